@@ -1,0 +1,19 @@
+// Private to the platform layer: the Qt image behind a TBitmap.
+#pragma once
+
+#include <QImage>
+#include <memory>
+
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/QtCanvas.h"
+
+namespace vex {
+
+struct TBitmap::TImpl {
+  QImage Image;  // always Format_RGB32
+  std::unique_ptr<TQtCanvas> Canvas;
+  // The picture as it is seen: reduced to black and white for a monochrome bitmap.
+  QImage Visible(bool Monochrome) const;
+};
+
+}  // namespace vex

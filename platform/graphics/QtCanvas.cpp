@@ -1,0 +1,651 @@
+#include "platform/graphics/QtCanvas.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPolygon>
+#include <QRegion>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+#include <optional>
+#include <vector>
+
+#include "platform/classes/Properties.h"
+#include "platform/graphics/Application.h"
+#include "platform/graphics/Bitmap_p.h"
+#include "platform/graphics/RecordingCanvas.h"
+
+namespace vex {
+
+VEX_IMPLEMENT_CLASS_NOPROPS(TQtCanvas, TCanvas)
+
+namespace {
+
+QColor ToQColor(TColor C) {
+  auto RGBValue = static_cast<uint32_t>(ColorToRGB(C));
+  return QColor(GetRValue(RGBValue), GetGValue(RGBValue), GetBValue(RGBValue));
+}
+
+// Dash patterns of one-pixel pens, in pixels on and off, as the device steps them.
+std::span<const int> DashPattern(TPenStyle Style) {
+  static const int Dash[] = {18, 6};
+  static const int Dot[] = {3, 3};
+  static const int DashDot[] = {9, 6, 3, 6};
+  static const int DashDotDot[] = {9, 3, 3, 3, 3, 3};
+  switch (Style) {
+    case psDash: return Dash;
+    case psDot: return Dot;
+    case psDashDot: return DashDot;
+    case psDashDotDot: return DashDotDot;
+    default: return {};
+  }
+}
+
+Qt::BrushStyle HatchStyle(TBrushStyle Style) {
+  switch (Style) {
+    case bsHorizontal: return Qt::HorPattern;
+    case bsVertical: return Qt::VerPattern;
+    case bsFDiagonal: return Qt::FDiagPattern;
+    case bsBDiagonal: return Qt::BDiagPattern;
+    case bsCross: return Qt::CrossPattern;
+    case bsDiagCross: return Qt::DiagCrossPattern;
+    default: return Qt::SolidPattern;
+  }
+}
+
+bool IsHatch(TBrushStyle Style) { return Style >= bsHorizontal; }
+
+// How a pen mode combines with the device. Nop draws nothing; Black and White replace the colour.
+struct TRop {
+  bool Skip = false;
+  std::optional<QColor> Color;
+  QPainter::CompositionMode Mode = QPainter::CompositionMode_SourceOver;
+};
+
+TRop RopFor(TPenMode Mode, bool Raster) {
+  TRop R;
+  switch (Mode) {
+    case pmNop: R.Skip = true; break;
+    case pmBlack: R.Color = QColor(0, 0, 0); break;
+    case pmWhite: R.Color = QColor(255, 255, 255); break;
+    case pmCopy: break;
+    case pmNot: R.Mode = QPainter::RasterOp_NotDestination; break;
+    case pmNotCopy: R.Mode = QPainter::RasterOp_NotSource; break;
+    case pmMergePenNot: R.Mode = QPainter::RasterOp_SourceOrNotDestination; break;
+    case pmMaskPenNot: R.Mode = QPainter::RasterOp_SourceAndNotDestination; break;
+    case pmMergeNotPen: R.Mode = QPainter::RasterOp_NotSourceOrDestination; break;
+    case pmMaskNotPen: R.Mode = QPainter::RasterOp_NotSourceAndDestination; break;
+    case pmMerge: R.Mode = QPainter::RasterOp_SourceOrDestination; break;
+    case pmNotMerge: R.Mode = QPainter::RasterOp_NotSourceAndNotDestination; break;
+    case pmMask: R.Mode = QPainter::RasterOp_SourceAndDestination; break;
+    case pmNotMask: R.Mode = QPainter::RasterOp_NotSourceOrNotDestination; break;
+    case pmXor: R.Mode = QPainter::RasterOp_SourceXorDestination; break;
+    case pmNotXor: R.Mode = QPainter::RasterOp_NotSourceXorDestination; break;
+  }
+  // Vector devices (printers, SVG, PDF) cannot combine with what is below: they draw plainly.
+  if (!Raster && R.Mode != QPainter::CompositionMode_SourceOver) R.Mode = QPainter::CompositionMode_SourceOver;
+  return R;
+}
+
+// The pixels of a one-pixel line from A towards B, without B itself (integer Bresenham).
+template <class Emit>
+void StepLine(TPoint A, TPoint B, Emit&& Out) {
+  int DX = std::abs(B.X - A.X), DY = std::abs(B.Y - A.Y);
+  int SX = A.X < B.X ? 1 : -1, SY = A.Y < B.Y ? 1 : -1;
+  int N = std::max(DX, DY);
+  int X = A.X, Y = A.Y;
+  if (DX >= DY) {
+    int Err = 2 * DY - DX;
+    for (int i = 0; i < N; ++i) {
+      Out(X, Y);
+      if (Err > 0) {
+        Y += SY;
+        Err -= 2 * DX;
+      }
+      Err += 2 * DY;
+      X += SX;
+    }
+  } else {
+    int Err = 2 * DX - DY;
+    for (int i = 0; i < N; ++i) {
+      Out(X, Y);
+      if (Err > 0) {
+        X += SX;
+        Err -= 2 * DY;
+      }
+      Err += 2 * DX;
+      Y += SY;
+    }
+  }
+}
+
+// Restores the painter's pen, brush and composition mode on every path out of a primitive.
+class TPainterGuard {
+ public:
+  explicit TPainterGuard(QPainter& P) : FP(P) { FP.save(); }
+  ~TPainterGuard() { FP.restore(); }
+  TPainterGuard(const TPainterGuard&) = delete;
+  TPainterGuard& operator=(const TPainterGuard&) = delete;
+
+ private:
+  QPainter& FP;
+};
+
+}  // namespace
+
+struct TQtCanvas::TImpl {
+  QPaintDevice* Device = nullptr;
+  std::unique_ptr<QPainter> Painter;
+  QImage* Image = nullptr;  // the device when it is an image, for reading pixels
+  bool Raster = false;      // pixel-exact one-pixel lines
+  std::optional<TRect> DeviceClip;
+};
+
+TQtCanvas::TQtCanvas(QPaintDevice* Device) : FImpl(std::make_unique<TImpl>()) { Begin(Device); }
+
+TQtCanvas::~TQtCanvas() { End(); }
+
+void TQtCanvas::Begin(QPaintDevice* Device) {
+  End();
+  if (!Device) return;
+  EnsureGuiApplication();
+  FImpl->Device = Device;
+  FImpl->Painter = std::make_unique<QPainter>();
+  if (!FImpl->Painter->begin(Device)) {
+    FImpl->Painter.reset();
+    FImpl->Device = nullptr;
+    throw Exception("Cannot draw on this device");
+  }
+  int Type = Device->devType();
+  FImpl->Raster = Type == QInternal::Image || Type == QInternal::Pixmap || Type == QInternal::Widget;
+  FImpl->Image = Type == QInternal::Image ? static_cast<QImage*>(Device) : nullptr;
+  FImpl->Painter->setRenderHint(QPainter::Antialiasing, false);
+  FImpl->Painter->setRenderHint(QPainter::TextAntialiasing, true);
+  FImpl->Painter->setBackgroundMode(Qt::TransparentMode);
+  Font()->SetPixelsPerInch(Device->logicalDpiY() > 0 ? Device->logicalDpiY() : 96);
+  DoClipChanged();
+}
+
+void TQtCanvas::End() {
+  if (FImpl->Painter) {
+    if (FImpl->Painter->isActive()) FImpl->Painter->end();
+    FImpl->Painter.reset();
+  }
+  FImpl->Device = nullptr;
+  FImpl->Image = nullptr;
+}
+
+bool TQtCanvas::Active() const { return FImpl->Painter != nullptr; }
+QPainter* TQtCanvas::Painter() const { return FImpl->Painter.get(); }
+
+void TQtCanvas::SetDeviceClip(const TRect* DeviceRect) {
+  FImpl->DeviceClip = DeviceRect ? std::optional<TRect>(*DeviceRect) : std::nullopt;
+  DoClipChanged();
+}
+
+int TQtCanvas::DeviceWidth() const { return FImpl->Device ? FImpl->Device->width() : 0; }
+int TQtCanvas::DeviceHeight() const { return FImpl->Device ? FImpl->Device->height() : 0; }
+int TQtCanvas::PixelsPerInch() const {
+  return FImpl->Device && FImpl->Device->logicalDpiY() > 0 ? FImpl->Device->logicalDpiY() : 96;
+}
+
+// ---- helpers over the current state ------------------------------------------------------------
+
+namespace {
+
+struct TDeviceState {
+  double ScaleX = 1.0;  // device pixels per logical unit
+  double ScaleY = 1.0;
+};
+
+TDeviceState ScalesOf(const TMapping& M) {
+  if (M.Mode == mmText) return {};
+  return {static_cast<double>(M.ViewportExt.cx) / M.WindowExt.cx, static_cast<double>(M.ViewportExt.cy) / M.WindowExt.cy};
+}
+
+// A rectangle given by two corners, mapped to the device and normalised so Left <= Right.
+TRect DeviceRect(const TCanvas& C, const TRect& R) {
+  TPoint A = C.LPtoDP(R.TopLeft()), B = C.LPtoDP(R.BottomRight());
+  return {std::min(A.X, B.X), std::min(A.Y, B.Y), std::max(A.X, B.X), std::max(A.Y, B.Y)};
+}
+
+// The width of the pen on the device; 1 for the thin pens that draw pixel by pixel.
+int DevicePenWidth(const TCanvas& C) {
+  int W = C.Pen()->Width();
+  if (W <= 1) return 1;
+  TDeviceState S = ScalesOf(C.Mapping());
+  return std::max(1, static_cast<int>(std::lround(W * std::fabs(S.ScaleX))));
+}
+
+QFont MakeFont(const TFontData& F, double ScaleY, QPaintDevice* Device) {
+  QFont Q(QString::fromStdString(F.Name));
+  Q.setBold(F.Style.Contains(fsBold));
+  Q.setItalic(F.Style.Contains(fsItalic));
+  Q.setUnderline(F.Style.Contains(fsUnderline));
+  Q.setStrikeOut(F.Style.Contains(fsStrikeOut));
+  if (F.Pitch == fpFixed) Q.setStyleHint(QFont::Monospace);
+  // A negative height is the character height, which is Qt's pixel size; a positive one is the
+  // whole cell (ascent + descent), so scale by the face's own proportions.
+  double Px = std::fabs(F.Height * ScaleY);
+  if (F.Height > 0) {
+    QFont Probe = Q;
+    Probe.setPixelSize(100);
+    QFontMetricsF M(Probe, Device);
+    if (M.height() > 0) Px = Px * 100.0 / M.height();
+  }
+  Q.setPixelSize(std::max(1, static_cast<int>(std::lround(Px))));
+  return Q;
+}
+
+}  // namespace
+
+// ---- primitives ---------------------------------------------------------------------------------
+
+void TQtCanvas::DoPolyline(std::span<const TPoint> Points) {
+  QPainter* P = Painter();
+  if (!P || Pen()->Style() == psClear) return;
+  TRop Rop = RopFor(Pen()->Mode(), FImpl->Raster);
+  if (Rop.Skip) return;
+  TPainterGuard Guard(*P);
+  P->setCompositionMode(Rop.Mode);
+  QColor PenColor = Rop.Color.value_or(ToQColor(Pen()->Color()));
+  int W = DevicePenWidth(*this);
+
+  std::vector<TPoint> Dev(Points.size());
+  for (size_t i = 0; i < Points.size(); ++i) Dev[i] = LPtoDP(Points[i]);
+
+  if (W > 1) {
+    // Wide pens are solid with round ends and joins, as the device draws geometric pens.
+    QPen QP(PenColor, W, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    P->setPen(QP);
+    P->setBrush(Qt::NoBrush);
+    QPolygon Poly;
+    Poly.reserve(static_cast<int>(Dev.size()));
+    for (TPoint D : Dev) Poly << QPoint(D.X, D.Y);
+    P->drawPolyline(Poly);
+    return;
+  }
+
+  std::span<const int> Pattern = DashPattern(Pen()->Style());
+  if (!FImpl->Raster) {
+    // Vector output: true lines centred on the pixels they stand for.
+    QPen QP(PenColor, 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    if (!Pattern.empty()) QP.setDashPattern(QList<qreal>(Pattern.begin(), Pattern.end()));
+    P->setPen(QP);
+    P->setBrush(Qt::NoBrush);
+    P->translate(0.5, 0.5);
+    QPolygon Poly;
+    for (TPoint D : Dev) Poly << QPoint(D.X, D.Y);
+    P->drawPolyline(Poly);
+    return;
+  }
+
+  // Raster output: step every pixel, without each segment's end point, so that a polyline sets
+  // each pixel once and xor modes undo themselves when drawn twice.
+  std::vector<QPoint> On, Off;
+  int PatternIndex = 0, PatternLeft = Pattern.empty() ? 0 : Pattern[0];
+  bool PatternOn = true;
+  auto Emit = [&](int X, int Y) {
+    if (Pattern.empty()) {
+      On.emplace_back(X, Y);
+      return;
+    }
+    (PatternOn ? On : Off).emplace_back(X, Y);
+    if (--PatternLeft == 0) {
+      PatternIndex = (PatternIndex + 1) % static_cast<int>(Pattern.size());
+      PatternLeft = Pattern[static_cast<size_t>(PatternIndex)];
+      PatternOn = !PatternOn;
+    }
+  };
+  for (size_t i = 1; i < Dev.size(); ++i) StepLine(Dev[i - 1], Dev[i], Emit);
+  if (!Off.empty() && BackMode() == OPAQUE) {
+    P->setPen(QPen(ToQColor(BackColor()), 0));
+    P->drawPoints(Off.data(), static_cast<int>(Off.size()));
+  }
+  if (!On.empty()) {
+    P->setPen(QPen(PenColor, 0));
+    P->drawPoints(On.data(), static_cast<int>(On.size()));
+  }
+}
+
+namespace {
+
+// Applies brush and pen for a closed figure. Returns false when the pen mode draws nothing.
+struct TFigureStyle {
+  bool Fill = false;
+  bool Outline = false;
+  QBrush Brush;
+  QBrush Background;  // the gaps of a hatch in opaque mode
+  bool FillBackground = false;
+  QPen Pen;
+  TRop Rop;
+};
+
+TFigureStyle FigureStyle(const TCanvas& C, bool Raster) {
+  TFigureStyle S;
+  S.Rop = RopFor(C.Pen()->Mode(), Raster);
+  const TBrushData& B = C.Brush()->Data();
+  if (B.Style != bsClear) {
+    S.Fill = true;
+    QColor BC = S.Rop.Color.value_or(ToQColor(B.Color));
+    S.Brush = QBrush(BC, HatchStyle(B.Style));
+    if (IsHatch(B.Style) && C.BackMode() == OPAQUE) {
+      S.FillBackground = true;
+      S.Background = QBrush(ToQColor(C.BackColor()));
+    }
+  }
+  if (C.Pen()->Style() != psClear) {
+    S.Outline = true;
+    QColor PC = S.Rop.Color.value_or(ToQColor(C.Pen()->Color()));
+    int W = DevicePenWidth(C);
+    S.Pen = QPen(PC, W > 1 ? W : 0, Qt::SolidLine, W > 1 ? Qt::RoundCap : Qt::FlatCap,
+                 W > 1 ? Qt::RoundJoin : Qt::MiterJoin);
+    std::span<const int> Pattern = DashPattern(C.Pen()->Style());
+    if (W <= 1 && !Pattern.empty()) S.Pen.setDashPattern(QList<qreal>(Pattern.begin(), Pattern.end()));
+  }
+  return S;
+}
+
+}  // namespace
+
+void TQtCanvas::DoPolygon(std::span<const TPoint> Points) {
+  QPainter* P = Painter();
+  if (!P) return;
+  TFigureStyle S = FigureStyle(*this, FImpl->Raster);
+  if (S.Rop.Skip) return;
+  QPolygon Poly;
+  Poly.reserve(static_cast<int>(Points.size()));
+  for (TPoint Pt : Points) {
+    TPoint D = LPtoDP(Pt);
+    Poly << QPoint(D.X, D.Y);
+  }
+  {
+    TPainterGuard Guard(*P);
+    P->setCompositionMode(S.Rop.Mode);
+    P->setPen(Qt::NoPen);
+    if (S.FillBackground) {
+      P->setBrush(S.Background);
+      P->drawPolygon(Poly, Qt::OddEvenFill);
+    }
+    if (S.Fill) {
+      P->setBrush(S.Brush);
+      P->drawPolygon(Poly, Qt::OddEvenFill);
+    }
+  }
+  if (!S.Outline) return;
+  // The outline is the closed polyline, drawn with the same stepping as lines.
+  std::vector<TPoint> Closed(Points.begin(), Points.end());
+  Closed.push_back(Points.front());
+  DoPolyline(Closed);
+}
+
+void TQtCanvas::DoRectangle(const TRect& R) {
+  QPainter* P = Painter();
+  if (!P) return;
+  TFigureStyle S = FigureStyle(*this, FImpl->Raster);
+  if (S.Rop.Skip) return;
+  TRect D = DeviceRect(*this, R);
+  int W = DevicePenWidth(*this);
+  if (S.Outline && W > 1 && Pen()->Style() == psInsideFrame) {
+    // An inside-frame pen keeps the whole outline within the rectangle.
+    int Half = W / 2;
+    D = {D.Left + Half, D.Top + Half, D.Right - (W - Half) + 1, D.Bottom - (W - Half) + 1};
+  }
+  if (D.IsEmpty()) return;
+  TPainterGuard Guard(*P);
+  P->setCompositionMode(S.Rop.Mode);
+  // Without an outline the device fills one pixel less to the right and bottom; with a one-pixel
+  // outline the fill stays inside it, so that xor modes do not touch the edge twice.
+  QRect Fill = !S.Outline ? QRect(D.Left, D.Top, D.Width() - 1, D.Height() - 1)
+               : W <= 1   ? QRect(D.Left + 1, D.Top + 1, D.Width() - 2, D.Height() - 2)
+                          : QRect(D.Left, D.Top, D.Width(), D.Height());
+  if (Fill.width() > 0 && Fill.height() > 0) {
+    if (S.FillBackground) P->fillRect(Fill, S.Background);
+    if (S.Fill) P->fillRect(Fill, S.Brush);
+  }
+  if (!S.Outline) return;
+  if (W > 1) {
+    P->setPen(S.Pen);
+    P->setBrush(Qt::NoBrush);
+    P->drawRect(QRectF(D.Left + 0.5, D.Top + 0.5, D.Width() - 1, D.Height() - 1));
+    return;
+  }
+  // One-pixel outline: the four sides through the device's own line stepping.
+  TMapping Saved = Mapping();
+  SetMapping({});
+  const TPoint Corners[5] = {{D.Left, D.Top}, {D.Right - 1, D.Top}, {D.Right - 1, D.Bottom - 1},
+                             {D.Left, D.Bottom - 1}, {D.Left, D.Top}};
+  if (D.Width() == 1 || D.Height() == 1) {
+    // A degenerate rectangle is a single line, including its last pixel.
+    const TPoint Line[2] = {{D.Left, D.Top}, {D.Right - 1 + (D.Height() == 1), D.Bottom - 1 + (D.Width() == 1)}};
+    DoPolyline(Line);
+  } else {
+    DoPolyline(Corners);
+  }
+  SetMapping(Saved);
+}
+
+void TQtCanvas::DoRoundRect(const TRect& R, int CornerWidth, int CornerHeight) {
+  QPainter* P = Painter();
+  if (!P) return;
+  TFigureStyle S = FigureStyle(*this, FImpl->Raster);
+  if (S.Rop.Skip) return;
+  TRect D = DeviceRect(*this, R);
+  if (D.IsEmpty()) return;
+  TDeviceState Sc = ScalesOf(Mapping());
+  double RX = std::fabs(CornerWidth * Sc.ScaleX) / 2.0, RY = std::fabs(CornerHeight * Sc.ScaleY) / 2.0;
+  QRectF Box(D.Left, D.Top, D.Width() - 1, D.Height() - 1);
+  TPainterGuard Guard(*P);
+  P->setCompositionMode(S.Rop.Mode);
+  if (S.FillBackground) {
+    P->setPen(Qt::NoPen);
+    P->setBrush(S.Background);
+    P->drawRoundedRect(Box, RX, RY);
+  }
+  P->setPen(S.Outline ? S.Pen : QPen(Qt::NoPen));
+  P->setBrush(S.Fill ? S.Brush : QBrush(Qt::NoBrush));
+  P->drawRoundedRect(Box, RX, RY);
+}
+
+void TQtCanvas::DoEllipse(const TRect& R) {
+  QPainter* P = Painter();
+  if (!P) return;
+  TFigureStyle S = FigureStyle(*this, FImpl->Raster);
+  if (S.Rop.Skip) return;
+  TRect D = DeviceRect(*this, R);
+  if (D.IsEmpty()) return;
+  QRect Box(D.Left, D.Top, D.Width() - 1, D.Height() - 1);
+  TPainterGuard Guard(*P);
+  P->setCompositionMode(S.Rop.Mode);
+  if (S.FillBackground) {
+    P->setPen(Qt::NoPen);
+    P->setBrush(S.Background);
+    P->drawEllipse(Box);
+  }
+  P->setPen(S.Outline ? S.Pen : QPen(Qt::NoPen));
+  P->setBrush(S.Fill ? S.Brush : QBrush(Qt::NoBrush));
+  P->drawEllipse(Box);
+}
+
+void TQtCanvas::DoArc(const TRect& R, TPoint Start, TPoint End, bool Pie) {
+  QPainter* P = Painter();
+  if (!P) return;
+  TFigureStyle S = FigureStyle(*this, FImpl->Raster);
+  if (S.Rop.Skip) return;
+  TRect D = DeviceRect(*this, R);
+  if (D.Width() < 2 || D.Height() < 2) return;
+  QRectF Box(D.Left, D.Top, D.Width() - 1, D.Height() - 1);
+  double CX = Box.center().x(), CY = Box.center().y();
+  double A = Box.width() / 2.0, B = Box.height() / 2.0;
+  TPoint S0 = LPtoDP(Start), E0 = LPtoDP(End);
+  // Qt measures ellipse angles parametrically; the device takes the point where the ray towards
+  // each radial point meets the ellipse, which has this parametric angle.
+  auto Angle = [&](TPoint Q) {
+    double Deg = std::atan2(-(Q.Y - CY) / B, (Q.X - CX) / A) * 180.0 / std::numbers::pi;
+    return Deg < 0 ? Deg + 360.0 : Deg;
+  };
+  double StartDeg = Angle(S0), EndDeg = Angle(E0);
+  double Span = std::fmod(EndDeg - StartDeg + 360.0, 360.0);
+  if (Span <= 0) Span = 360.0;  // coinciding rays give the full ellipse
+  int Start16 = static_cast<int>(std::lround(StartDeg * 16)), Span16 = static_cast<int>(std::lround(Span * 16));
+  TPainterGuard Guard(*P);
+  P->setCompositionMode(S.Rop.Mode);
+  if (!Pie) {
+    if (!S.Outline) return;
+    P->setPen(S.Pen);
+    P->setBrush(Qt::NoBrush);
+    P->drawArc(Box, Start16, Span16);
+    return;
+  }
+  if (S.FillBackground) {
+    P->setPen(Qt::NoPen);
+    P->setBrush(S.Background);
+    P->drawPie(Box, Start16, Span16);
+  }
+  P->setPen(S.Outline ? S.Pen : QPen(Qt::NoPen));
+  P->setBrush(S.Fill ? S.Brush : QBrush(Qt::NoBrush));
+  P->drawPie(Box, Start16, Span16);
+}
+
+void TQtCanvas::DoTextOut(int X, int Y, const std::string& Text) {
+  QPainter* P = Painter();
+  if (!P) return;
+  TDeviceState Sc = ScalesOf(Mapping());
+  QFont F = MakeFont(Font()->Data(), Sc.ScaleY, FImpl->Device);
+  QFontMetrics M(F, FImpl->Device);
+  QString S = QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
+  int W = M.horizontalAdvance(S), H = M.height();
+  unsigned Align = TextAlign();
+  int DX = 0;
+  switch (Align & TA_HORZMASK) {
+    case TA_CENTER: DX = -W / 2; break;
+    case TA_RIGHT: DX = -W; break;
+    default: break;
+  }
+  int Top = 0;  // the cell's top relative to the reference point
+  switch (Align & TA_VERTMASK) {
+    case TA_BASELINE: Top = -M.ascent(); break;
+    case TA_BOTTOM: Top = -H; break;
+    default: break;
+  }
+  TPoint D = LPtoDP({X, Y});
+  TPainterGuard Guard(*P);
+  P->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  P->translate(D.X, D.Y);
+  if (int O = Font()->Orientation(); O % 3600 != 0) P->rotate(-O / 10.0);
+  if (BackMode() == OPAQUE) P->fillRect(QRect(DX, Top, W, H), ToQColor(BackColor()));
+  P->setFont(F);
+  P->setPen(ToQColor(Font()->Color()));
+  P->drawText(QPoint(DX, Top + M.ascent()), S);
+}
+
+TSize TQtCanvas::DoTextExtent(const std::string& Text) {
+  TDeviceState Sc = ScalesOf(Mapping());
+  EnsureGuiApplication();
+  QFont F = MakeFont(Font()->Data(), Sc.ScaleY, FImpl->Device);
+  QFontMetrics M = FImpl->Device ? QFontMetrics(F, FImpl->Device) : QFontMetrics(F);
+  QString S = QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
+  int W = M.horizontalAdvance(S), H = M.height();
+  // Back to logical units.
+  return {static_cast<int>(std::lround(W / std::fabs(Sc.ScaleX))), static_cast<int>(std::lround(H / std::fabs(Sc.ScaleY)))};
+}
+
+void TQtCanvas::DoSetPixel(int X, int Y, TColor Color) {
+  QPainter* P = Painter();
+  if (!P) return;
+  TPoint D = LPtoDP({X, Y});
+  TPainterGuard Guard(*P);
+  P->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  P->fillRect(QRect(D.X, D.Y, 1, 1), ToQColor(Color));
+}
+
+TColor TQtCanvas::DoGetPixel(int X, int Y) {
+  if (!FImpl->Image) return clNone;
+  TPoint D = LPtoDP({X, Y});
+  if (D.X < 0 || D.Y < 0 || D.X >= FImpl->Image->width() || D.Y >= FImpl->Image->height()) return clNone;
+  QRgb V = FImpl->Image->pixel(D.X, D.Y);
+  return RGB(static_cast<uint8_t>(qRed(V)), static_cast<uint8_t>(qGreen(V)), static_cast<uint8_t>(qBlue(V)));
+}
+
+void TQtCanvas::DoFillRect(const TRect& R) {
+  QPainter* P = Painter();
+  if (!P || Brush()->Style() == bsClear) return;
+  TRect D = DeviceRect(*this, R);
+  if (D.IsEmpty()) return;
+  QRect Q(D.Left, D.Top, D.Width(), D.Height());
+  TPainterGuard Guard(*P);
+  // Filling takes no pen mode: it copies the brush.
+  P->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  const TBrushData& B = Brush()->Data();
+  if (IsHatch(B.Style) && BackMode() == OPAQUE) P->fillRect(Q, ToQColor(BackColor()));
+  P->fillRect(Q, QBrush(ToQColor(B.Color), HatchStyle(B.Style)));
+}
+
+void TQtCanvas::DoStretchDraw(const TRect& R, const TGraphic& Graphic) {
+  QPainter* P = Painter();
+  if (!P) return;
+  if (auto* Bmp = dynamic_cast<const TBitmap*>(&Graphic)) {
+    TRect D = DeviceRect(*this, R);
+    if (D.IsEmpty()) return;
+    TPainterGuard Guard(*P);
+    P->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    P->drawImage(QRect(D.Left, D.Top, D.Width(), D.Height()), Bmp->Impl().Visible(Bmp->Monochrome()));
+    return;
+  }
+  Graphic.Draw(*this, R);
+}
+
+void TQtCanvas::DoClipChanged() {
+  QPainter* P = Painter();
+  if (!P) return;
+  const TClipRegion& C = ClipRegion();
+  std::optional<QRegion> Region;
+  if (C.Kind == TClipRegion::ckRect) {
+    Region = QRegion(QRect(C.Rect.Left, C.Rect.Top, C.Rect.Width(), C.Rect.Height()));
+  } else if (C.Kind == TClipRegion::ckPolygon) {
+    QPolygon Poly;
+    for (TPoint Pt : C.Points) Poly << QPoint(Pt.X, Pt.Y);
+    Region = QRegion(Poly, Qt::OddEvenFill);
+  }
+  if (FImpl->DeviceClip) {
+    const TRect& DC = *FImpl->DeviceClip;
+    QRegion Outer(QRect(DC.Left, DC.Top, DC.Width(), DC.Height()));
+    Region = Region ? Region->intersected(Outer) : Outer;
+  }
+  // Clip regions are in device units: set them with no transformation in force.
+  P->resetTransform();
+  if (Region)
+    P->setClipRegion(*Region);
+  else
+    P->setClipping(false);
+}
+
+void TQtCanvas::DoMappingChanged() {
+  // Coordinates are mapped to the device by each primitive itself (LPtoDP), so the painter keeps
+  // an identity transformation and clip regions stay in device units.
+}
+
+}  // namespace vex
+
+namespace vex {
+
+TSize MeasureTextOnScreen(const TFontData& Font, const std::string& Text) {
+  EnsureGuiApplication();
+  // A 96-dpi image stands for the screen, whatever the offscreen platform reports.
+  static QImage Reference = [] {
+    QImage I(1, 1, QImage::Format_RGB32);
+    I.setDotsPerMeterX(3780);
+    I.setDotsPerMeterY(3780);
+    return I;
+  }();
+  QFont F = MakeFont(Font, 1.0, &Reference);
+  QFontMetrics M(F, &Reference);
+  QString S = QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
+  return {M.horizontalAdvance(S), M.height()};
+}
+
+}  // namespace vex

@@ -1,0 +1,57 @@
+// The device canvas on a Qt paint device: bitmaps, widgets, printers, SVG and PDF generators.
+// This header hosts Qt types and is included only by the platform layer.
+#pragma once
+
+#include <memory>
+
+#include "platform/graphics/Canvas.h"
+
+class QPaintDevice;
+class QPainter;
+class QImage;
+
+namespace vex {
+
+class TQtCanvas : public TCanvas {
+  VEX_CLASS(TQtCanvas)
+ public:
+  // Paints on Device from now until End() or destruction. Raster devices (images, widgets) draw
+  // one-pixel lines exactly as the platform's device does; vector devices get true lines.
+  explicit TQtCanvas(QPaintDevice* Device);
+  ~TQtCanvas() override;
+
+  // Ends painting; the canvas draws nothing afterwards until Begin is called again.
+  void End();
+  void Begin(QPaintDevice* Device);
+  bool Active() const;
+  QPainter* Painter() const;
+  // Adds an inner clip in device units that every clip region is intersected with (used where
+  // the device itself cannot clip, and for drawing into part of a device).
+  void SetDeviceClip(const TRect* DeviceRect);
+
+  int DeviceWidth() const override;
+  int DeviceHeight() const override;
+  int PixelsPerInch() const override;
+
+ protected:
+  void DoPolyline(std::span<const TPoint> Points) override;
+  void DoPolygon(std::span<const TPoint> Points) override;
+  void DoRectangle(const TRect& R) override;
+  void DoRoundRect(const TRect& R, int CornerWidth, int CornerHeight) override;
+  void DoEllipse(const TRect& R) override;
+  void DoArc(const TRect& R, TPoint Start, TPoint End, bool Pie) override;
+  void DoTextOut(int X, int Y, const std::string& Text) override;
+  TSize DoTextExtent(const std::string& Text) override;
+  void DoSetPixel(int X, int Y, TColor Color) override;
+  TColor DoGetPixel(int X, int Y) override;
+  void DoFillRect(const TRect& R) override;
+  void DoStretchDraw(const TRect& R, const TGraphic& Graphic) override;
+  void DoClipChanged() override;
+  void DoMappingChanged() override;
+
+ private:
+  struct TImpl;
+  std::unique_ptr<TImpl> FImpl;
+};
+
+}  // namespace vex
