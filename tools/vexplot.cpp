@@ -1,8 +1,217 @@
+// vexplot: the library's command-line tool. It renders demonstration pictures and, as the library
+// grows, charts and chart files.
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <numbers>
+#include <string>
+#include <vector>
 
 #include "panel/VexVersion.h"
+#include "platform/graphics/Bitmap.h"
 
-int main() {
-  std::printf("%s\n", vex::VexPlotTitle());
+namespace {
+
+using namespace vex;
+
+void Caption(TCanvas& C, int X, int Y, const std::string& Text) {
+  C.Font()->SetHeight(-13);
+  C.Font()->SetStyle({fsBold});
+  C.Font()->SetColor(clNavy);
+  C.SetBackMode(TRANSPARENT);
+  C.SetTextAlign(TA_LEFT | TA_TOP);
+  C.TextOut(X, Y, Text);
+  C.Font()->SetStyle({});
+}
+
+void Frame(TCanvas& C, const TRect& R) {
+  C.Pen()->SetData({clGray, 1, psSolid, pmCopy});
+  C.Brush()->SetData({RGB(250, 250, 245), bsSolid});
+  C.Rectangle(R);
+}
+
+void PenStyles(TCanvas& C, const TRect& R) {
+  Frame(C, R);
+  Caption(C, R.Left + 8, R.Top + 6, "Pens");
+  const TPenStyle Styles[] = {psSolid, psDash, psDot, psDashDot, psDashDotDot};
+  int Y = R.Top + 34;
+  for (TPenStyle S : Styles) {
+    C.Pen()->SetData({clBlack, 1, S, pmCopy});
+    C.MoveTo(R.Left + 12, Y);
+    C.LineTo(R.Right - 12, Y);
+    Y += 12;
+  }
+  for (int W : {2, 4, 7}) {
+    C.Pen()->SetData({clTeal, W, psSolid, pmCopy});
+    C.MoveTo(R.Left + 12, Y);
+    C.LineTo(R.Right - 12, Y);
+    Y += 14;
+  }
+  // A fan of one-pixel lines shows the stepping in every direction.
+  int CX = (R.Left + R.Right) / 2, CY = R.Bottom - 50;
+  C.Pen()->SetData({clMaroon, 1, psSolid, pmCopy});
+  for (int A = 0; A < 360; A += 15) {
+    double Rad = A * std::numbers::pi / 180.0;
+    C.MoveTo(CX, CY);
+    C.LineTo(CX + static_cast<int>(std::lround(40 * std::cos(Rad))), CY - static_cast<int>(std::lround(40 * std::sin(Rad))));
+  }
+}
+
+void Brushes(TCanvas& C, const TRect& R) {
+  Frame(C, R);
+  Caption(C, R.Left + 8, R.Top + 6, "Brushes");
+  const TBrushStyle Styles[] = {bsSolid, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross};
+  const TColor Colors[] = {clRed, clGreen, clBlue, clPurple, clOlive, clTeal, clMaroon};
+  int X = R.Left + 12, Y = R.Top + 32;
+  C.SetBackColor(clYellow);
+  for (int i = 0; i < 7; ++i) {
+    C.Pen()->SetData({clBlack, 1, psSolid, pmCopy});
+    C.Brush()->SetData({Colors[i], Styles[i]});
+    C.SetBackMode(OPAQUE);
+    C.Rectangle(X, Y, X + 34, Y + 34);
+    C.SetBackMode(TRANSPARENT);
+    C.Rectangle(X, Y + 42, X + 34, Y + 76);
+    X += 40;
+  }
+  C.Font()->SetHeight(-11);
+  C.Font()->SetColor(clBlack);
+  C.TextOut(R.Left + 12, Y + 82, "opaque (top) and transparent (bottom) background");
+}
+
+void Shapes(TCanvas& C, const TRect& R) {
+  Frame(C, R);
+  Caption(C, R.Left + 8, R.Top + 6, "Shapes");
+  int L = R.Left + 14, T = R.Top + 34;
+  C.Pen()->SetData({clNavy, 1, psSolid, pmCopy});
+  C.Brush()->SetData({clSkyBlue, bsSolid});
+  C.RoundRect(L, T, L + 90, T + 60, 20, 20);
+  C.Brush()->SetData({clMoneyGreen, bsSolid});
+  C.Ellipse(L + 100, T, L + 190, T + 60);
+  const TPoint Star[] = {{L + 235, T},      {L + 247, T + 22}, {L + 272, T + 24}, {L + 253, T + 40},
+                         {L + 260, T + 62}, {L + 235, T + 50}, {L + 210, T + 62}, {L + 217, T + 40},
+                         {L + 198, T + 24}, {L + 223, T + 22}};
+  C.Brush()->SetData({clYellow, bsSolid});
+  C.Polygon(Star);
+
+  // Pie slices by radial points, counter-clockwise, as a chart's pie draws them.
+  const double Values[] = {30, 20, 25, 15, 10};
+  const TColor Colors[] = {clRed, clGreen, clYellow, clBlue, clFuchsia};
+  TRect Box{L + 20, T + 80, L + 150, T + 190};
+  int CX = (Box.Left + Box.Right) / 2, CY = (Box.Top + Box.Bottom) / 2;
+  double Start = 0;
+  C.Pen()->SetData({clBlack, 1, psSolid, pmCopy});
+  for (int i = 0; i < 5; ++i) {
+    double End = Start + Values[i] * 3.6;
+    auto RX = [&](double Deg) { return CX + static_cast<int>(std::lround(100 * std::cos(Deg * std::numbers::pi / 180))); };
+    auto RY = [&](double Deg) { return CY - static_cast<int>(std::lround(100 * std::sin(Deg * std::numbers::pi / 180))); };
+    C.Brush()->SetData({Colors[i], bsSolid});
+    C.Pie(Box.Left, Box.Top, Box.Right, Box.Bottom, RX(Start), RY(Start), RX(End), RY(End));
+    Start = End;
+  }
+  C.Pen()->SetData({clRed, 3, psSolid, pmCopy});
+  C.Arc(L + 170, T + 90, L + 270, T + 190, L + 270, T + 140, L + 170, T + 140);
+}
+
+void Texts(TCanvas& C, const TRect& R) {
+  Frame(C, R);
+  Caption(C, R.Left + 8, R.Top + 6, "Text");
+  int CX = R.Left + 90, CY = R.Top + 120;
+  C.Font()->SetHeight(-12);
+  C.Font()->SetColor(clBlack);
+  C.SetBackMode(TRANSPARENT);
+  C.SetTextAlign(TA_LEFT | TA_BASELINE);
+  for (int A = 0; A < 360; A += 45) {
+    C.Font()->SetOrientation(A * 10);
+    C.TextOut(CX, CY, "   rotated");
+  }
+  C.Font()->SetOrientation(0);
+  C.SetTextAlign(TA_LEFT | TA_TOP);
+  int Y = R.Top + 34;
+  const TFontStyles Styles[] = {{}, {fsBold}, {fsItalic}, {fsUnderline}, {fsBold, fsItalic}};
+  for (const TFontStyles& S : Styles) {
+    C.Font()->SetStyle(S);
+    C.TextOut(R.Left + 190, Y, "Arial 9 pt");
+    Y += 18;
+  }
+  C.Font()->SetStyle({});
+  C.Font()->SetHeight(-20);
+  C.SetBackMode(OPAQUE);
+  C.SetBackColor(clCream);
+  C.TextOut(R.Left + 190, Y + 6, "Opaque");
+  C.SetBackMode(TRANSPARENT);
+}
+
+void Clipping(TCanvas& C, const TRect& R) {
+  Frame(C, R);
+  Caption(C, R.Left + 8, R.Top + 6, "Clipping and raster operations");
+  // Stripes clipped to a diamond (a polygon region in device units).
+  int CX = R.Left + 80, CY = R.Top + 110;
+  const TPoint Diamond[] = {{CX, CY - 70}, {CX + 60, CY}, {CX, CY + 70}, {CX - 60, CY}};
+  C.SetClipPolygon(Diamond);
+  for (int i = 0; i < 14; ++i) {
+    C.Brush()->SetData({RGB(static_cast<uint8_t>(255 - i * 15), static_cast<uint8_t>(i * 18), 160), bsSolid});
+    C.FillRect({CX - 60, CY - 70 + i * 10, CX + 60, CY - 60 + i * 10});
+  }
+  C.RemoveClip();
+  // Xor rectangles: each combines with what is below it, so drawing one twice would remove it.
+  C.Pen()->SetData({clWhite, 1, psSolid, pmXor});
+  C.Brush()->SetData({clAqua, bsSolid});
+  C.Pen()->SetStyle(psClear);
+  C.Rectangle(R.Left + 170, R.Top + 50, R.Left + 260, R.Top + 140);
+  C.Brush()->SetColor(clYellow);
+  C.Rectangle(R.Left + 210, R.Top + 90, R.Left + 300, R.Top + 180);
+  C.Pen()->SetData({clBlack, 1, psSolid, pmCopy});
+}
+
+int Demo(const std::string& OutDir) {
+  std::filesystem::create_directories(OutDir);
+  TBitmap B(960, 640);
+  TCanvas& C = *B.Canvas();
+  C.Brush()->SetData({clWhite, bsSolid});
+  C.FillRect({0, 0, 960, 640});
+  C.Font()->SetHeight(-22);
+  C.Font()->SetStyle({fsBold});
+  C.Font()->SetColor(clBlack);
+  C.SetBackMode(TRANSPARENT);
+  C.TextOut(16, 10, std::string(VexPlotTitle()) + " - platform canvas");
+  C.Font()->SetStyle({});
+  PenStyles(C, {16, 50, 316, 340});
+  Brushes(C, {326, 50, 636, 340});
+  Shapes(C, {646, 50, 944, 340});
+  Texts(C, {16, 350, 316, 630});
+  Clipping(C, {326, 350, 636, 630});
+  std::string Png = OutDir + "/canvas-demo.png", Bmp = OutDir + "/canvas-demo.bmp";
+  B.SaveToFile(Png);
+  B.SaveToFile(Bmp);
+  std::printf("wrote %s and %s\n", Png.c_str(), Bmp.c_str());
   return 0;
+}
+
+void Usage() {
+  std::printf(
+      "usage: vexplot demo [OUTDIR]   render the demonstration pictures (default OUTDIR: out)\n"
+      "       vexplot --version\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> Args(argv + 1, argv + argc);
+  if (Args.empty() || Args[0] == "--help" || Args[0] == "-h") {
+    Usage();
+    return Args.empty() ? 2 : 0;
+  }
+  if (Args[0] == "--version") {
+    std::printf("%s\n", vex::VexPlotTitle());
+    return 0;
+  }
+  try {
+    if (Args[0] == "demo") return Demo(Args.size() > 1 ? Args[1] : "out");
+  } catch (const std::exception& E) {
+    std::fprintf(stderr, "vexplot: %s\n", E.what());
+    return 1;
+  }
+  std::fprintf(stderr, "vexplot: unknown command '%s'\n", Args[0].c_str());
+  Usage();
+  return 2;
 }
