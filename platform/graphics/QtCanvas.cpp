@@ -259,14 +259,20 @@ void TQtCanvas::DoPolyline(std::span<const TPoint> Points) {
   for (size_t i = 0; i < Points.size(); ++i) Dev[i] = LPtoDP(Points[i]);
 
   if (W > 1) {
-    // Wide pens are solid with round ends and joins, as the device draws geometric pens.
+    // Wide pens are solid with round ends and joins, as the device draws geometric pens. Qt's
+    // stroker slows down sharply on long noisy paths, so the line goes in short overlapping
+    // pieces; the round caps make the joins between pieces look like any other join.
     QPen QP(PenColor, W, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     P->setPen(QP);
     P->setBrush(Qt::NoBrush);
+    constexpr size_t kPiece = 32;
     QPolygon Poly;
-    Poly.reserve(static_cast<int>(Dev.size()));
-    for (TPoint D : Dev) Poly << QPoint(D.X, D.Y);
-    P->drawPolyline(Poly);
+    for (size_t First = 0; First + 1 < Dev.size(); First += kPiece) {
+      size_t Last = std::min(First + kPiece, Dev.size() - 1);
+      Poly.clear();
+      for (size_t i = First; i <= Last; ++i) Poly << QPoint(Dev[i].X, Dev[i].Y);
+      P->drawPolyline(Poly);
+    }
     return;
   }
 

@@ -1,0 +1,65 @@
+// Device canvas throughput: the one-pixel polyline that fast line series draw, wide polylines, and
+// polygon fills, on a bitmap. Figures are points (or shapes) per second.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "platform/graphics/Bitmap.h"
+
+namespace {
+
+using namespace vex;
+
+std::vector<TPoint> NoisyPolyline(int Count, int Width, int Height) {
+  std::vector<TPoint> Pts(static_cast<size_t>(Count));
+  uint32_t Seed = 12345;
+  int Y = Height / 2;
+  for (int i = 0; i < Count; ++i) {
+    Seed = Seed * 134775813u + 1;
+    Y = std::clamp(Y + static_cast<int>(Seed >> 28) - 8, 0, Height - 1);
+    Pts[static_cast<size_t>(i)] = {static_cast<int>(static_cast<int64_t>(i) * (Width - 1) / std::max(1, Count - 1)), Y};
+  }
+  return Pts;
+}
+
+void BM_ThinPolyline(benchmark::State& State) {
+  TBitmap B(1000, 600);
+  TCanvas* C = B.Canvas();
+  C->Pen()->SetStyle(static_cast<TPenStyle>(State.range(1)));
+  auto Pts = NoisyPolyline(static_cast<int>(State.range(0)), 1000, 600);
+  for (auto _ : State) C->Polyline(Pts);
+  State.SetItemsProcessed(State.iterations() * State.range(0));
+}
+BENCHMARK(BM_ThinPolyline)->Args({10000, psSolid})->Args({100000, psSolid})->Args({100000, psDot});
+
+void BM_WidePolyline(benchmark::State& State) {
+  TBitmap B(1000, 600);
+  TCanvas* C = B.Canvas();
+  C->Pen()->SetWidth(3);
+  auto Pts = NoisyPolyline(static_cast<int>(State.range(0)), 1000, 600);
+  for (auto _ : State) C->Polyline(Pts);
+  State.SetItemsProcessed(State.iterations() * State.range(0));
+}
+BENCHMARK(BM_WidePolyline)->Arg(10000);
+
+void BM_FilledPolygon(benchmark::State& State) {
+  TBitmap B(1000, 600);
+  TCanvas* C = B.Canvas();
+  C->Brush()->SetColor(clRed);
+  const TPoint Quad[] = {{100, 100}, {400, 120}, {380, 420}, {90, 380}};
+  for (auto _ : State) C->Polygon(Quad);
+  State.SetItemsProcessed(State.iterations());
+}
+BENCHMARK(BM_FilledPolygon);
+
+void BM_TextOut(benchmark::State& State) {
+  TBitmap B(400, 100);
+  TCanvas* C = B.Canvas();
+  C->SetBackMode(TRANSPARENT);
+  for (auto _ : State) C->TextOut(10, 10, "1,234.56");
+  State.SetItemsProcessed(State.iterations());
+}
+BENCHMARK(BM_TextOut);
+
+}  // namespace
