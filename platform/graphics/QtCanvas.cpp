@@ -265,6 +265,11 @@ void TQtCanvas::DoPolyline(std::span<const TPoint> Points) {
     QPen QP(PenColor, W, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     P->setPen(QP);
     P->setBrush(Qt::NoBrush);
+    if (Dev.size() == 2 && Dev[0] == Dev[1]) {
+      // A line of no length with a wide pen is a dot of the pen's width.
+      P->drawPoint(QPoint(Dev[0].X, Dev[0].Y));
+      return;
+    }
     constexpr size_t kPiece = 32;
     QPolygon Poly;
     for (size_t First = 0; First + 1 < Dev.size(); First += kPiece) {

@@ -1,0 +1,65 @@
+// The chart pen family (a platform pen with a Visible switch, and its preset variants) and the
+// chart brush, whose colour starts as "no colour chosen" so that the owner decides.
+#pragma once
+
+#include "platform/graphics/Graphics.h"
+
+namespace vex {
+
+// Means that no colour was chosen: the owner (series, wall, title) substitutes its own.
+constexpr TColor clDefaultColor = ColorValue(0x80000000);
+
+class TChartPen : public TPen {
+  VEX_CLASS(TChartPen)
+ public:
+  TChartPen() = default;
+  bool Visible() const { return FVisible; }
+  // A change raises the same notification as a colour change, so the owner repaints.
+  void SetVisible(bool Value);
+  // From any chart pen, Visible is copied first; the platform attributes follow.
+  void Assign(const TPersistent* Source) override;
+
+ private:
+  bool FVisible = true;
+};
+
+class TChartHiddenPen : public TChartPen {
+  VEX_CLASS(TChartHiddenPen)
+ public:
+  TChartHiddenPen() { SetVisible(false); }
+};
+
+class TDottedGrayPen : public TChartPen {
+  VEX_CLASS(TDottedGrayPen)
+ public:
+  TDottedGrayPen() {
+    SetColor(clGray);
+    SetStyle(psDot);
+  }
+};
+
+class TDarkGrayPen : public TChartPen {
+  VEX_CLASS(TDarkGrayPen)
+ public:
+  TDarkGrayPen() { SetColor(clGray); }
+};
+
+class TChartAxisPen : public TChartPen {
+  VEX_CLASS(TChartAxisPen)
+ public:
+  TChartAxisPen() { SetWidth(2); }
+};
+
+class TChartArrowPen : public TChartPen {
+  VEX_CLASS(TChartArrowPen)
+ public:
+  TChartArrowPen() { SetColor(clWhite); }
+};
+
+class TChartBrush : public TBrush {
+  VEX_CLASS(TChartBrush)
+ public:
+  TChartBrush() { SetColor(clDefaultColor); }
+};
+
+}  // namespace vex

@@ -1,0 +1,35 @@
+// Geometry routines of hit testing and drawing, in integer logical pixels.
+#pragma once
+
+#include <span>
+
+#include "platform/rtl/Types.h"
+
+namespace vex {
+
+// Width and height (Right - Left, Bottom - Top; either may be negative).
+void RectExtent(const TRect& R, int& Width, int& Height);
+// The centre, halving with truncation toward zero.
+void RectMidPoint(const TRect& R, int& X, int& Y);
+void SineCosine(double Angle, double& Sine, double& Cosine);
+double VectorAngle(double Y, double X);
+inline int LargerInt(int A, int B) { return A > B ? A : B; }
+inline int SmallerInt(int A, int B) { return A < B ? A : B; }
+inline double LargerFloat(double A, double B) { return A > B ? A : B; }
+inline double SmallerFloat(double A, double B) { return A < B ? A : B; }
+void ExchangeInts(int& A, int& B);
+void ExchangeFloats(double& A, double& B);
+
+// Even-odd rule over Points[0 .. LastIndex]; a LastIndex below 0 gives false. A point exactly on a
+// vertex or a left edge is decided by the strict crossing test.
+bool IsPointInPolygon(TPoint P, std::span<const TPoint> Points, int LastIndex);
+// Triangle (X0, Y0), ((X0 + X1) div 2, Y1), (X1, Y0).
+bool IsPointInTriangle(TPoint P, int X0, int X1, int Y0, int Y1);
+// Triangle (X0, Y0), (X1, (Y0 + Y1) div 2), (X0, Y1).
+bool IsPointInSideTriangle(TPoint P, int Y0, int Y1, int X0, int X1);
+// The ellipse inscribed in R; false for a rectangle of zero width or height.
+bool IsPointInEllipse(TPoint P, const TRect& R);
+// Within one pixel of the segment (X0, Y0)-(X1, Y1) and not beyond its ends.
+bool IsPointNearSegment(TPoint P, int X0, int Y0, int X1, int Y1);
+
+}  // namespace vex
