@@ -62,7 +62,8 @@ class TComponent : public TPersistent {
   TComponent* FindComponent(std::string_view AName) const;
 
   // Takes AComponent into this owner's list (releasing it from its old owner) and tells this owner
-  // and its components about it.
+  // and its components about it. Raises EComponentError, changing nothing, when its name is taken
+  // here or when AComponent is this component or one of its owners.
   void InsertComponent(TComponent* AComponent);
   // Releases AComponent without freeing it; raises EComponentError if it is not owned here.
   void RemoveComponent(TComponent* AComponent);
