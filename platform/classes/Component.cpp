@@ -115,8 +115,10 @@ void TComponent::RemoveFromList(TComponent* AComponent) {
 void TComponent::DestroyComponents() {
   while (!FComponents.empty()) {
     TComponent* C = FComponents.back();
-    // Release it first so that its destructor does not look for it here again.
-    RemoveFromList(C);
+    // While this owner lives on, its destructor removes it from here, so that the owner and the
+    // remaining components hear of it as of any freed component. An owner being destroyed
+    // releases it first: nobody here is left to care.
+    if (IsDestroying()) RemoveFromList(C);
     delete C;
   }
 }

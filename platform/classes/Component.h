@@ -67,7 +67,8 @@ class TComponent : public TPersistent {
   void InsertComponent(TComponent* AComponent);
   // Releases AComponent without freeing it; raises EComponentError if it is not owned here.
   void RemoveComponent(TComponent* AComponent);
-  // Frees every owned component, the last first.
+  // Frees every owned component, the last first. An owner that is not being destroyed hears of
+  // each (Notification with opRemove), and so do its remaining components.
   void DestroyComponents();
   // Marks this component and its owned components as destroying.
   void Destroying();

@@ -116,6 +116,24 @@ TEST(ClassesOwnership, DeletingAnOwnedComponentRemovesItFromItsOwner) {
   }
 }
 
+// An owner that lives on hears of every component it frees, as when each is deleted alone.
+TEST(ClassesOwnership, DestroyComponentsOnALiveOwnerTellsItAndTheRest) {
+  TEventLog Log;
+  TLogComponent Owner(nullptr, &Log, "Owner");
+  auto* A = new TLogComponent(&Owner, &Log, "A");
+  auto* B = new TLogComponent(&Owner, &Log, "B");
+  Log.Notes.clear();
+
+  Owner.DestroyComponents();
+  EXPECT_EQ(Owner.ComponentCount(), 0);
+  EXPECT_EQ(Log.Destroyed, (std::vector<std::string>{"B", "A"}));
+  EXPECT_EQ(Log.Count(&Owner, B, opRemove), 1);
+  EXPECT_EQ(Log.Count(&Owner, A, opRemove), 1);
+  EXPECT_EQ(Log.Count(A, B, opRemove), 1);
+  for (const auto& Note : Log.Notes) EXPECT_TRUE(Note.SubjectDestroying);
+  EXPECT_FALSE(Owner.IsDestroying());
+}
+
 TEST(ClassesOwnership, InsertAndRemoveMoveComponentsBetweenOwners) {
   TEventLog Log;
   TLogComponent First(nullptr, &Log, "First");
