@@ -89,6 +89,8 @@ int64_t ParseInt(std::string_view Text) {
     ++B;
     Hex = true;
   }
+  // from_chars would take a sign after '$' too; hexadecimal digits stand for a bit pattern.
+  if (Hex && B != E && *B == '-') InvalidValue(Text);
   auto [Ptr, Ec] = std::from_chars(B, E, V, Hex ? 16 : 10);
   if (Ec != std::errc() || Ptr != E || B == E) InvalidValue(Text);
   return V;

@@ -394,6 +394,8 @@ TEST_F(ClassesPropText, BadInputRaisesAndChangesNothing) {
       {"Count", "$", "Invalid property value \"$\""},
       {"Count", "$G1", "Invalid property value \"$G1\""},
       {"Count", "0x10", "Invalid property value \"0x10\""},
+      {"Count", "$-5", "Invalid property value \"$-5\""},
+      {"Count", "+5", "Invalid property value \"+5\""},
       {"Count", "99999999999999999999", "Invalid property value \"99999999999999999999\""},
       {"Count", "4294967297", "4294967297"},
       {"Count", "-2147483649", "-2147483649"},

@@ -352,7 +352,7 @@ TEST(GraphicsColor, StringToColorReadsIdentifiersAndNumbers) {
   EXPECT_EQ(ColorToString(RGB(0x56, 0x34, 0x12)), "$00123456");
   EXPECT_EQ(ColorToString(ColorValue(0x80000030)), "$80000030");
 
-  for (const char* Bad : {"", "clReddish", "$", "12x", "$12G", "0x10", "$1FFFFFFFF", "99999999999", " clRed"}) {
+  for (const char* Bad : {"", "clReddish", "$", "12x", "$12G", "0x10", "$1FFFFFFFF", "99999999999", " clRed", "$-1"}) {
     try {
       StringToColor(Bad);
       ADD_FAILURE() << "accepted \"" << Bad << "\"";
