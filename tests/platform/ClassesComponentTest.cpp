@@ -20,8 +20,8 @@ struct TEventLog {
     TOperation Operation;
     bool SubjectDestroying;
   };
-  std::vector<std::string> Destroyed;   // names, in destruction order
-  std::vector<bool> DestroyingInDtor;   // csDestroying as each destructor saw it
+  std::vector<std::string> Destroyed;  // names, in destruction order
+  std::vector<bool> DestroyingInDtor;  // csDestroying as each destructor saw it
   std::vector<TNote> Notes;
 
   int Count(const TComponent* Receiver, const TComponent* Subject, TOperation Op) const {
@@ -194,7 +194,7 @@ TEST(ClassesOwnership, SetComponentIndexReordersAndClamps) {
   EXPECT_EQ(B->ComponentIndex(), 1);
 }
 
-TEST(ClassesOwnership, AComponentCannotOwnItselfOrAnOwnerOfIts) {
+TEST(ClassesOwnership, AComponentCannotOwnItselfOrItsOwners) {
   TComponent Root(nullptr);
   auto* Child = new TComponent(&Root);
   auto* GrandChild = new TComponent(Child);
@@ -304,7 +304,7 @@ TEST_F(ClassesNotification, AListenerHearsWhenItsTargetIsFreed) {
   }
 }
 
-TEST_F(ClassesNotification, TheTargetsOwnerGoingFreesAndTellsTheListener) {
+TEST_F(ClassesNotification, FreeingTheTargetsOwnerTellsTheListener) {
   const TComponent* Freed = Target;
   FormB.reset();
   EXPECT_EQ(Log.Count(Listener, Freed, opRemove), 1);
@@ -427,9 +427,7 @@ TEST(ClassesState, DesigningReachesOwnedAndLaterInsertedComponents) {
 
 class ClassesRegistry : public ::testing::Test {
  protected:
-  void SetUp() override {
-    RegisterClasses({&TLogComponent::StaticClass(), &TAbstractPart::StaticClass()});
-  }
+  void SetUp() override { RegisterClasses({&TLogComponent::StaticClass(), &TAbstractPart::StaticClass()}); }
   void TearDown() override {
     UnRegisterClass(TLogComponent::StaticClass());
     UnRegisterClass(TAbstractPart::StaticClass());
@@ -466,7 +464,8 @@ TEST_F(ClassesRegistry, CreateComponentMakesTheRegisteredClassWithItsOwner) {
 
 TEST_F(ClassesRegistry, AbstractAndNonComponentClassesCannotBeCreated) {
   TComponent Owner(nullptr);
-  for (const TClassInfo* Class : {&FindClass("TAbstractPart"), &TPen::StaticClass(), &TPersistent::StaticClass()}) {
+  for (const TClassInfo* Class :
+       {&FindClass("TAbstractPart"), &TPen::StaticClass(), &TPersistent::StaticClass()}) {
     std::string Name(Class->Name());
     EXPECT_FALSE(Class->CanCreate()) << Name;
     try {

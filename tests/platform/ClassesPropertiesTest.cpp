@@ -168,9 +168,9 @@ class ClassesPropText : public ::testing::Test {
 // ---- Tables ------------------------------------------------------------------------------------
 
 TEST(ClassesPropTables, InheritedPropertiesComeFirstAndRedeclarationsStayInPlace) {
-  const std::vector<std::string> WidgetProps = {"Name",  "Tag",   "Count",   "Color",   "Visible",
-                                                "Shape", "Styles", "Ratio",  "Limit",   "Caption",
-                                                "Margin", "Version", "Pen",  "Font",    "Partner"};
+  const std::vector<std::string> WidgetProps = {"Name",   "Tag",     "Count", "Color", "Visible",
+                                                "Shape",  "Styles",  "Ratio", "Limit", "Caption",
+                                                "Margin", "Version", "Pen",   "Font",  "Partner"};
   EXPECT_EQ(Names(TWidget::StaticClass().Properties()), WidgetProps);
 
   std::vector<std::string> BigProps = WidgetProps;
@@ -184,8 +184,8 @@ TEST(ClassesPropTables, InheritedPropertiesComeFirstAndRedeclarationsStayInPlace
   std::vector<TPropKind> Kinds;
   for (const TPropInfo* P : Big) Kinds.push_back(P->Kind);
   EXPECT_EQ(Kinds, (std::vector<TPropKind>{pkString, pkInteger, pkInteger, pkInteger, pkEnum, pkEnum, pkSet,
-                                           pkFloat, pkFloat, pkString, pkInteger, pkInteger, pkObject, pkObject,
-                                           pkComponent, pkFloat}));
+                                           pkFloat, pkFloat, pkString, pkInteger, pkInteger, pkObject,
+                                           pkObject, pkComponent, pkFloat}));
   EXPECT_TRUE(Big[11]->ReadOnly());
   EXPECT_FALSE(Big[10]->ReadOnly());
 }
@@ -224,8 +224,8 @@ TEST(ClassesPropStored, ChangedValuesAreStored) {
     const char* Text;
   };
   const TCase Cases[] = {
-      {"Tag", "1"},         {"Count", "-1"},     {"Color", "clBlack"}, {"Visible", "False"},
-      {"Shape", "wsSquare"}, {"Styles", "[fsItalic]"}, {"Ratio", "1.25"}, {"Limit", "0"},
+      {"Tag", "1"},          {"Count", "-1"},          {"Color", "clBlack"}, {"Visible", "False"},
+      {"Shape", "wsSquare"}, {"Styles", "[fsItalic]"}, {"Ratio", "1.25"},    {"Limit", "0"},
   };
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Prop);
@@ -444,7 +444,11 @@ TEST(ClassesPropValues, OrdinalsOutsideTheSettersTypeAreRefused) {
     int64_t Value;
   };
   const TCase Cases[] = {
-      {"Shape", 3}, {"Shape", -1}, {"Visible", 2}, {"Count", int64_t{1} << 32}, {"Color", INT64_C(-2147483649)},
+      {"Shape", 3},
+      {"Shape", -1},
+      {"Visible", 2},
+      {"Count", int64_t{1} << 32},
+      {"Color", INT64_C(-2147483649)},
   };
   TWidget Widget(nullptr);
   const auto Before = Snapshot(Widget);

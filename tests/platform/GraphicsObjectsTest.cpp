@@ -61,7 +61,10 @@ TEST(GraphicsChange, PenSettersFireOncePerRealChange) {
       {"Width below zero", [](TPen& P) { P.SetWidth(-4); }},
       {"Style", [](TPen& P) { P.SetStyle(psDash); }},
       {"Mode", [](TPen& P) { P.SetMode(pmNotXor); }},
-      {"Data", [](TPen& P) { P.SetData({clBlue, 2, psDot, pmXor}); }},
+      {"Data",
+       [](TPen& P) {
+         P.SetData(TPenData{clBlue, 2, psDot, pmXor});
+       }},
   });
 }
 
@@ -69,7 +72,10 @@ TEST(GraphicsChange, BrushSettersFireOncePerRealChange) {
   ExpectOneChangePerRealChange<TBrush>({
       {"Color", [](TBrush& B) { B.SetColor(clYellow); }},
       {"Style", [](TBrush& B) { B.SetStyle(bsCross); }},
-      {"Data", [](TBrush& B) { B.SetData({clNavy, bsDiagCross}); }},
+      {"Data",
+       [](TBrush& B) {
+         B.SetData(TBrushData{clNavy, bsDiagCross});
+       }},
   });
 }
 
@@ -79,7 +85,10 @@ TEST(GraphicsChange, FontSettersFireOncePerRealChange) {
       {"Size", [](TFont& F) { F.SetSize(14); }},
       {"Height", [](TFont& F) { F.SetHeight(-20); }},
       {"Color", [](TFont& F) { F.SetColor(clRed); }},
-      {"Style", [](TFont& F) { F.SetStyle({fsBold, fsUnderline}); }},
+      {"Style",
+       [](TFont& F) {
+         F.SetStyle({fsBold, fsUnderline});
+       }},
       {"Pitch", [](TFont& F) { F.SetPitch(fpFixed); }},
       {"Orientation", [](TFont& F) { F.SetOrientation(900); }},
       {"PixelsPerInch", [](TFont& F) { F.SetPixelsPerInch(600); }},
@@ -188,7 +197,7 @@ TEST(GraphicsFont, SizeAndHeightConvertAtTheFontsResolution) {
     int Height;  // pixels, negative: without internal leading
   };
   const TCase Cases[] = {
-      {96, 8, -11}, {96, 10, -13}, {96, 12, -16}, {96, 36, -48},
+      {96, 8, -11},  {96, 10, -13},  {96, 12, -16},   {96, 36, -48},
       {600, 8, -67}, {600, 10, -83}, {600, 12, -100}, {72, 10, -10},
   };
   for (const TCase& C : Cases) {
@@ -217,8 +226,8 @@ TEST(GraphicsFont, AssignBetweenResolutionsKeepsThePointSize) {
     int DestPixelsPerInch;
   };
   const TCase Cases[] = {
-      {96, -13, 600}, {600, -83, 96}, {96, -11, 300}, {600, -87, 96}, {600, -67, 96}, {300, -42, 96},
-      {96, -16, 72},  {120, -20, 96},
+      {96, -13, 600}, {600, -83, 96}, {96, -11, 300}, {600, -87, 96},
+      {600, -67, 96}, {300, -42, 96}, {96, -16, 72},  {120, -20, 96},
   };
   for (const TCase& C : Cases) {
     SCOPED_TRACE(std::to_string(C.SourceHeight) + " px at " + std::to_string(C.SourcePixelsPerInch) + " to " +
@@ -298,11 +307,16 @@ TEST(GraphicsColor, ColorToRGBResolvesSystemColours) {
     TColor Expected;
   };
   const TCase Cases[] = {
-      {clBtnFace, ColorValue(0xC0C0C0)},     {clWindow, clWhite},
-      {clWindowText, clBlack},               {clHighlight, ColorValue(0x800000)},
-      {clInfoBk, ColorValue(0xE1FFFF)},      {clRed, clRed},
-      {RGB(1, 2, 3), RGB(1, 2, 3)},          {clWhite, clWhite},
-      {clNone, clNone},                      {ColorValue(0x800000FF), clBlack},  // no such system colour
+      {clBtnFace, ColorValue(0xC0C0C0)},
+      {clWindow, clWhite},
+      {clWindowText, clBlack},
+      {clHighlight, ColorValue(0x800000)},
+      {clInfoBk, ColorValue(0xE1FFFF)},
+      {clRed, clRed},
+      {RGB(1, 2, 3), RGB(1, 2, 3)},
+      {clWhite, clWhite},
+      {clNone, clNone},
+      {ColorValue(0x800000FF), clBlack},  // no such system colour
   };
   for (const TCase& C : Cases) EXPECT_EQ(ColorToRGB(C.Color), C.Expected) << ColorToString(C.Color);
   EXPECT_EQ(GetRValue(RGB(1, 2, 3)), 1);
@@ -344,15 +358,22 @@ TEST(GraphicsColor, StringToColorReadsIdentifiersAndNumbers) {
     TColor Expected;
   };
   const TCase Cases[] = {
-      {"clRed", clRed},           {"CLBTNFACE", clBtnFace},     {"$00123456", RGB(0x56, 0x34, 0x12)},
-      {"$123456", ColorValue(0x123456)}, {"1193046", ColorValue(0x123456)}, {"$8000000F", clBtnFace},
-      {"-2147483633", clBtnFace}, {"$FFFFFFFF", ColorValue(0xFFFFFFFF)}, {"0", clBlack},
+      {"clRed", clRed},
+      {"CLBTNFACE", clBtnFace},
+      {"$00123456", RGB(0x56, 0x34, 0x12)},
+      {"$123456", ColorValue(0x123456)},
+      {"1193046", ColorValue(0x123456)},
+      {"$8000000F", clBtnFace},
+      {"-2147483633", clBtnFace},
+      {"$FFFFFFFF", ColorValue(0xFFFFFFFF)},
+      {"0", clBlack},
   };
   for (const TCase& C : Cases) EXPECT_EQ(StringToColor(C.Text), C.Expected) << C.Text;
   EXPECT_EQ(ColorToString(RGB(0x56, 0x34, 0x12)), "$00123456");
   EXPECT_EQ(ColorToString(ColorValue(0x80000030)), "$80000030");
 
-  for (const char* Bad : {"", "clReddish", "$", "12x", "$12G", "0x10", "$1FFFFFFFF", "99999999999", " clRed", "$-1"}) {
+  for (const char* Bad :
+       {"", "clReddish", "$", "12x", "$12G", "0x10", "$1FFFFFFFF", "99999999999", " clRed", "$-1"}) {
     try {
       StringToColor(Bad);
       ADD_FAILURE() << "accepted \"" << Bad << "\"";
