@@ -83,6 +83,9 @@ TComponent* TComponent::FindComponent(std::string_view AName) const {
 
 void TComponent::InsertComponent(TComponent* AComponent) {
   if (!AComponent || AComponent->FOwner == this) return;
+  // An ownership cycle would free the same components twice.
+  for (const TComponent* C = this; C; C = C->FOwner)
+    if (C == AComponent) throw EComponentError("A component cannot own itself or one of its owners");
   // A component's name must stay unique in its new owner.
   ValidateRename(AComponent, "", AComponent->FName);
   if (AComponent->FOwner) AComponent->FOwner->RemoveComponent(AComponent);
@@ -112,8 +115,10 @@ void TComponent::RemoveFromList(TComponent* AComponent) {
 void TComponent::DestroyComponents() {
   while (!FComponents.empty()) {
     TComponent* C = FComponents.back();
-    // Release it first so that its destructor does not look for it here again.
-    RemoveFromList(C);
+    // While this owner lives on, its destructor removes it from here, so that the owner and the
+    // remaining components hear of it as of any freed component. An owner being destroyed
+    // releases it first: nobody here is left to care.
+    if (IsDestroying()) RemoveFromList(C);
     delete C;
   }
 }
@@ -149,7 +154,9 @@ void TComponent::RemoveFreeNotifier(TComponent* AComponent) {
 }
 
 void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
-  if (Operation == opRemove && AComponent) RemoveFreeNotifier(AComponent);
+  // Forget a freed component on both sides of the link. A component that only leaves its owner
+  // lives on, and so do its links: dropping one side would leave the other pointing at it.
+  if (Operation == opRemove && AComponent && AComponent->IsDestroying()) RemoveFreeNotification(AComponent);
   // A copy: a component told of the removal may free or take others.
   std::vector<TComponent*> Owned = FComponents;
   for (TComponent* C : Owned)

@@ -62,11 +62,13 @@ class TComponent : public TPersistent {
   TComponent* FindComponent(std::string_view AName) const;
 
   // Takes AComponent into this owner's list (releasing it from its old owner) and tells this owner
-  // and its components about it.
+  // and its components about it. Raises EComponentError, changing nothing, when its name is taken
+  // here or when AComponent is this component or one of its owners.
   void InsertComponent(TComponent* AComponent);
   // Releases AComponent without freeing it; raises EComponentError if it is not owned here.
   void RemoveComponent(TComponent* AComponent);
-  // Frees every owned component, the last first.
+  // Frees every owned component, the last first. An owner that is not being destroyed hears of
+  // each (Notification with opRemove), and so do its remaining components.
   void DestroyComponents();
   // Marks this component and its owned components as destroying.
   void Destroying();

@@ -40,6 +40,15 @@ bool TPropInfo::IsStored(const TPersistent& Obj) const {
   return true;
 }
 
+namespace detail {
+
+void ComponentClassError(const TComponent& Component, const TClassInfo& Declared) {
+  throw EPropertyError(FmtStr("Invalid property value \"%s\": a %s is not a %s",
+                              {Component.Name(), Component.ClassName(), Declared.Name()}));
+}
+
+}  // namespace detail
+
 const TPropInfo& GetPropInfo(const TPersistent& Obj, std::string_view Name) {
   const TPropInfo* P = Obj.ClassType().FindProperty(Name);
   if (!P) throw EPropertyError(FmtStr("Property %s does not exist", {Name}));
@@ -80,9 +89,18 @@ int64_t ParseInt(std::string_view Text) {
     ++B;
     Hex = true;
   }
+  // from_chars would take a sign after '$' too; hexadecimal digits stand for a bit pattern.
+  if (Hex && B != E && *B == '-') InvalidValue(Text);
   auto [Ptr, Ec] = std::from_chars(B, E, V, Hex ? 16 : 10);
   if (Ec != std::errc() || Ptr != E || B == E) InvalidValue(Text);
   return V;
+}
+
+// The property Name of an object reached by Path; errors name the whole path.
+const TPropInfo& NestedPropInfo(const TPersistent& Obj, std::string_view Name, std::string_view Path) {
+  const TPropInfo* P = Obj.ClassType().FindProperty(Name);
+  if (!P) throw EPropertyError(FmtStr("Property %s does not exist", {Path}));
+  return *P;
 }
 
 }  // namespace
@@ -92,9 +110,12 @@ uint64_t TextToSet(const TEnumInfo& Type, std::string_view Text) {
   if (T.size() < 2 || T.front() != '[' || T.back() != ']') InvalidValue(Text);
   T = T.substr(1, T.size() - 2);
   uint64_t Bits = 0;
-  while (!Trim(T).empty()) {
+  if (Trim(T).empty()) return Bits;
+  while (true) {
     size_t Comma = T.find(',');
     std::string_view Item = Trim(T.substr(0, Comma));
+    // An empty item ("[a,]", "[,a]", "[a,,b]") is a malformed set, not an empty member.
+    if (Item.empty()) InvalidValue(Text);
     int V = Type.ValueOf(Item);
     if (V < 0 || V >= 64) InvalidValue(Item);
     Bits |= uint64_t{1} << V;
@@ -109,7 +130,7 @@ std::string GetPropText(const TPersistent& Root, std::string_view Path) {
   TPersistent* Found = FindNestedObject(const_cast<TPersistent&>(Root), Path, &Name);
   if (!Found) throw EPropertyError(FmtStr("Property %s does not exist", {Path}));
   const TPersistent& Obj = *Found;
-  const TPropInfo& P = GetPropInfo(Obj, Name);
+  const TPropInfo& P = NestedPropInfo(Obj, Name, Path);
   switch (P.Kind) {
     case pkInteger: {
       int64_t V = P.GetOrd(Obj);
@@ -142,7 +163,7 @@ void SetPropText(TPersistent& Root, std::string_view Path, std::string_view Text
   TPersistent* Found = FindNestedObject(Root, Path, &Name);
   if (!Found) throw EPropertyError(FmtStr("Property %s does not exist", {Path}));
   TPersistent& Obj = *Found;
-  const TPropInfo& P = GetPropInfo(Obj, Name);
+  const TPropInfo& P = NestedPropInfo(Obj, Name, Path);
   if (P.ReadOnly()) throw EPropertyError(FmtStr("Property %s is read-only", {Name}));
   switch (P.Kind) {
     case pkInteger: {

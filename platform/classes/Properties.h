@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -65,8 +66,9 @@ struct TPropInfo {
 // Property values as text, as an editor or a test sees them: integers in decimal or by identifier,
 // enumerations by identifier, sets as "[fsBold,fsItalic]", floats with '.' as decimal point,
 // objects as their class name and components by name. Setting raises EPropertyError for an unknown
-// property, an identifier the type does not have, or a text that is not a number; the object then
-// keeps its value. Path may reach into nested objects ("Pen.Color").
+// property, an identifier the type does not have, a text that is not a number, a number the
+// property's type cannot hold, or a component that is not found or not of the declared class; the
+// object then keeps its value. Path may reach into nested objects ("Pen.Color").
 const TPropInfo& GetPropInfo(const TPersistent& Obj, std::string_view Name);
 std::string GetPropText(const TPersistent& Root, std::string_view Path);
 void SetPropText(TPersistent& Root, std::string_view Path, std::string_view Text);
@@ -85,6 +87,26 @@ template <class R, class B, class A>
 struct SetterArg<R (B::*)(A)> {
   using Type = std::remove_cvref_t<A>;
 };
+
+// Raises EPropertyError for a reference to a component that is not of the declared class.
+[[noreturn]] void ComponentClassError(const TComponent& Component, const TClassInfo& Declared);
+
+// Whether an ordinal value can be passed to a setter taking A. Narrow integers also take their
+// unsigned bit pattern, as colours are written ($80000000 is a system colour); enumerations take
+// the values their type names.
+template <class A>
+bool FitsOrd(int64_t V, const TEnumInfo* Type) {
+  if constexpr (std::is_same_v<A, bool>) {
+    return V == 0 || V == 1;
+  } else if constexpr (std::is_enum_v<A>) {
+    return !Type || (V >= 0 && V < Type->Count());
+  } else if constexpr (std::is_integral_v<A> && sizeof(A) < sizeof(int64_t)) {
+    return V >= static_cast<int64_t>(std::numeric_limits<A>::min()) &&
+           V <= static_cast<int64_t>(std::numeric_limits<std::make_unsigned_t<A>>::max());
+  } else {
+    return true;
+  }
+}
 
 template <class C, class G>
 decltype(auto) CallGetter(const G& Get, const TPersistent& Obj) {
@@ -183,7 +205,7 @@ class TPropertyBuilder {
     };
     P.SetComponent = [Set](TPersistent& O, TComponent* V) {
       T* Typed = V ? dynamic_cast<T*>(V) : nullptr;
-      if (V && !Typed) throw EPropertyError("Invalid property value");
+      if (V && !Typed) detail::ComponentClassError(*V, T::StaticClass());
       std::invoke(Set, static_cast<C&>(O), Typed);
     };
     return *this;
@@ -214,7 +236,13 @@ class TPropertyBuilder {
     P.GetOrd = [Get](const TPersistent& O) { return static_cast<int64_t>(detail::CallGetter<C>(Get, O)); };
     if constexpr (!std::is_same_v<S, std::nullptr_t>) {
       using A = typename detail::SetterArg<S>::Type;
-      P.SetOrd = [Set](TPersistent& O, int64_t V) { std::invoke(Set, static_cast<C&>(O), static_cast<A>(V)); };
+      P.SetOrd = [Set, Name = P.Name, Type = P.EnumType](TPersistent& O, int64_t V) {
+        // Values come from texts and streams: one that the setter's type cannot hold would be
+        // truncated into another value, so it is refused instead.
+        if (!detail::FitsOrd<A>(V, Type))
+          throw EPropertyError(FmtStr("Value %d is out of range for property %s", {IntToStr(V), Name}));
+        std::invoke(Set, static_cast<C&>(O), static_cast<A>(V));
+      };
     }
   }
 

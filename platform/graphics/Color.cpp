@@ -135,8 +135,10 @@ TColor StringToColor(std::string_view Text) {
     Base = 16;
   }
   int64_t V = 0;
+  // from_chars would take a sign after '$' too; hexadecimal digits stand for a bit pattern.
+  bool SignedHex = Base == 16 && B != E && *B == '-';
   auto [Ptr, Ec] = std::from_chars(B, E, V, Base);
-  if (Ec != std::errc() || Ptr != E || B == E || V < INT32_MIN || V > UINT32_MAX)
+  if (SignedHex || Ec != std::errc() || Ptr != E || B == E || V < INT32_MIN || V > UINT32_MAX)
     throw EConvertError(FmtStr("\"%s\" is not a valid colour", {Text}));
   return static_cast<TColor>(static_cast<uint32_t>(V));
 }

@@ -64,10 +64,11 @@ void TBrush::PublishProperties(TPropertyBuilder<TBrush>& P) {
 }
 
 void TBrush::SetColor(TColor Value) {
-  if (FData.Color == Value) return;
-  FData.Color = Value;
-  if (FData.Style == bsClear) FData.Style = bsSolid;
-  Changed();
+  // A clear brush turns solid even when the colour stays the same.
+  TBrushData D = FData;
+  D.Color = Value;
+  if (D.Style == bsClear) D.Style = bsSolid;
+  SetData(D);
 }
 void TBrush::SetStyle(TBrushStyle Value) { VEX_SET_FIELD(Style, Value) }
 
@@ -123,8 +124,9 @@ void TFont::Assign(const TPersistent* Source) {
   if (auto* F = dynamic_cast<const TFont*>(Source)) {
     TFontData D = F->FData;
     D.PixelsPerInch = FData.PixelsPerInch;
-    if (F->FData.PixelsPerInch != FData.PixelsPerInch)
-      D.Height = MulDiv(F->FData.Height, FData.PixelsPerInch, F->FData.PixelsPerInch);
+    // Rescaling the rounded pixel height can round once more to another point size (-87 px at
+    // 600 dpi is 10 pt, but 14 px at 96 dpi is 11 pt): go through the source's point size.
+    if (F->FData.PixelsPerInch != FData.PixelsPerInch) D.Height = -MulDiv(F->Size(), FData.PixelsPerInch, 72);
     SetData(D);
     return;
   }

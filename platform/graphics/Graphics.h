@@ -127,8 +127,8 @@ class TFont : public TGraphicsObject {
   void SetPixelsPerInch(int Value);
   const TFontData& Data() const { return FData; }
   void SetData(const TFontData& Value);
-  // Copies another font; its height is rescaled from the source's resolution to this one's, so a
-  // 10-point font stays 10 points on a printer.
+  // Copies another font. From a font of another resolution the height is set from the source's
+  // point size at this font's resolution, so a 10-point font stays 10 points on a printer.
   void Assign(const TPersistent* Source) override;
 
  private:
