@@ -1,0 +1,51 @@
+// Library-wide tables and procedures shared by the axes, series, legend and editors: date-time label
+// steps, the colour palette, picture formats, the hand cursor and text helpers.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "platform/graphics/Color.h"
+#include "platform/rtl/FormatSettings.h"
+
+namespace vex {
+
+// Steps of date-time axis labels, in days, ascending. Indices 18 to 24 are calendar steps (half
+// month, month, ..., year); NoDateStep means that no table step applies.
+constexpr int DateStepCount = 25;
+constexpr int NoDateStep = 25;
+extern const std::array<double, DateStepCount> DateStepTable;
+enum TDateTimeStep {
+  dtOneSecond, dtFiveSeconds, dtTenSeconds, dtFifteenSeconds, dtThirtySeconds, dtOneMinute, dtFiveMinutes,
+  dtTenMinutes, dtFifteenMinutes, dtThirtyMinutes, dtOneHour, dtTwoHours, dtSixHours, dtTwelveHours, dtOneDay,
+  dtTwoDays, dtThreeDays, dtOneWeek, dtHalfMonth, dtOneMonth, dtTwoMonths, dtThreeMonths, dtFourMonths,
+  dtSixMonths, dtOneYear
+};
+
+// The first table step above Step; a step below one second (or beyond the table) gives one year.
+double NextDateStep(double Step);
+// The index of the table step within one second of Value, or NoDateStep.
+int DateStepIndex(double Value);
+// The locale's short date format for a range of more than a day, else its short time format.
+std::string DefaultDateTimeFormat(double Range);
+
+// The 16 colours that new series take in turn.
+extern const std::array<TColor, 16> ChartPalette;
+// ChartPalette[Index mod 16]; a negative index counts as its absolute value.
+TColor PaletteColor(int Index);
+
+// Picture formats of export, by index: 0 bitmap "BMP", 1 metafile "WMF", 2 enhanced metafile "EMF".
+constexpr int PictureFormatCount = 3;
+// The extension of a picture format; empty for an index outside 0 .. 2.
+std::string PictureFormatExtension(int Index);
+
+// The library's hand cursor, registered with the screen when the library starts.
+constexpr int crVexHand = 2020;
+
+// The label line separator (carriage return) that multi-line axis labels are split on.
+constexpr char LineSeparator = '\r';
+// Replaces every occurrence of Part in Text by the line separator.
+void ReplaceWithLineSeparator(std::string& Text, std::string_view Part);
+
+}  // namespace vex
