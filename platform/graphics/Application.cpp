@@ -19,3 +19,34 @@ void EnsureGuiApplication() {
 }
 
 }  // namespace vex
+
+#include <QFont>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QScreen>
+
+namespace vex {
+
+bool SystemLanguageIsJapanese() { return QLocale::system().language() == QLocale::Japanese; }
+
+std::string DefaultUIFontName() {
+  EnsureGuiApplication();
+  return QGuiApplication::font().family().toStdString();
+}
+
+int DefaultUIFontHeight() {
+  EnsureGuiApplication();
+  QFont F = QGuiApplication::font();
+  if (F.pixelSize() > 0) return -F.pixelSize();
+  return -static_cast<int>(F.pointSizeF() * ScreenPixelsPerInch() / 72.0 + 0.5);
+}
+
+int ScreenPixelsPerInch() {
+  EnsureGuiApplication();
+  QScreen* S = QGuiApplication::primaryScreen();
+  int Dpi = S ? static_cast<int>(S->logicalDotsPerInchY() + 0.5) : 96;
+  return Dpi > 0 ? Dpi : 96;
+}
+
+}  // namespace vex

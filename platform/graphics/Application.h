@@ -8,3 +8,18 @@ namespace vex {
 void EnsureGuiApplication();
 
 }  // namespace vex
+
+#include <string>
+
+namespace vex {
+
+// Whether the system's primary user-interface language is Japanese.
+bool SystemLanguageIsJapanese();
+// The platform's default user-interface font: its face name and its height in pixels (negative:
+// character height) at the screen's resolution.
+std::string DefaultUIFontName();
+int DefaultUIFontHeight();
+// The screen's vertical resolution in pixels per inch (96 when there is no screen).
+int ScreenPixelsPerInch();
+
+}  // namespace vex
