@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "platform/classes/Properties.h"
 #include "platform/controls/Controls_p.h"
@@ -35,6 +36,19 @@ QColor ToQColor(TColor C) {
 }
 
 QRect ToQRect(const TRect& R) { return QRect(R.Left, R.Top, R.Width(), R.Height()); }
+
+// Sets a flag for a scope and puts back its earlier value on every way out, exceptions included.
+class TFlagScope {
+ public:
+  explicit TFlagScope(bool& Flag) : FFlag(Flag), FWas(std::exchange(Flag, true)) {}
+  ~TFlagScope() { FFlag = FWas; }
+  TFlagScope(const TFlagScope&) = delete;
+  TFlagScope& operator=(const TFlagScope&) = delete;
+
+ private:
+  bool& FFlag;
+  bool FWas;
+};
 
 std::optional<TMouseButton> ButtonOf(Qt::MouseButton B) {
   switch (B) {
@@ -360,9 +374,10 @@ QWidget* TWinControl::CreateWidget(QWidget* ParentWidget) { return new TControlH
 void TWinControl::SyncWidget() {
   QWidget* W = FImpl->Widget;
   if (!W) return;
-  bool WasSyncing = std::exchange(FImpl->Syncing, true);
-  W->setGeometry(Left(), Top(), Width(), Height());
-  FImpl->Syncing = WasSyncing;
+  {
+    TFlagScope Syncing(FImpl->Syncing);
+    W->setGeometry(Left(), Top(), Width(), Height());
+  }
   W->setEnabled(Enabled());
   ApplyCursor(W, Cursor());
 }
@@ -457,22 +472,15 @@ void TWinControl::CursorChanged() {
 
 void TWinControl::BoundsChanged() {
   if (!FImpl->Widget || FImpl->Syncing) return;
-  bool WasSyncing = std::exchange(FImpl->Syncing, true);
+  TFlagScope Syncing(FImpl->Syncing);
   FImpl->Widget->setGeometry(Left(), Top(), Width(), Height());
-  FImpl->Syncing = WasSyncing;
 }
 
 void TWinControl::WidgetResized(int ALeft, int ATop, int AWidth, int AHeight) {
   if (FImpl->Syncing) return;
   if (BoundsRect() == TRect{ALeft, ATop, ALeft + AWidth, ATop + AHeight}) return;
-  bool WasSyncing = std::exchange(FImpl->Syncing, true);
-  try {
-    SetBounds(ALeft, ATop, AWidth, AHeight);
-  } catch (...) {
-    FImpl->Syncing = WasSyncing;
-    throw;
-  }
-  FImpl->Syncing = WasSyncing;
+  TFlagScope Syncing(FImpl->Syncing);
+  SetBounds(ALeft, ATop, AWidth, AHeight);
 }
 
 // ---- TCustomControl -----------------------------------------------------------------------------
@@ -529,11 +537,7 @@ bool TCustomControl::EraseBackground(TCanvas& ACanvas) {
 void TCustomControl::PaintSurface() {
   // A Paint that asks for Update must not paint itself again from inside.
   if (FPainting) return;
-  FPainting = true;
-  struct TDone {
-    bool& Flag;
-    ~TDone() { Flag = false; }
-  } Done{FPainting};
+  TFlagScope Painting(FPainting);
   TRect CR = ClientRect();
   FSurface->SetSize(CR.Width(), CR.Height());
   TCanvas* C = FSurface->Canvas();
