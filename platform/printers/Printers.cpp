@@ -17,18 +17,20 @@ namespace vex {
 
 VEX_DEFINE_ENUM(TPrinterOrientation, "poPortrait", "poLandscape")
 
+TPrinterSettings DefaultPrinterSettings() {
+  TPrinterSettings S;
+  const char* Env = std::getenv("VEXPLOT_PRINT_PDF");
+  if (Env && *Env) {
+    S.PdfFileName = Env;
+    S.AlwaysPdf = true;
+  } else {
+    S.PdfFileName = QDir(QDir::tempPath()).filePath("vexplot-print.pdf").toStdString();
+  }
+  return S;
+}
+
 TPrinterSettings& PrinterSettings() {
-  static TPrinterSettings Settings = [] {
-    TPrinterSettings S;
-    const char* Env = std::getenv("VEXPLOT_PRINT_PDF");
-    if (Env && *Env) {
-      S.PdfFileName = Env;
-      S.AlwaysPdf = true;
-    } else {
-      S.PdfFileName = QDir(QDir::tempPath()).filePath("vexplot-print.pdf").toStdString();
-    }
-    return S;
-  }();
+  static TPrinterSettings Settings = DefaultPrinterSettings();
   return Settings;
 }
 

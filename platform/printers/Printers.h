@@ -36,9 +36,12 @@ struct TPrinterSettings {
   // Send every job to the PDF file, whatever printer is selected. Starts true when
   // VEXPLOT_PRINT_PDF is set, so that a run can capture its printing without a dialog.
   bool AlwaysPdf = false;
-  // Resolution of the PDF printer, in pixels per inch.
+  // Resolution of the PDF printer, in pixels per inch; values below 1 are ignored.
   int PdfResolution = 600;
 };
+// The settings as the process starts with them, from the environment as it is now.
+TPrinterSettings DefaultPrinterSettings();
+// The process-wide settings, made from DefaultPrinterSettings on first use.
 TPrinterSettings& PrinterSettings();
 
 // The name of the PDF printer in the printer list.

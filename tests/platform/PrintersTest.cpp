@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -9,6 +10,17 @@
 
 #include "platform/graphics/Canvas.h"
 #include "platform/printers/Printers.h"
+
+// Fontconfig leaks a few hundred bytes once per process while it parses its own configuration,
+// the first time any text is drawn (printed text here, and the canvas text tests of this binary).
+// That is the system library's, not ours; every other leak is still reported.
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif
+#endif
 
 namespace vex {
 namespace {
@@ -225,6 +237,21 @@ TEST_F(PrintersPdf, ThePrinterListEndsWithThePdfPrinter) {
   Printer().SetPrinterIndex(-1);
   EXPECT_GE(Printer().PrinterIndex(), 0);
   EXPECT_LT(Printer().PrinterIndex(), static_cast<int>(Names.size()));
+}
+
+TEST(PrintersSettings, TheEnvironmentNamesThePdfFileAndSendsEveryJobThere) {
+  const char* Old = std::getenv("VEXPLOT_PRINT_PDF");
+  std::string Saved = Old ? Old : "";
+  setenv("VEXPLOT_PRINT_PDF", "/somewhere/run.pdf", 1);
+  TPrinterSettings S = DefaultPrinterSettings();
+  EXPECT_EQ(S.PdfFileName, "/somewhere/run.pdf");
+  EXPECT_TRUE(S.AlwaysPdf);
+  unsetenv("VEXPLOT_PRINT_PDF");
+  S = DefaultPrinterSettings();
+  EXPECT_EQ(fs::path(S.PdfFileName).filename(), "vexplot-print.pdf");
+  EXPECT_TRUE(fs::path(S.PdfFileName).is_absolute());
+  EXPECT_FALSE(S.AlwaysPdf);
+  if (Old) setenv("VEXPLOT_PRINT_PDF", Saved.c_str(), 1);
 }
 
 }  // namespace
