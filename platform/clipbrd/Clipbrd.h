@@ -1,0 +1,48 @@
+// The clipboard: bitmaps and the two metafile formats, in the system clipboard where other programs
+// see them. Putting anything there replaces what the clipboard held.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/rtl/SysUtils.h"
+
+namespace vex {
+
+class TBitmap;
+
+// Clipboard formats, numbered as the platform numbers them.
+constexpr int CF_BITMAP = 2;
+constexpr int CF_METAFILEPICT = 3;   // a Windows metafile, stored as "image/x-wmf"
+constexpr int CF_ENHMETAFILE = 14;   // an enhanced metafile, stored as "image/x-emf"
+
+// Raised for a format the clipboard does not carry, for asking for data that is not there and for
+// empty data; the clipboard and the destination are then unchanged.
+class EClipboard : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+class TClipboard {
+ public:
+  TClipboard() = default;
+  TClipboard(const TClipboard&) = delete;
+  TClipboard& operator=(const TClipboard&) = delete;
+
+  // Puts a copy of the bitmap on the clipboard. Raises EClipboard for an empty bitmap.
+  void Assign(const TBitmap& Bitmap);
+  // Whether data of the format is there; false for formats the clipboard does not carry.
+  bool HasFormat(int Format) const;
+  // Copies the clipboard's picture into Dest. Raises EClipboard when there is none.
+  void GetBitmap(TBitmap& Dest) const;
+  void Clear();
+
+  // The bytes of a metafile (CF_METAFILEPICT or CF_ENHMETAFILE), as its file holds them.
+  void SetFormatData(int Format, const std::vector<uint8_t>& Bytes);
+  // Raises EClipboard for another format or when the clipboard holds no such data.
+  std::vector<uint8_t> GetFormatData(int Format) const;
+};
+
+TClipboard& Clipboard();
+
+}  // namespace vex

@@ -1,0 +1,276 @@
+// Controls: the visual components. A control has bounds, a colour, a cursor, visibility and the
+// mouse protocol; a windowed control holds child controls and, once shown, a window-system widget;
+// a custom control paints itself through its canvas; the custom panel adds bevels and a border.
+//
+// Headless first: a custom control that is not shown paints onto an off-screen surface of its
+// client size, and its canvas draws there, so everything that draws runs without a display. A
+// shown control is hosted in a QWidget that shows that surface and brings in paint requests,
+// resizes and the mouse. This header hosts widgets: QWidget appears here by declaration only.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/classes/Component.h"
+#include "platform/controls/Cursors.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/Color.h"
+#include "platform/rtl/Types.h"
+
+class QWidget;
+
+namespace vex {
+
+class TBitmap;
+class TWinControl;
+class TControlHost;
+
+enum TMouseButton { mbLeft, mbRight, mbMiddle };
+enum TShiftStateItem { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
+using TShiftState = TSet<TShiftStateItem>;
+enum TPanelBevel { bvNone, bvLowered, bvRaised, bvSpace };
+
+VEX_DECLARE_ENUM(TMouseButton)
+VEX_DECLARE_ENUM(TShiftStateItem)
+VEX_DECLARE_ENUM(TPanelBevel)
+
+using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
+
+// Misuse of a control: a parent loop, an out-of-range child index, a property outside its range.
+class EInvalidOperation : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+class TControl : public TComponent {
+  VEX_CLASS(TControl)
+ public:
+  explicit TControl(TComponent* AOwner);
+  ~TControl() override;
+
+  // Position in the parent's client area (or on the screen for a top-level window) and size, in
+  // pixels. Negative sizes count as 0.
+  int Left() const { return FLeft; }
+  int Top() const { return FTop; }
+  int Width() const { return FWidth; }
+  int Height() const { return FHeight; }
+  void SetLeft(int Value) { SetBounds(Value, FTop, FWidth, FHeight); }
+  void SetTop(int Value) { SetBounds(FLeft, Value, FWidth, FHeight); }
+  void SetWidth(int Value) { SetBounds(FLeft, FTop, Value, FHeight); }
+  void SetHeight(int Value) { SetBounds(FLeft, FTop, FWidth, Value); }
+  // Every change of position or size goes through here, also when the window system resizes a
+  // shown control; an unchanged rectangle does nothing.
+  virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+  TRect BoundsRect() const { return {FLeft, FTop, FLeft + FWidth, FTop + FHeight}; }
+  // (0, 0, Width, Height).
+  virtual TRect ClientRect() const;
+  int ClientWidth() const { return ClientRect().Width(); }
+  int ClientHeight() const { return ClientRect().Height(); }
+
+  TColor Color() const { return FColor; }
+  void SetColor(TColor Value);
+  TCursor Cursor() const { return FCursor; }
+  void SetCursor(TCursor Value);
+  bool Visible() const { return FVisible; }
+  void SetVisible(bool Value);
+  // Makes the control visible; a parentless windowed control also opens as a top-level window.
+  virtual void Show() { SetVisible(true); }
+  void Hide() { SetVisible(false); }
+  // A disabled or hidden control receives no mouse input.
+  bool Enabled() const { return FEnabled; }
+  void SetEnabled(bool Value);
+
+  TWinControl* Parent() const { return FParent; }
+  // Raises EInvalidOperation when the control would become its own ancestor.
+  virtual void SetParent(TWinControl* AParent);
+
+  // Asks for a repaint; it happens at the next Update or, when shown, from the event loop.
+  virtual void Invalidate();
+  // Carries out a pending repaint now.
+  virtual void Update();
+  // Invalidate and Update.
+  virtual void Repaint();
+
+  TPoint ClientToScreen(TPoint P) const;
+  TPoint ScreenToClient(TPoint P) const;
+
+  // Mouse input as the window system delivers it, in client coordinates. A hosted control's widget
+  // calls these; headless code and tests call them to drive the control as a user would. Each
+  // calls the protected virtual of the same name (a left press and release over the control also
+  // calls Click; a double click calls DblClick and then MouseDown with ssDouble).
+  void SendMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+  void SendMouseDoubleClick(TMouseButton Button, TShiftState Shift, int X, int Y);
+  void SendMouseMove(TShiftState Shift, int X, int Y);
+  void SendMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+  void SendMouseLeave();
+
+  TMouseEvent OnMouseDown;
+  TMouseMoveEvent OnMouseMove;
+  TMouseEvent OnMouseUp;
+  TNotifyEvent OnClick;
+  TNotifyEvent OnDblClick;
+
+ protected:
+  // The mouse protocol. Descendants override and call the inherited one, which fires the event.
+  virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+  virtual void MouseMove(TShiftState Shift, int X, int Y);
+  virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+  virtual void Click();
+  virtual void DblClick();
+  // The mouse has left the control.
+  virtual void MouseLeave() {}
+
+  // Told after the property changed, so that windowed controls can pass it to their widget.
+  virtual void VisibleChanged() {}
+  virtual void EnabledChanged() {}
+  virtual void CursorChanged() {}
+  virtual void BoundsChanged() {}
+
+  bool AcceptsInput() const { return FVisible && FEnabled; }
+
+ private:
+  friend class TWinControl;
+  int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;  // pixels
+  TColor FColor = clBtnFace;
+  TCursor FCursor = crDefault;
+  bool FVisible = true;
+  bool FEnabled = true;
+  bool FClicked = false;  // a left press started on this control; its release clicks
+  TWinControl* FParent = nullptr;
+};
+
+class TWinControl : public TControl {
+  VEX_CLASS(TWinControl)
+ public:
+  explicit TWinControl(TComponent* AOwner);
+  // Child controls are set free (parentless), not freed: their owner frees them.
+  ~TWinControl() override;
+
+  int ControlCount() const { return static_cast<int>(FControls.size()); }
+  // Raises EListError for an index outside 0 .. ControlCount - 1.
+  TControl* Controls(int Index) const;
+
+  // Whether a widget exists for the control.
+  bool HandleAllocated() const;
+  // Whether the control is on screen: it has a widget and it and all its parents are visible.
+  bool Showing() const;
+
+  // Platform only. The widget that hosts the control, created on first request: inside the
+  // parent's widget when there is a parent, otherwise as a top-level window (shown when the control
+  // is visible and Show or SetVisible asks for it).
+  QWidget* HostWidget();
+  // Platform only. Hosts the control inside a widget of the host program (or moves it there).
+  // Raises EInvalidOperation for a control that has a parent control: that one hosts it.
+  void AttachToWidget(QWidget* ParentWidget);
+  // Destroys the widget; the control goes back to headless painting.
+  void DestroyWidget();
+
+  void Show() override;
+  void SetParent(TWinControl* AParent) override;
+  void Invalidate() override;
+  void Update() override;
+
+ protected:
+  // Creates the widget of this control inside ParentWidget (nullptr for a top-level window). The
+  // default is a host widget that brings in painting, resizing and the mouse.
+  virtual QWidget* CreateWidget(QWidget* ParentWidget);
+  // Paints the widget area Rect; called by the host widget's paint event with a painter on it.
+  // The default fills with the control's colour.
+  virtual void PaintWidget(QWidget* Widget, const TRect& Rect);
+  // The widget has been created or is about to be destroyed.
+  virtual void WidgetCreated() {}
+  virtual void WidgetDestroying() {}
+
+  void VisibleChanged() override;
+  void EnabledChanged() override;
+  void CursorChanged() override;
+  void BoundsChanged() override;
+
+ private:
+  friend class TControl;
+  friend class TControlHost;
+  void InsertControl(TControl* AControl);
+  void RemoveControl(TControl* AControl);
+  // Copies position, size, cursor, enabled state and visibility to the widget.
+  void SyncWidget();
+  // The host widget passes on a change of its own geometry (the window system resized it).
+  void WidgetResized(int ALeft, int ATop, int AWidth, int AHeight);
+
+  std::vector<TControl*> FControls;
+  struct TImpl;
+  std::unique_ptr<TImpl> FImpl;
+};
+
+// A windowed control that paints itself: Paint draws on Canvas(), after EraseBackground.
+class TCustomControl : public TWinControl {
+  VEX_CLASS(TCustomControl)
+ public:
+  explicit TCustomControl(TComponent* AOwner);
+  ~TCustomControl() override;
+
+  // The control canvas: always the surface below, so drawing on it outside Paint works too (and
+  // shows on screen at the next Update or event-loop pass when the control is shown).
+  TCanvas* Canvas();
+  // The off-screen picture of the control at its client size, as last painted. Tests read it back.
+  TBitmap* Surface();
+  // Paints the control afresh (erase, Paint, children when headless) and draws the picture onto
+  // Dest with its top-left corner at (X, Y).
+  void PaintTo(TCanvas& Dest, int X, int Y);
+
+  void Invalidate() override;
+  void Update() override;
+
+ protected:
+  virtual void Paint() {}
+  // Asked before Paint. Returns whether the request was handled; when it was not, the platform
+  // erases with the control's colour. The default erases with the colour and answers handled.
+  virtual bool EraseBackground(TCanvas& ACanvas);
+
+  void PaintWidget(QWidget* Widget, const TRect& Rect) override;
+  void BoundsChanged() override;
+
+ private:
+  // Runs the paint protocol on the surface.
+  void PaintSurface();
+  void EraseWithColor(TCanvas& ACanvas);
+
+  std::unique_ptr<TBitmap> FSurface;
+  bool FDirty = true;   // the surface no longer shows the control
+  bool FPainting = false;
+};
+
+// Draws Width nested frames inside Rect, each with TopLeft on its top and left edges and
+// BottomRight on its bottom and right edges (which own the top-right and bottom-left corners),
+// and shrinks Rect by Width on every side.
+void Frame3D(TCanvas& ACanvas, TRect& Rect, TColor TopLeft, TColor BottomRight, int Width);
+
+class TCustomPanel : public TCustomControl {
+  VEX_CLASS(TCustomPanel)
+ public:
+  explicit TCustomPanel(TComponent* AOwner);
+
+  TPanelBevel BevelInner() const { return FBevelInner; }
+  void SetBevelInner(TPanelBevel Value);
+  TPanelBevel BevelOuter() const { return FBevelOuter; }
+  void SetBevelOuter(TPanelBevel Value);
+  // Pixels; at least 1 (EInvalidOperation otherwise, the old value stays).
+  int BevelWidth() const { return FBevelWidth; }
+  void SetBevelWidth(int Value);
+  // Pixels of panel colour between the bevels; at least 0.
+  int BorderWidth() const { return FBorderWidth; }
+  void SetBorderWidth(int Value);
+
+ protected:
+  // The outer bevel, a frame of BorderWidth in the panel colour, the inner bevel, then the rest
+  // filled with the panel colour.
+  void Paint() override;
+
+ private:
+  TPanelBevel FBevelInner = bvNone;
+  TPanelBevel FBevelOuter = bvRaised;
+  int FBevelWidth = 1;   // pixels
+  int FBorderWidth = 0;  // pixels
+};
+
+}  // namespace vex
