@@ -11,17 +11,6 @@
 #include "platform/graphics/Canvas.h"
 #include "platform/printers/Printers.h"
 
-// Fontconfig leaks a few hundred bytes once per process while it parses its own configuration,
-// the first time any text is drawn (printed text here, and the canvas text tests of this binary).
-// That is the system library's, not ours; every other leak is still reported.
-#if defined(__SANITIZE_ADDRESS__)
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-#endif
-#endif
-
 namespace vex {
 namespace {
 
