@@ -102,45 +102,47 @@ void TRecordingCanvas::DoClipChanged() { Add(rkClip).Clip = ClipRegion(); }
 void TRecordingCanvas::Replay(TCanvas& Target) const { ReplayRecords(FRecords, Target); }
 
 void TRecordingCanvas::ReplayRecords(const std::vector<TCanvasRecord>& Records, TCanvas& Target) {
-  for (const TCanvasRecord& R : Records) {
-    if (R.Kind == rkClip) {
-      switch (R.Clip.Kind) {
-        case TClipRegion::ckNone: Target.RemoveClip(); break;
-        case TClipRegion::ckRect: Target.SetClipRect(R.Clip.Rect); break;
-        case TClipRegion::ckPolygon: Target.SetClipPolygon(R.Clip.Points); break;
-      }
-      continue;
+  for (const TCanvasRecord& R : Records) ReplayRecord(R, Target);
+}
+
+void TRecordingCanvas::ReplayRecord(const TCanvasRecord& R, TCanvas& Target, const TMapping* Mapping) {
+  if (R.Kind == rkClip) {
+    switch (R.Clip.Kind) {
+      case TClipRegion::ckNone: Target.RemoveClip(); break;
+      case TClipRegion::ckRect: Target.SetClipRect(R.Clip.Rect); break;
+      case TClipRegion::ckPolygon: Target.SetClipPolygon(R.Clip.Points); break;
     }
-    Target.Pen()->SetData(R.Pen);
-    Target.Brush()->SetData(R.Brush);
-    TFontData F = R.Font;
-    F.PixelsPerInch = Target.Font()->PixelsPerInch();
-    Target.Font()->SetData(F);
-    Target.SetBackColor(R.BackColor);
-    Target.SetBackMode(R.BackMode);
-    Target.SetTextAlign(R.TextAlign);
-    Target.SetMapping(R.Mapping);
-    const TRect& B = R.Rect;
-    switch (R.Kind) {
-      case rkPolyline: Target.Polyline(R.Points); break;
-      case rkPolygon: Target.Polygon(R.Points); break;
-      case rkRectangle: Target.Rectangle(B); break;
-      case rkRoundRect: Target.RoundRect(B.Left, B.Top, B.Right, B.Bottom, R.Corner.cx, R.Corner.cy); break;
-      case rkEllipse: Target.Ellipse(B); break;
-      case rkArc:
-        Target.Arc(B.Left, B.Top, B.Right, B.Bottom, R.Points[0].X, R.Points[0].Y, R.Points[1].X, R.Points[1].Y);
-        break;
-      case rkPie:
-        Target.Pie(B.Left, B.Top, B.Right, B.Bottom, R.Points[0].X, R.Points[0].Y, R.Points[1].X, R.Points[1].Y);
-        break;
-      case rkTextOut: Target.TextOut(R.At.X, R.At.Y, R.Text); break;
-      case rkSetPixel: Target.SetPixel(R.At.X, R.At.Y, R.Color); break;
-      case rkFillRect: Target.FillRect(B); break;
-      case rkStretchDraw:
-        if (R.Graphic) Target.StretchDraw(B, *R.Graphic);
-        break;
-      case rkClip: break;
-    }
+    return;
+  }
+  Target.Pen()->SetData(R.Pen);
+  Target.Brush()->SetData(R.Brush);
+  TFontData F = R.Font;
+  F.PixelsPerInch = Target.Font()->PixelsPerInch();
+  Target.Font()->SetData(F);
+  Target.SetBackColor(R.BackColor);
+  Target.SetBackMode(R.BackMode);
+  Target.SetTextAlign(R.TextAlign);
+  Target.SetMapping(Mapping ? *Mapping : R.Mapping);
+  const TRect& B = R.Rect;
+  switch (R.Kind) {
+    case rkPolyline: Target.Polyline(R.Points); break;
+    case rkPolygon: Target.Polygon(R.Points); break;
+    case rkRectangle: Target.Rectangle(B); break;
+    case rkRoundRect: Target.RoundRect(B.Left, B.Top, B.Right, B.Bottom, R.Corner.cx, R.Corner.cy); break;
+    case rkEllipse: Target.Ellipse(B); break;
+    case rkArc:
+      Target.Arc(B.Left, B.Top, B.Right, B.Bottom, R.Points[0].X, R.Points[0].Y, R.Points[1].X, R.Points[1].Y);
+      break;
+    case rkPie:
+      Target.Pie(B.Left, B.Top, B.Right, B.Bottom, R.Points[0].X, R.Points[0].Y, R.Points[1].X, R.Points[1].Y);
+      break;
+    case rkTextOut: Target.TextOut(R.At.X, R.At.Y, R.Text); break;
+    case rkSetPixel: Target.SetPixel(R.At.X, R.At.Y, R.Color); break;
+    case rkFillRect: Target.FillRect(B); break;
+    case rkStretchDraw:
+      if (R.Graphic) Target.StretchDraw(B, *R.Graphic);
+      break;
+    case rkClip: break;
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/graphics/Canvas.h"
@@ -44,11 +45,17 @@ class TRecordingCanvas : public TCanvas {
   const std::vector<TCanvasRecord>& Records() const { return FRecords; }
   std::vector<const TCanvasRecord*> RecordsOf(TRecordKind Kind) const;
   void Clear() { FRecords.clear(); }
+  // Hands the records over and leaves the canvas with none (a metafile canvas gives them to its
+  // metafile without copying).
+  std::vector<TCanvasRecord> TakeRecords() { return std::exchange(FRecords, {}); }
 
   // Replays every record onto Target, with its attributes; Target's own state is left as the last
   // record set it.
   void Replay(TCanvas& Target) const;
   static void ReplayRecords(const std::vector<TCanvasRecord>& Records, TCanvas& Target);
+  // Replays one record. A non-null Mapping stands in for the record's own (a metafile drawn into a
+  // rectangle passes the record's mapping composed with its placement).
+  static void ReplayRecord(const TCanvasRecord& R, TCanvas& Target, const TMapping* Mapping = nullptr);
 
   // With fixed metrics text is measured by a rule of its own instead of the installed fonts, so
   // layouts can be asserted exactly: for a font whose character height is E pixels (E = -Height,
