@@ -1,0 +1,32 @@
+// Vector documents (SVG, PDF) drawn through a device canvas, for exporting pictures that scale.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/graphics/Canvas.h"
+
+namespace vex {
+
+enum TVectorFormat { vfSVG, vfPDF };
+
+// A document of Width x Height pixels at 96 pixels per inch. Drawing goes to Canvas(); Close()
+// completes the file, written through a temporary file in the same folder and renamed over
+// FileName, so a failure never leaves a half-written document or loses an old one.
+class TVectorPicture {
+ public:
+  TVectorPicture(TVectorFormat Format, const std::string& FileName, int Width, int Height);
+  ~TVectorPicture();
+  TVectorPicture(const TVectorPicture&) = delete;
+  TVectorPicture& operator=(const TVectorPicture&) = delete;
+
+  TCanvas* Canvas();
+  // Raises EInvalidGraphic when the document cannot be completed; the target is then untouched.
+  void Close();
+
+ private:
+  struct TImpl;
+  std::unique_ptr<TImpl> FImpl;
+};
+
+}  // namespace vex
