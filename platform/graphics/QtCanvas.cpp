@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QPolygon>
 #include <QRegion>
 #include <algorithm>
@@ -143,7 +145,29 @@ struct TQtCanvas::TImpl {
   QImage* Image = nullptr;  // the device when it is an image, for reading pixels
   bool Raster = false;      // pixel-exact one-pixel lines
   std::optional<TRect> DeviceClip;
+  // Devices that ignore clip regions (SVG) get the clip applied to the geometry instead.
+  bool EmulateClip = false;
+  bool HasClip = false;
+  QPainterPath ClipPath;  // device units
+  bool Clipping() const { return EmulateClip && HasClip; }
 };
+
+namespace {
+
+// Fills Shape, or only its part inside Clip when there is one.
+void FillShape(QPainter& P, const QPainterPath* Clip, const QPainterPath& Shape, const QBrush& B) {
+  P.fillPath(Clip ? Shape.intersected(*Clip) : Shape, B);
+}
+
+// Strokes Line as a filled outline, so that the clip can be applied to it.
+void StrokeShape(QPainter& P, const QPainterPath* Clip, const QPainterPath& Line, QPen Pen) {
+  if (Pen.style() == Qt::NoPen) return;
+  if (Pen.widthF() <= 0) Pen.setWidthF(1);
+  QPainterPathStroker Stroker(Pen);
+  FillShape(P, Clip, Stroker.createStroke(Line), Pen.brush());
+}
+
+}  // namespace
 
 TQtCanvas::TQtCanvas(QPaintDevice* Device) : FImpl(std::make_unique<TImpl>()) { Begin(Device); }
 
@@ -181,6 +205,11 @@ void TQtCanvas::End() {
 
 bool TQtCanvas::Active() const { return FImpl->Painter != nullptr; }
 QPainter* TQtCanvas::Painter() const { return FImpl->Painter.get(); }
+
+void TQtCanvas::SetEmulateClip(bool Value) {
+  FImpl->EmulateClip = Value;
+  DoClipChanged();
+}
 
 void TQtCanvas::SetDeviceClip(const TRect* DeviceRect) {
   FImpl->DeviceClip = DeviceRect ? std::optional<TRect>(*DeviceRect) : std::nullopt;
@@ -258,6 +287,16 @@ void TQtCanvas::DoPolyline(std::span<const TPoint> Points) {
   std::vector<TPoint> Dev(Points.size());
   for (size_t i = 0; i < Points.size(); ++i) Dev[i] = LPtoDP(Points[i]);
 
+  if (FImpl->Clipping()) {
+    QPainterPath Line;
+    Line.moveTo(Dev[0].X + 0.5, Dev[0].Y + 0.5);
+    for (size_t i = 1; i < Dev.size(); ++i) Line.lineTo(Dev[i].X + 0.5, Dev[i].Y + 0.5);
+    QPen QP(PenColor, W, Qt::SolidLine, W > 1 ? Qt::RoundCap : Qt::FlatCap, W > 1 ? Qt::RoundJoin : Qt::MiterJoin);
+    std::span<const int> Dashes = DashPattern(Pen()->Style());
+    if (W <= 1 && !Dashes.empty()) QP.setDashPattern(QList<qreal>(Dashes.begin(), Dashes.end()));
+    StrokeShape(*P, &FImpl->ClipPath, Line, QP);
+    return;
+  }
   if (W > 1) {
     // Wide pens are solid with round ends and joins, as the device draws geometric pens. Qt's
     // stroker slows down sharply on long noisy paths, so the line goes in short overlapping
@@ -361,6 +400,28 @@ TFigureStyle FigureStyle(const TCanvas& C, bool Raster) {
   return S;
 }
 
+// Paints a closed figure: the background of an opaque hatch, the brush, then the outline. Devices
+// that clip get the native drawing; for the others the figure's path is clipped by hand.
+template <class BuildFn, class DrawFn>
+void PaintFigure(QPainter& P, const TFigureStyle& S, const QPainterPath* Clip, bool Filled, BuildFn Build,
+                 DrawFn Draw) {
+  if (Clip) {
+    QPainterPath Shape = Build();
+    if (Filled && S.FillBackground) FillShape(P, Clip, Shape, S.Background);
+    if (Filled && S.Fill) FillShape(P, Clip, Shape, S.Brush);
+    if (S.Outline) StrokeShape(P, Clip, Shape, S.Pen);
+    return;
+  }
+  if (Filled && S.FillBackground) {
+    P.setPen(Qt::NoPen);
+    P.setBrush(S.Background);
+    Draw();
+  }
+  P.setPen(S.Outline ? S.Pen : QPen(Qt::NoPen));
+  P.setBrush(Filled && S.Fill ? S.Brush : QBrush(Qt::NoBrush));
+  Draw();
+}
+
 }  // namespace
 
 void TQtCanvas::DoPolygon(std::span<const TPoint> Points) {
@@ -378,13 +439,22 @@ void TQtCanvas::DoPolygon(std::span<const TPoint> Points) {
     TPainterGuard Guard(*P);
     P->setCompositionMode(S.Rop.Mode);
     P->setPen(Qt::NoPen);
-    if (S.FillBackground) {
-      P->setBrush(S.Background);
-      P->drawPolygon(Poly, Qt::OddEvenFill);
-    }
-    if (S.Fill) {
-      P->setBrush(S.Brush);
-      P->drawPolygon(Poly, Qt::OddEvenFill);
+    if (FImpl->Clipping()) {
+      QPainterPath Shape;
+      Shape.setFillRule(Qt::OddEvenFill);
+      Shape.addPolygon(Poly);
+      Shape.closeSubpath();
+      if (S.FillBackground) FillShape(*P, &FImpl->ClipPath, Shape, S.Background);
+      if (S.Fill) FillShape(*P, &FImpl->ClipPath, Shape, S.Brush);
+    } else {
+      if (S.FillBackground) {
+        P->setBrush(S.Background);
+        P->drawPolygon(Poly, Qt::OddEvenFill);
+      }
+      if (S.Fill) {
+        P->setBrush(S.Brush);
+        P->drawPolygon(Poly, Qt::OddEvenFill);
+      }
     }
   }
   if (!S.Outline) return;
@@ -414,15 +484,25 @@ void TQtCanvas::DoRectangle(const TRect& R) {
   QRect Fill = !S.Outline ? QRect(D.Left, D.Top, D.Width() - 1, D.Height() - 1)
                : W <= 1   ? QRect(D.Left + 1, D.Top + 1, D.Width() - 2, D.Height() - 2)
                           : QRect(D.Left, D.Top, D.Width(), D.Height());
+  const QPainterPath* Clip = FImpl->Clipping() ? &FImpl->ClipPath : nullptr;
   if (Fill.width() > 0 && Fill.height() > 0) {
-    if (S.FillBackground) P->fillRect(Fill, S.Background);
-    if (S.Fill) P->fillRect(Fill, S.Brush);
+    QPainterPath Shape;
+    if (Clip) Shape.addRect(Fill);
+    if (S.FillBackground) Clip ? FillShape(*P, Clip, Shape, S.Background) : P->fillRect(Fill, S.Background);
+    if (S.Fill) Clip ? FillShape(*P, Clip, Shape, S.Brush) : P->fillRect(Fill, S.Brush);
   }
   if (!S.Outline) return;
   if (W > 1) {
+    QRectF Edge(D.Left + 0.5, D.Top + 0.5, D.Width() - 1, D.Height() - 1);
+    if (Clip) {
+      QPainterPath Line;
+      Line.addRect(Edge);
+      StrokeShape(*P, Clip, Line, S.Pen);
+      return;
+    }
     P->setPen(S.Pen);
     P->setBrush(Qt::NoBrush);
-    P->drawRect(QRectF(D.Left + 0.5, D.Top + 0.5, D.Width() - 1, D.Height() - 1));
+    P->drawRect(Edge);
     return;
   }
   // One-pixel outline: the four sides through the device's own line stepping.
@@ -452,14 +532,14 @@ void TQtCanvas::DoRoundRect(const TRect& R, int CornerWidth, int CornerHeight) {
   QRectF Box(D.Left, D.Top, D.Width() - 1, D.Height() - 1);
   TPainterGuard Guard(*P);
   P->setCompositionMode(S.Rop.Mode);
-  if (S.FillBackground) {
-    P->setPen(Qt::NoPen);
-    P->setBrush(S.Background);
-    P->drawRoundedRect(Box, RX, RY);
-  }
-  P->setPen(S.Outline ? S.Pen : QPen(Qt::NoPen));
-  P->setBrush(S.Fill ? S.Brush : QBrush(Qt::NoBrush));
-  P->drawRoundedRect(Box, RX, RY);
+  PaintFigure(
+      *P, S, FImpl->Clipping() ? &FImpl->ClipPath : nullptr, true,
+      [&] {
+        QPainterPath Shape;
+        Shape.addRoundedRect(Box, RX, RY);
+        return Shape;
+      },
+      [&] { P->drawRoundedRect(Box, RX, RY); });
 }
 
 void TQtCanvas::DoEllipse(const TRect& R) {
@@ -472,14 +552,14 @@ void TQtCanvas::DoEllipse(const TRect& R) {
   QRect Box(D.Left, D.Top, D.Width() - 1, D.Height() - 1);
   TPainterGuard Guard(*P);
   P->setCompositionMode(S.Rop.Mode);
-  if (S.FillBackground) {
-    P->setPen(Qt::NoPen);
-    P->setBrush(S.Background);
-    P->drawEllipse(Box);
-  }
-  P->setPen(S.Outline ? S.Pen : QPen(Qt::NoPen));
-  P->setBrush(S.Fill ? S.Brush : QBrush(Qt::NoBrush));
-  P->drawEllipse(Box);
+  PaintFigure(
+      *P, S, FImpl->Clipping() ? &FImpl->ClipPath : nullptr, true,
+      [&] {
+        QPainterPath Shape;
+        Shape.addEllipse(QRectF(Box));
+        return Shape;
+      },
+      [&] { P->drawEllipse(Box); });
 }
 
 void TQtCanvas::DoArc(const TRect& R, TPoint Start, TPoint End, bool Pie) {
@@ -505,21 +585,22 @@ void TQtCanvas::DoArc(const TRect& R, TPoint Start, TPoint End, bool Pie) {
   int Start16 = static_cast<int>(std::lround(StartDeg * 16)), Span16 = static_cast<int>(std::lround(Span * 16));
   TPainterGuard Guard(*P);
   P->setCompositionMode(S.Rop.Mode);
-  if (!Pie) {
-    if (!S.Outline) return;
-    P->setPen(S.Pen);
-    P->setBrush(Qt::NoBrush);
-    P->drawArc(Box, Start16, Span16);
-    return;
-  }
-  if (S.FillBackground) {
-    P->setPen(Qt::NoPen);
-    P->setBrush(S.Background);
-    P->drawPie(Box, Start16, Span16);
-  }
-  P->setPen(S.Outline ? S.Pen : QPen(Qt::NoPen));
-  P->setBrush(S.Fill ? S.Brush : QBrush(Qt::NoBrush));
-  P->drawPie(Box, Start16, Span16);
+  if (!Pie && !S.Outline) return;
+  PaintFigure(
+      *P, S, FImpl->Clipping() ? &FImpl->ClipPath : nullptr, Pie,
+      [&] {
+        QPainterPath Shape;
+        if (Pie) {
+          Shape.moveTo(Box.center());
+          Shape.arcTo(Box, Start16 / 16.0, Span16 / 16.0);
+          Shape.closeSubpath();
+        } else {
+          Shape.arcMoveTo(Box, Start16 / 16.0);
+          Shape.arcTo(Box, Start16 / 16.0, Span16 / 16.0);
+        }
+        return Shape;
+      },
+      [&] { Pie ? P->drawPie(Box, Start16, Span16) : P->drawArc(Box, Start16, Span16); });
 }
 
 void TQtCanvas::DoTextOut(int X, int Y, const std::string& Text) {
@@ -548,6 +629,22 @@ void TQtCanvas::DoTextOut(int X, int Y, const std::string& Text) {
   P->setCompositionMode(QPainter::CompositionMode_SourceOver);
   P->translate(D.X, D.Y);
   if (int O = Font()->Orientation(); O % 3600 != 0) P->rotate(-O / 10.0);
+  if (FImpl->Clipping()) {
+    // The clip is in device units; the text is laid out in its own rotated frame.
+    QPainterPath Clip = P->transform().inverted().map(FImpl->ClipPath);
+    QPainterPath Cell, Glyphs;
+    Cell.addRect(QRectF(DX, Top, W, H));
+    if (BackMode() == OPAQUE) FillShape(*P, &Clip, Cell, ToQColor(BackColor()));
+    if (Clip.contains(Cell.boundingRect())) {
+      P->setFont(F);
+      P->setPen(ToQColor(Font()->Color()));
+      P->drawText(QPoint(DX, Top + M.ascent()), S);
+    } else {
+      Glyphs.addText(QPointF(DX, Top + M.ascent()), F, S);
+      FillShape(*P, &Clip, Glyphs, ToQColor(Font()->Color()));
+    }
+    return;
+  }
   if (BackMode() == OPAQUE) P->fillRect(QRect(DX, Top, W, H), ToQColor(BackColor()));
   P->setFont(F);
   P->setPen(ToQColor(Font()->Color()));
@@ -592,8 +689,16 @@ void TQtCanvas::DoFillRect(const TRect& R) {
   // Filling takes no pen mode: it copies the brush.
   P->setCompositionMode(QPainter::CompositionMode_SourceOver);
   const TBrushData& B = Brush()->Data();
+  QBrush Fill(ToQColor(B.Color), HatchStyle(B.Style));
+  if (FImpl->Clipping()) {
+    QPainterPath Shape;
+    Shape.addRect(Q);
+    if (IsHatch(B.Style) && BackMode() == OPAQUE) FillShape(*P, &FImpl->ClipPath, Shape, ToQColor(BackColor()));
+    FillShape(*P, &FImpl->ClipPath, Shape, Fill);
+    return;
+  }
   if (IsHatch(B.Style) && BackMode() == OPAQUE) P->fillRect(Q, ToQColor(BackColor()));
-  P->fillRect(Q, QBrush(ToQColor(B.Color), HatchStyle(B.Style)));
+  P->fillRect(Q, Fill);
 }
 
 void TQtCanvas::DoStretchDraw(const TRect& R, const TGraphic& Graphic) {
@@ -604,7 +709,19 @@ void TQtCanvas::DoStretchDraw(const TRect& R, const TGraphic& Graphic) {
     if (D.IsEmpty()) return;
     TPainterGuard Guard(*P);
     P->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    P->drawImage(QRect(D.Left, D.Top, D.Width(), D.Height()), Bmp->Impl().Visible(Bmp->Monochrome()));
+    QImage Image = Bmp->Impl().Visible(Bmp->Monochrome());
+    QRectF Target(D.Left, D.Top, D.Width(), D.Height());
+    if (FImpl->Clipping()) {
+      // Only the part inside the clip's bounds is drawn (exact for rectangular clips).
+      QRectF Shown = Target.intersected(FImpl->ClipPath.boundingRect());
+      if (Shown.isEmpty()) return;
+      double SX = Image.width() / Target.width(), SY = Image.height() / Target.height();
+      QRectF Source((Shown.left() - Target.left()) * SX, (Shown.top() - Target.top()) * SY, Shown.width() * SX,
+                    Shown.height() * SY);
+      P->drawImage(Shown, Image, Source);
+      return;
+    }
+    P->drawImage(Target, Image);
     return;
   }
   Graphic.Draw(*this, R);
@@ -627,9 +744,12 @@ void TQtCanvas::DoClipChanged() {
     QRegion Outer(QRect(DC.Left, DC.Top, DC.Width(), DC.Height()));
     Region = Region ? Region->intersected(Outer) : Outer;
   }
+  FImpl->HasClip = Region.has_value();
+  FImpl->ClipPath = QPainterPath();
+  if (Region) FImpl->ClipPath.addRegion(*Region);
   // Clip regions are in device units: set them with no transformation in force.
   P->resetTransform();
-  if (Region)
+  if (Region && !FImpl->EmulateClip)
     P->setClipRegion(*Region);
   else
     P->setClipping(false);

@@ -28,6 +28,8 @@ class TQtCanvas : public TCanvas {
   // Adds an inner clip in device units that every clip region is intersected with (used where
   // the device itself cannot clip, and for drawing into part of a device).
   void SetDeviceClip(const TRect* DeviceRect);
+  // For devices that ignore clip regions (SVG): clip the geometry of every primitive instead.
+  void SetEmulateClip(bool Value);
 
   int DeviceWidth() const override;
   int DeviceHeight() const override;

@@ -42,6 +42,8 @@ TVectorPicture::TVectorPicture(TVectorFormat Format, const std::string& FileName
     FImpl->Svg->setViewBox(QRect(0, 0, Width, Height));
     FImpl->Svg->setResolution(kResolution);
     FImpl->Canvas = std::make_unique<TQtCanvas>(FImpl->Svg.get());
+    // The SVG generator writes no clip paths: clip the geometry ourselves.
+    FImpl->Canvas->SetEmulateClip(true);
   } else {
     FImpl->Pdf = std::make_unique<QPdfWriter>(Temp);
     FImpl->Pdf->setResolution(kResolution);
