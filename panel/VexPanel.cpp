@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "panel/ChartFont.h"
+#include "panel/VexProcs.h"
 #include "platform/classes/Properties.h"
 #include "platform/clipbrd/Clipbrd.h"
 #include "platform/controls/Cursors.h"
@@ -82,6 +83,7 @@ TCustomVexPanel::TCustomVexPanel(TComponent* AOwner) : TCustomPanel(AOwner) {
   FZoom = std::make_unique<TZoomPanningRecord>();
   FPanning = std::make_unique<TZoomPanningRecord>();
   SavedCursor = Cursor();
+  RegisterVexHandCursor();
   // Inside a design environment the erase step only flickers: switch it off for everybody.
   if (EraseChartBackground && IsDesigning()) EraseChartBackground = false;
   AutoRepaint = true;

@@ -3,6 +3,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/controls/Controls.h"
+#include "platform/controls/Cursors.h"
+#include "platform/graphics/Bitmap.h"
+
 namespace vex {
 
 const std::array<double, DateStepCount> DateStepTable = {
@@ -58,6 +62,72 @@ void ReplaceWithLineSeparator(std::string& Text, std::string_view Part) {
   }
   Out.append(Text, Pos, std::string::npos);
   Text = std::move(Out);
+}
+
+}  // namespace vex
+
+namespace vex {
+
+namespace {
+
+// The name is registered while the library loads, so that streams and editors know it at once.
+const bool HandCursorNamed = [] {
+  if (!CursorIdents().ToInt("crVexHand")) CursorIdents().Add({crVexHand, "crVexHand"});
+  return true;
+}();
+
+// A pointing hand, 32 x 32, drawn white with a black outline; the rest shows the screen through.
+void DrawHand(TBitmap& Image) {
+  TCanvas* C = Image.Canvas();
+  C->Brush()->SetData({clFuchsia, bsSolid});
+  C->FillRect({0, 0, 32, 32});
+  const TPoint Hand[] = {{9, 2},   {10, 1},  {12, 1},  {13, 2},  {13, 9},  {14, 8},  {16, 8},  {17, 9},
+                         {18, 9},  {20, 9},  {21, 10}, {22, 11}, {24, 11}, {25, 12}, {25, 20}, {23, 25},
+                         {22, 28}, {11, 28}, {10, 25}, {4, 19},  {3, 17},  {4, 15},  {6, 15},  {9, 18}};
+  C->Pen()->SetData({clBlack, 1, psSolid, pmCopy});
+  C->Brush()->SetData({clWhite, bsSolid});
+  C->Polygon(Hand);
+  // The creases between the fingers.
+  for (int X : {13, 17, 21}) {
+    C->MoveTo(X, X == 13 ? 9 : (X == 17 ? 10 : 12));
+    C->LineTo(X, 15);
+  }
+}
+
+}  // namespace
+
+void RegisterVexHandCursor() {
+  static bool Registered = false;
+  if (Registered) return;
+  (void)HandCursorNamed;
+  TBitmap Image(32, 32);
+  DrawHand(Image);
+  // The tip of the index finger is the hot spot.
+  Screen().SetCursor(crVexHand, Image, TPoint{11, 1}, clFuchsia);
+  Registered = true;
+}
+
+bool CursorIdentToValue(std::string_view Ident, int& Cursor) {
+  (void)HandCursorNamed;
+  if (auto V = IdentToCursor(Ident)) {
+    Cursor = *V;
+    return true;
+  }
+  return false;
+}
+
+bool CursorValueToIdent(int Cursor, std::string& Ident) {
+  (void)HandCursorNamed;
+  if (auto I = CursorToIdent(Cursor)) {
+    Ident = std::string(*I);
+    return true;
+  }
+  return false;
+}
+
+void EnableControls(bool Enabled, std::initializer_list<TControl*> Controls) {
+  for (TControl* C : Controls)
+    if (C) C->SetEnabled(Enabled);
 }
 
 }  // namespace vex

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -40,12 +41,21 @@ constexpr int PictureFormatCount = 3;
 // The extension of a picture format; empty for an index outside 0 .. 2.
 std::string PictureFormatExtension(int Index);
 
-// The library's hand cursor, registered with the screen when the library starts.
+// The library's hand cursor. Its name is known from the start; its image is registered with the
+// screen the first time a chart is created (the screen needs the window system).
 constexpr int crVexHand = 2020;
+void RegisterVexHandCursor();
+// Cursor names as editors list them: "crVexHand" and the platform's own names.
+bool CursorIdentToValue(std::string_view Ident, int& Cursor);
+bool CursorValueToIdent(int Cursor, std::string& Ident);
 
 // The label line separator (carriage return) that multi-line axis labels are split on.
 constexpr char LineSeparator = '\r';
 // Replaces every occurrence of Part in Text by the line separator.
 void ReplaceWithLineSeparator(std::string& Text, std::string_view Part);
+
+class TControl;
+// Enables or disables every control in the list (null entries are skipped).
+void EnableControls(bool Enabled, std::initializer_list<TControl*> Controls);
 
 }  // namespace vex

@@ -69,3 +69,36 @@ TEST(SharedProcs, ReplaceWithLineSeparator) {
 
 }  // namespace
 }  // namespace vex
+
+#include "platform/controls/Controls.h"
+#include "platform/controls/Cursors.h"
+
+namespace vex {
+namespace {
+
+TEST(SharedProcs, HandCursorIsNamedAndRegistered) {
+  int Cursor = 0;
+  ASSERT_TRUE(CursorIdentToValue("crVexHand", Cursor));
+  EXPECT_EQ(Cursor, 2020);
+  std::string Ident;
+  ASSERT_TRUE(CursorValueToIdent(2020, Ident));
+  EXPECT_EQ(Ident, "crVexHand");
+  ASSERT_TRUE(CursorValueToIdent(crHandPoint, Ident));
+  EXPECT_EQ(Ident, "crHandPoint");
+  EXPECT_FALSE(CursorIdentToValue("crNoSuchCursor", Cursor));
+  EXPECT_FALSE(CursorValueToIdent(1234, Ident));
+  RegisterVexHandCursor();
+  EXPECT_TRUE(Screen().HasCustomCursor(crVexHand));
+}
+
+TEST(SharedProcs, EnableControlsSetsEveryControl) {
+  TControl A(nullptr), B(nullptr);
+  EnableControls(false, {&A, nullptr, &B});
+  EXPECT_FALSE(A.Enabled());
+  EXPECT_FALSE(B.Enabled());
+  EnableControls(true, {&A, &B});
+  EXPECT_TRUE(A.Enabled());
+}
+
+}  // namespace
+}  // namespace vex
