@@ -1,5 +1,6 @@
 // vexplot: the library's command-line tool. It renders demonstration pictures and, as the library
 // grows, charts and chart files.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "canvas/VexCanvas.h"
 #include "panel/VexVersion.h"
 #include "platform/graphics/Bitmap.h"
 
@@ -163,6 +165,64 @@ void Clipping(TCanvas& C, const TRect& R) {
   C.Pen()->SetData({clBlack, 1, psSolid, pmCopy});
 }
 
+// The 3D canvas: walls, bars as cubes and a pie of 3D slices, in the oblique and the rotated view.
+void Canvas3DScene(TBitmap& B, bool Orthogonal, int OriginX) {
+  TView3DOptions Options(nullptr, nullptr);
+  Options.SetOrthogonal(Orthogonal);
+  Options.SetRotation(335);
+  Options.SetElevation(340);
+  TVexCanvas3D C;
+  C.SetBufferedDisplay(false);
+  TRect Cell{OriginX, 40, OriginX + 470, 620};
+  C.BeginDrawing(B.Canvas(), &Options, true, Cell);
+  TRect Plot{OriginX + 60, 90, OriginX + 380, 330};
+  C.PlaceProjection(40, Cell, Plot);
+  TCanvas& D = *B.Canvas();
+  // Walls: back, left and floor.
+  D.Pen()->SetData({clGray, 1, psSolid, pmCopy});
+  D.Brush()->SetData({RGB(235, 235, 245), bsSolid});
+  C.RectAtDepth(Plot, 40);
+  D.Brush()->SetData({RGB(220, 220, 232), bsSolid});
+  C.SideFace(Plot.Left, Plot.Top, Plot.Bottom, 0, 40);
+  C.HorizFace(Plot.Left, Plot.Bottom, Plot.Right, 0, 40);
+  // Bars.
+  const int Heights[] = {120, 180, 90, 210, 150};
+  const TColor Colors[] = {clRed, clGreen, clYellow, clBlue, clFuchsia};
+  D.Pen()->SetData({clBlack, 1, psSolid, pmCopy});
+  for (int i = 0; i < 5; ++i) {
+    int L = Plot.Left + 20 + i * 60;
+    D.Brush()->SetData({Colors[i], bsSolid});
+    C.Cube(L, L + 36, Plot.Bottom - Heights[i], Plot.Bottom, 10, 30, true);
+  }
+  // A pie of five slices below.
+  // Slices further back (their middle towards the top) are drawn first, so nearer sides cover them.
+  const double Shares[] = {0.30, 0.20, 0.25, 0.15, 0.10};
+  struct TSlice {
+    double Start, End;
+    TColor Color;
+  };
+  std::vector<TSlice> Slices;
+  double Start = 0.3;
+  for (int i = 0; i < 5; ++i) {
+    double End = Start + Shares[i] * 2 * std::numbers::pi;
+    Slices.push_back({Start, End, Colors[i]});
+    Start = End;
+  }
+  std::sort(Slices.begin(), Slices.end(), [](const TSlice& A, const TSlice& B) {
+    return std::sin((A.Start + A.End) / 2) > std::sin((B.Start + B.End) / 2);
+  });
+  for (const TSlice& S : Slices) {
+    D.Brush()->SetData({S.Color, bsSolid});
+    C.PieSlice3D(Plot.Left + 160, 470, 120, 70, 0, 25, S.Start, S.End, true, true);
+  }
+  D.Font()->SetHeight(-14);
+  D.Font()->SetStyle({fsBold});
+  D.Font()->SetColor(clNavy);
+  D.SetBackMode(TRANSPARENT);
+  D.SetTextAlign(TA_LEFT | TA_TOP);
+  D.TextOut(OriginX + 10, 50, Orthogonal ? "Oblique view" : "Rotated view");
+}
+
 int Demo(const std::string& OutDir) {
   std::filesystem::create_directories(OutDir);
   TBitmap B(960, 640);
@@ -184,6 +244,19 @@ int Demo(const std::string& OutDir) {
   B.SaveToFile(Png);
   B.SaveToFile(Bmp);
   std::printf("wrote %s and %s\n", Png.c_str(), Bmp.c_str());
+
+  TBitmap Three(960, 640);
+  Three.Canvas()->Brush()->SetData({clWhite, bsSolid});
+  Three.Canvas()->FillRect({0, 0, 960, 640});
+  Three.Canvas()->Font()->SetHeight(-22);
+  Three.Canvas()->Font()->SetStyle({fsBold});
+  Three.Canvas()->SetBackMode(TRANSPARENT);
+  Three.Canvas()->TextOut(16, 10, std::string(VexPlotTitle()) + " - 3D canvas");
+  Canvas3DScene(Three, true, 10);
+  Canvas3DScene(Three, false, 485);
+  std::string Png3D = OutDir + "/canvas3d-demo.png";
+  Three.SaveToFile(Png3D);
+  std::printf("wrote %s\n", Png3D.c_str());
   return 0;
 }
 
