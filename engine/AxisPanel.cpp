@@ -1,0 +1,270 @@
+#include "engine/AxisPanel.h"
+
+#include <algorithm>
+
+#include "engine/ChartErrors.h"
+#include "engine/Functions.h"
+#include "panel/VexProcs.h"
+#include "platform/classes/Properties.h"
+
+namespace vex {
+
+VEX_IMPLEMENT_CLASS(TCustomAxisPanel, TCustomVexPanel)
+
+void TCustomAxisPanel::PublishProperties(TPropertyBuilder<TCustomAxisPanel>& P) {
+  P.Boolean("AxisVisible", &TCustomAxisPanel::AxisVisible, &TCustomAxisPanel::SetAxisVisible, true);
+  P.Object("BottomAxis", &TCustomAxisPanel::BottomAxis);
+  P.Integer("Chart3DPercent", &TCustomAxisPanel::Chart3DPercent, &TCustomAxisPanel::SetChart3DPercent, 15);
+  P.Boolean("ClipPoints", &TCustomAxisPanel::ClipPoints, &TCustomAxisPanel::SetClipPoints, true);
+  P.Object("DepthAxis", &TCustomAxisPanel::DepthAxis);
+  P.Object("LeftAxis", &TCustomAxisPanel::LeftAxis);
+  P.Integer("MaxPointsPerPage", &TCustomAxisPanel::MaxPointsPerPage, &TCustomAxisPanel::SetMaxPointsPerPage, 0);
+  P.Integer("Page", &TCustomAxisPanel::Page, &TCustomAxisPanel::SetPage, 1);
+  P.Object("RightAxis", &TCustomAxisPanel::RightAxis);
+  P.Boolean("ScaleLastPage", &TCustomAxisPanel::ScaleLastPage, &TCustomAxisPanel::SetScaleLastPage, true);
+  P.Object("TopAxis", &TCustomAxisPanel::TopAxis);
+  P.Boolean("View3DWalls", &TCustomAxisPanel::View3DWalls, &TCustomAxisPanel::SetView3DWalls, true);
+}
+
+TCustomAxisPanel::TCustomAxisPanel(TComponent* AOwner) : TCustomVexPanel(AOwner) {
+  AutoRepaint = false;
+  SetBounds(Left(), Top(), 400, 250);
+  FBottomAxis = std::make_unique<TChartAxis>(this, true, false);
+  FTopAxis = std::make_unique<TChartAxis>(this, true, true);
+  FLeftAxis = std::make_unique<TChartAxis>(this, false, false);
+  FRightAxis = std::make_unique<TChartAxis>(this, false, true);
+  FDepthAxis = std::make_unique<TChartDepthAxis>(this);
+  AutoRepaint = true;
+}
+
+TCustomAxisPanel::~TCustomAxisPanel() {
+  AutoRepaint = false;
+  DestroyAllSeries();
+  FAllAxes.clear();
+}
+
+TChartSeries* TCustomAxisPanel::GetSeries(int Index) const {
+  if (Index < 0 || Index >= SeriesCount()) ListIndexError(Index);
+  return FSeriesList[static_cast<size_t>(Index)];
+}
+
+int TCustomAxisPanel::ActiveSeriesCount() const {
+  return static_cast<int>(std::count_if(FSeriesList.begin(), FSeriesList.end(), [](auto* S) { return S->Active(); }));
+}
+
+TChartSeries* TCustomAxisPanel::FirstActiveSeries() const {
+  for (TChartSeries* S : FSeriesList)
+    if (S->Active()) return S;
+  return nullptr;
+}
+
+void TCustomAxisPanel::AddSeries(TChartSeries* Series) {
+  if (!Series || std::find(FSeriesList.begin(), FSeriesList.end(), Series) != FSeriesList.end()) return;
+  if (Series->SeriesColor() == clDefaultColor) Series->SetSeriesColor(PickUnusedColor(true));
+  Series->AttachToChart(this);
+  // The chart hears of the series' destruction even when another component owns it.
+  Series->FreeNotification(this);
+  if (IsDesigning() && !Series->FunctionType())
+    Series->FillSampleValues(Series->NumSampleValues());
+  else
+    RefillFromDataSource(Series);
+  FSeriesList.push_back(Series);
+  Invalidate();
+}
+
+void TCustomAxisPanel::RemoveSeries(TChartSeries* Series) {
+  auto It = std::find(FSeriesList.begin(), FSeriesList.end(), Series);
+  if (It == FSeriesList.end()) return;
+  Series->DetachDependents();
+  Series->AttachToChart(nullptr);
+  if (Cursor() == Series->Cursor()) SetCursor(SavedCursor);
+  FSeriesList.erase(std::find(FSeriesList.begin(), FSeriesList.end(), Series));
+  Series->RemoveFreeNotification(this);
+  Invalidate();
+}
+
+void TCustomAxisPanel::DestroyAllSeries() {
+  while (!FSeriesList.empty()) {
+    TChartSeries* S = FSeriesList.front();
+    S->SetParentChart(nullptr);
+    delete S;
+  }
+}
+
+void TCustomAxisPanel::Notification(TComponent* AComponent, TOperation Operation) {
+  TCustomVexPanel::Notification(AComponent, Operation);
+  if (Operation == opRemove) {
+    auto It = std::find(FSeriesList.begin(), FSeriesList.end(), AComponent);
+    if (It != FSeriesList.end()) {
+      FSeriesList.erase(It);
+      Invalidate();
+    }
+  }
+}
+
+TColor TCustomAxisPanel::PickUnusedColor(bool CheckBackground) {
+  for (int I = 0; I < 16; ++I)
+    if (IsUnusedSeriesColor(PaletteColor(I), CheckBackground)) return PaletteColor(I);
+  return PaletteColor(16);
+}
+
+bool TCustomAxisPanel::AcceptsDataSource(const TChartSeries* Series, const TComponent* Source) const {
+  auto* S = dynamic_cast<const TChartSeries*>(Source);
+  return S && S != Series && Series->IsValidSourceOf(S);
+}
+
+void TCustomAxisPanel::RefillFromDataSource(TChartSeries* Series) {
+  if (Series->IsLoading()) return;
+  if (auto* Source = dynamic_cast<TChartSeries*>(Series->DataSource())) Series->AddValues(Source);
+}
+
+int TCustomAxisPanel::MaxNumPoints() const {
+  int Max = 0;
+  for (TChartSeries* S : FSeriesList)
+    if (S->Active()) Max = std::max(Max, S->Count());
+  return Max;
+}
+
+TChartSeries* TCustomAxisPanel::LegendSeriesAt(int Index) const {
+  int N = 0;
+  for (TChartSeries* S : FSeriesList)
+    if (S->Active() && S->ShowInLegend() && N++ == Index) return S;
+  return nullptr;
+}
+
+std::string TCustomAxisPanel::LegendSeriesTitle(int Index) const {
+  TChartSeries* S = LegendSeriesAt(Index);
+  if (!S) return {};
+  if (!S->Title().empty()) return S->Title();
+  if (!S->Name().empty()) return S->Name();
+  return "Series " + IntToStr(Index);
+}
+
+int TCustomAxisPanel::WidestLabelWidth() {
+  int Widest = 0;
+  for (TChartSeries* S : FSeriesList) {
+    if (!S->HasPointLabels()) continue;
+    for (int I = 0; I < S->Count(); ++I) {
+      std::string L = S->GetXLabel(I);
+      if (!L.empty()) Widest = std::max(Widest, Canvas()->TextWidth(L));
+    }
+  }
+  return Widest;
+}
+
+TChartAxis* TCustomAxisPanel::SeriesHorizAxis(const TChartSeries* Series) const {
+  switch (Series->HorizAxis()) {
+    case aTopAxis: return FTopAxis.get();
+    case aCustomHorizAxis:
+      if (Series->CustomHorizAxis()) return Series->CustomHorizAxis();
+      return FBottomAxis.get();
+    default: return FBottomAxis.get();
+  }
+}
+
+TChartAxis* TCustomAxisPanel::SeriesVertAxis(const TChartSeries* Series) const {
+  switch (Series->VertAxis()) {
+    case aRightAxis: return FRightAxis.get();
+    case aCustomVertAxis:
+      if (Series->CustomVertAxis()) return Series->CustomVertAxis();
+      return FLeftAxis.get();
+    default: return FLeftAxis.get();
+  }
+}
+
+TChartSeries* TCustomAxisPanel::AxisSeries(const TCustomChartAxis* Axis) const {
+  for (TChartSeries* S : FSeriesList)
+    if (S->Active() && S->AssociatedToAxis(Axis)) return S;
+  return nullptr;
+}
+
+bool TCustomAxisPanel::AxisShown(const TCustomChartAxis* Axis) const {
+  if (!FAxisVisible || !Axis->Visible()) return false;
+  if (Axis->IsDepthAxis()) return View3D();
+  for (TChartSeries* S : FSeriesList)
+    if (S->Active() && S->UseAxis() && S->AssociatedToAxis(Axis)) return true;
+  return false;
+}
+
+bool TCustomAxisPanel::IndexDimension(const TCustomChartAxis* Axis, const TChartSeries* S) const {
+  if (!S) return true;
+  return S->IsYMandatory() ? Axis->Horizontal() : !Axis->Horizontal();
+}
+
+double TCustomAxisPanel::AxisRange(const TCustomChartAxis* Axis, bool Maximum, bool Horizontal) const {
+  if (!Axis) return 0;
+  if (Axis->IsDepthAxis()) return Maximum ? TopZOrder + 0.5 : -0.5;
+  TChartSeries* S = AxisSeries(Axis);
+  if (FMaxPointsPerPage > 0 && IndexDimension(Axis, S)) {
+    if (!S || S->Count() == 0) return 0;
+    int N = S->Count(), Per = FMaxPointsPerPage;
+    int First = Per * (FPage - 1);
+    if (First >= N) First = Per * std::max(0, N / Per - 1);
+    int Last = First + Per - 1;
+    if (Last >= N) Last = First + (N % Per) - 1;
+    const TChartValueList* L = Horizontal ? S->XValues() : S->YValues();
+    double Min = L->Value(First);
+    if (!Maximum) return Min;
+    double Max = L->Value(Last);
+    int Shown = Last - First + 1;
+    // A short last page keeps the scale of the full pages unless it may be stretched.
+    if (!FScaleLastPage && Shown < Per) Max = Min + (Max - Min) * Per / Shown;
+    return Max;
+  }
+  bool Found = false;
+  double Result = 0;
+  for (TChartSeries* Series : FSeriesList) {
+    if (!Series->Active() || Series->Count() == 0) continue;
+    bool Associated = Axis->Horizontal()
+                          ? Series->HorizAxis() == aBothHorizAxis || SeriesHorizAxis(Series) == Axis
+                          : Series->VertAxis() == aBothVertAxis || SeriesVertAxis(Series) == Axis;
+    if (!Associated) continue;
+    double V = Horizontal ? (Maximum ? Series->MaxXValue() : Series->MinXValue())
+                          : (Maximum ? Series->MaxYValue() : Series->MinYValue());
+    if (!Found || (Maximum ? V > Result : V < Result)) Result = V;
+    Found = true;
+  }
+  return Result;
+}
+
+void TCustomAxisPanel::SetChart3DPercent(int Value) {
+  if (Value <= 0 || Value > 100)
+    throw ChartException(FmtStr("3D effect percent must be between %d and %d", {"1", "100"}));
+  SetIntegerProperty(FChart3DPercent, Value);
+}
+
+void TCustomAxisPanel::SetMaxPointsPerPage(int Value) {
+  if (Value < 0) throw ChartException("MaxPointsPerPage must be >= 0");
+  SetIntegerProperty(FMaxPointsPerPage, Value);
+  if (PageCount() < FPage) SetPage(PageCount());
+}
+
+void TCustomAxisPanel::SetPage(int Value) {
+  Value = std::max(1, std::min(Value, PageCount()));
+  if (Value == FPage) return;
+  FPage = Value;
+  Invalidate();
+  if (OnPageChange) OnPageChange(this);
+}
+
+int TCustomAxisPanel::PageCount() const {
+  if (FMaxPointsPerPage == 0 || FSeriesList.empty()) return 1;
+  TChartSeries* First = FSeriesList.front();
+  const TCustomChartAxis* Pair[2] = {First->IsYMandatory() ? FBottomAxis.get() : FRightAxis.get(),
+                                     First->IsYMandatory() ? FTopAxis.get() : FLeftAxis.get()};
+  int Result = 1;
+  for (const TCustomChartAxis* A : Pair) {
+    TChartSeries* S = AxisSeries(A);
+    if (!S) continue;
+    int N = S->Count();
+    Result = std::max(Result, N / FMaxPointsPerPage + (N % FMaxPointsPerPage > 0 ? 1 : 0));
+  }
+  return Result;
+}
+
+void TCustomAxisPanel::GetChildren(const TGetChildProc& Proc, TComponent* Root) const {
+  TCustomVexPanel::GetChildren(Proc, Root);
+  for (TChartSeries* S : FSeriesList) Proc(S);
+}
+
+}  // namespace vex

@@ -1,0 +1,132 @@
+// The axis panel: the chart panel that owns the series list and the five axes, answers what the
+// series and axes ask of their chart (colours, data ranges, data-source links, paging) and runs
+// the draw pipeline.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Axis.h"
+#include "engine/Series.h"
+#include "panel/VexPanel.h"
+
+namespace vex {
+
+using TAxisOnGetLabel = std::function<void(TChartAxis* Sender, TChartSeries* Series, int ValueIndex,
+                                           std::string& LabelText)>;
+using TAxisOnGetNextLabel =
+    std::function<void(TChartAxis* Sender, int LabelIndex, double& LabelValue, bool& Stop)>;
+
+class TCustomAxisPanel : public TCustomVexPanel {
+  VEX_CLASS(TCustomAxisPanel)
+ public:
+  explicit TCustomAxisPanel(TComponent* AOwner);
+  ~TCustomAxisPanel() override;
+
+  // ---- series ----
+  int SeriesCount() const { return static_cast<int>(FSeriesList.size()); }
+  // Raises EListError for an index outside the list.
+  TChartSeries* GetSeries(int Index) const;
+  const std::vector<TChartSeries*>& SeriesList() const { return FSeriesList; }
+  int ActiveSeriesCount() const;
+  TChartSeries* FirstActiveSeries() const;
+  // Takes a series into the list: a free colour when it has none, sample values at design time
+  // (unless it has a function), else a refill from its data source; then a repaint.
+  void AddSeries(TChartSeries* Series);
+  // Lets a series go: its dependents are detached, the cursor restored, the list shortened.
+  void RemoveSeries(TChartSeries* Series);
+  // Frees every series, the first first.
+  void DestroyAllSeries();
+  // The first palette colour IsUnusedSeriesColor accepts; after 16 refusals the 17th pick.
+  TColor PickUnusedColor(bool CheckBackground);
+  virtual bool IsUnusedSeriesColor(TColor Color, bool CheckBackground) const = 0;
+  // Another series that Series accepts as source.
+  virtual bool AcceptsDataSource(const TChartSeries* Series, const TComponent* Source) const;
+  // Copies the values of a series' first data source when it is a series (not while loading).
+  virtual void RefillFromDataSource(TChartSeries* Series);
+  virtual std::string MarkLegendText(const TChartSeries* /*Series*/, int /*Index*/) const { return {}; }
+  int MaxNumPoints() const;
+  TChartSeries* LegendSeriesAt(int Index) const;
+  std::string LegendSeriesTitle(int Index) const;
+  // The widest point label of all series, in the canvas' current font.
+  int WidestLabelWidth();
+
+  // ---- axes ----
+  TChartAxis* BottomAxis() const { return FBottomAxis.get(); }
+  TChartAxis* TopAxis() const { return FTopAxis.get(); }
+  TChartAxis* LeftAxis() const { return FLeftAxis.get(); }
+  TChartAxis* RightAxis() const { return FRightAxis.get(); }
+  TChartDepthAxis* DepthAxis() const { return FDepthAxis.get(); }
+  // Bottom, Top, Left, Right, Depth.
+  const std::vector<TCustomChartAxis*>& AllAxes() const { return FAllAxes; }
+  void RegisterAxis(TCustomChartAxis* Axis) { FAllAxes.push_back(Axis); }
+  // The axes a series is drawn against.
+  TChartAxis* SeriesHorizAxis(const TChartSeries* Series) const;
+  TChartAxis* SeriesVertAxis(const TChartSeries* Series) const;
+  TChartSeries* AxisSeries(const TCustomChartAxis* Axis) const;
+  bool AxisShown(const TCustomChartAxis* Axis) const;
+  // The data range an axis sees (with paging on the index dimension).
+  double GetAxisMinX(const TCustomChartAxis* Axis) const { return AxisRange(Axis, false, true); }
+  double GetAxisMaxX(const TCustomChartAxis* Axis) const { return AxisRange(Axis, true, true); }
+  double GetAxisMinY(const TCustomChartAxis* Axis) const { return AxisRange(Axis, false, false); }
+  double GetAxisMaxY(const TCustomChartAxis* Axis) const { return AxisRange(Axis, true, false); }
+
+  // ---- properties ----
+  bool AxisVisible() const { return FAxisVisible; }
+  void SetAxisVisible(bool Value) { SetBooleanProperty(FAxisVisible, Value); }
+  int Chart3DPercent() const { return FChart3DPercent; }
+  // Raises ChartException outside 1 .. 100 and keeps the old value.
+  void SetChart3DPercent(int Value);
+  bool ClipPoints() const { return FClipPoints; }
+  void SetClipPoints(bool Value) { SetBooleanProperty(FClipPoints, Value); }
+  bool View3DWalls() const { return FView3DWalls; }
+  void SetView3DWalls(bool Value) { SetBooleanProperty(FView3DWalls, Value); }
+  int MaxPointsPerPage() const { return FMaxPointsPerPage; }
+  // Raises ChartException for a negative count; moves to the last page when the current is gone.
+  void SetMaxPointsPerPage(int Value);
+  int Page() const { return FPage; }
+  // Clamped to 1 .. PageCount; a change repaints and fires OnPageChange.
+  virtual void SetPage(int Value);
+  bool ScaleLastPage() const { return FScaleLastPage; }
+  void SetScaleLastPage(bool Value) { SetBooleanProperty(FScaleLastPage, Value); }
+  int PageCount() const;
+
+  // ---- drawing state ----
+  int TopZOrder = 0;
+  int SeriesDepth = 0;  // pixels of one series slot
+  TColor LegendColor = clDefaultColor;
+  bool SkipMouseAction = false;
+
+  TNotifyEvent OnAfterDraw;
+  TNotifyEvent OnBeforeDrawAxes;
+  TNotifyEvent OnBeforeDrawSeries;
+  TNotifyEvent OnPageChange;
+  TAxisOnGetLabel OnGetAxisLabel;
+  TAxisOnGetNextLabel OnGetNextAxisLabel;
+
+  void GetChildren(const TGetChildProc& Proc, TComponent* Root) const override;
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+ private:
+  double AxisRange(const TCustomChartAxis* Axis, bool Maximum, bool Horizontal) const;
+  // Whether the axis runs along the index dimension of its series.
+  bool IndexDimension(const TCustomChartAxis* Axis, const TChartSeries* S) const;
+
+  std::vector<TChartSeries*> FSeriesList;
+  std::vector<TCustomChartAxis*> FAllAxes;
+  std::unique_ptr<TChartAxis> FBottomAxis, FTopAxis, FLeftAxis, FRightAxis;
+  std::unique_ptr<TChartDepthAxis> FDepthAxis;
+  bool FAxisVisible = true;
+  int FChart3DPercent = 15;
+  bool FClipPoints = true;
+  bool FView3DWalls = true;
+  int FMaxPointsPerPage = 0;
+  int FPage = 1;
+  bool FScaleLastPage = true;
+};
+
+}  // namespace vex

@@ -1,0 +1,110 @@
+// Series marks: the labelled boxes next to the points, with an optional arrow, and the per-point
+// positions they were last drawn at (or were pinned to by the application).
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "canvas/ChartPen.h"
+#include "platform/classes/Persistent.h"
+#include "platform/classes/TypeInfo.h"
+#include "platform/rtl/Types.h"
+
+namespace vex {
+
+class TChartSeries;
+
+enum TSeriesMarksStyle {
+  smsValue, smsPercent, smsLabel, smsLabelPercent, smsLabelValue, smsLegend, smsPercentTotal,
+  smsLabelPercentTotal, smsXValue
+};
+VEX_DECLARE_ENUM(TSeriesMarksStyle)
+
+class TSeriesMarkPosition {
+ public:
+  TPoint ArrowStart;  // at the point
+  TPoint ArrowEnd;    // at the box
+  bool IsCustom = false;  // pinned by the application
+  int Height = 0;     // pixels
+  TPoint BoxTopLeft;
+  int Width = 0;      // pixels
+  // Every field but IsCustom.
+  void Assign(const TSeriesMarkPosition& Source);
+  TRect Bounds() const { return {BoxTopLeft.X, BoxTopLeft.Y, BoxTopLeft.X + Width, BoxTopLeft.Y + Height}; }
+};
+
+// Positions by point index; entries may be empty.
+class TSeriesMarksPositions {
+ public:
+  int Count() const { return static_cast<int>(FItems.size()); }
+  // The entry at Index, or nullptr when it is empty or beyond the list.
+  TSeriesMarkPosition* Position(int Index) const;
+  // Pads with empty entries up to Index and stores a copy there.
+  void SetPosition(int Index, const TSeriesMarkPosition& Value);
+  // An empty entry at Index (a point was inserted there), when the list reaches that far.
+  void InsertEmpty(int Index);
+  // Removes the entry at Index (a point was deleted), when the list reaches that far.
+  void Delete(int Index);
+  void Clear() { FItems.clear(); }
+  // The entry at Index, created empty (not custom) when missing.
+  TSeriesMarkPosition& Ensure(int Index);
+
+ private:
+  std::vector<std::unique_ptr<TSeriesMarkPosition>> FItems;
+};
+
+class TSeriesMarks : public TPersistent {
+  VEX_CLASS(TSeriesMarks)
+ public:
+  explicit TSeriesMarks(TChartSeries* AParent);
+  ~TSeriesMarks() override;
+
+  TChartArrowPen* Arrow() const { return FArrow.get(); }
+  void SetArrow(const TChartArrowPen& Value) { FArrow->Assign(&Value); }
+  int ArrowLength() const { return FArrowLength; }
+  void SetArrowLength(int Value);
+  TColor BackColor() const { return FBackColor; }
+  void SetBackColor(TColor Value);
+  bool Transparent() const { return FTransparent; }
+  void SetTransparent(bool Value);
+  bool Clip() const { return FClip; }
+  void SetClip(bool Value);
+  TChartPen* Frame() const { return FFrame.get(); }
+  void SetFrame(const TChartPen& Value) { FFrame->Assign(&Value); }
+  TFont* Font() const { return FFont.get(); }
+  void SetFont(const TFont& Value) { FFont->Assign(&Value); }
+  TSeriesMarksStyle Style() const { return FStyle; }
+  void SetStyle(TSeriesMarksStyle Value);
+  bool Visible() const { return FVisible; }
+  void SetVisible(bool Value);
+  TChartSeries* Parent() const { return FParent; }
+  TSeriesMarksPositions& Positions() { return FPositions; }
+  const TSeriesMarksPositions& Positions() const { return FPositions; }
+  int DepthPosition = 0;  // depth of the marks in 3D, pixels
+
+  // The pinned position replaces the computed one; otherwise the computed one is remembered.
+  void ResolvePosition(int ValueIndex, TSeriesMarkPosition& Position);
+  void ClearPositions() { FPositions.Clear(); }
+  // Copies Visible, Font, Style, Frame, Arrow, Clip, BackColor, Transparent and ArrowLength.
+  void Assign(const TPersistent* Source) override;
+
+ protected:
+  TPersistent* GetOwner() const override;
+
+ private:
+  void Changed();
+
+  TChartSeries* FParent;
+  std::unique_ptr<TChartArrowPen> FArrow;
+  int FArrowLength = 8;
+  TColor FBackColor = ColorValue(0x0080FFFF);
+  bool FTransparent = false;
+  bool FClip = false;
+  std::unique_ptr<TChartPen> FFrame;
+  std::unique_ptr<TFont> FFont;
+  TSeriesMarksStyle FStyle = smsLabel;
+  TSeriesMarksPositions FPositions;
+  bool FVisible = false;
+};
+
+}  // namespace vex

@@ -1,0 +1,671 @@
+#include "engine/Series.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/AxisPanel.h"
+#include "engine/ChartErrors.h"
+#include "engine/Functions.h"
+#include "panel/VexProcs.h"
+#include "platform/classes/Properties.h"
+#include "platform/controls/Cursors.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/FormatFloat.h"
+#include "platform/rtl/Random.h"
+
+namespace vex {
+
+VEX_DEFINE_ENUM(TSourceUpdate, "suDelete", "suModify", "suAdd", "suClear")
+VEX_DEFINE_ENUM(TLegendTextStyle, "ltsPlain", "ltsLeftValue", "ltsRightValue", "ltsLeftPercent", "ltsRightPercent",
+                "ltsXValue")
+
+VEX_IMPLEMENT_CLASS(TChartSeries, TComponent)
+
+void TChartSeries::PublishProperties(TPropertyBuilder<TChartSeries>& P) {
+  P.Boolean("Active", &TChartSeries::Active, &TChartSeries::SetActive, true);
+  P.Boolean("ColorEachPoint", &TChartSeries::ColorEachPoint, &TChartSeries::SetColorEachPoint, false);
+  P.String("ColorSource", &TChartSeries::ColorSource, &TChartSeries::SetColorSource);
+  P.Integer("Cursor", &TChartSeries::Cursor, &TChartSeries::SetCursor, 0, &CursorIdents());
+  P.Component<TComponent>("DataSource", &TChartSeries::DataSource, &TChartSeries::SetDataSource);
+  P.Object("Marks", &TChartSeries::Marks);
+  P.String("PercentFormat", &TChartSeries::PercentFormat, &TChartSeries::SetPercentFormat, "##0.## %");
+  P.Boolean("ShowInLegend", &TChartSeries::ShowInLegend, &TChartSeries::SetShowInLegend, true);
+  P.String("Title", &TChartSeries::Title, &TChartSeries::SetTitle);
+  P.String("ValueFormat", &TChartSeries::ValueFormat, &TChartSeries::SetValueFormat, "#,##0.###");
+  P.String("XLabelsSource", &TChartSeries::XLabelsSource, &TChartSeries::SetXLabelsSource);
+}
+
+TChartSeries::TChartSeries(TComponent* AOwner) : TComponent(AOwner) {
+  FXValues = new TChartValueList(this, "X");
+  FXValues->SetOrder(loAscending);
+  FYValues = new TChartValueList(this, "Y");
+  FMarks = std::make_unique<TSeriesMarks>(this);
+}
+
+TChartSeries::~TChartSeries() {
+  FDestroying = true;
+  FFunction.reset();
+  DetachDependents();
+  Clear();
+  if (FParentChart) FParentChart->RemoveSeries(this);
+}
+
+namespace {
+
+std::vector<std::pair<std::string, std::shared_ptr<TBitmap>>>& GalleryPictures() {
+  static std::vector<std::pair<std::string, std::shared_ptr<TBitmap>>> Pictures;
+  return Pictures;
+}
+
+}  // namespace
+
+void RegisterSeriesGalleryPicture(std::string_view ClassName, std::shared_ptr<TBitmap> Picture) {
+  for (auto& [Name, Bmp] : GalleryPictures())
+    if (SameText(Name, ClassName)) {
+      Bmp = std::move(Picture);
+      return;
+    }
+  GalleryPictures().emplace_back(std::string(ClassName), std::move(Picture));
+}
+
+const TBitmap* SeriesGalleryPicture(std::string_view ClassName) {
+  for (auto& [Name, Bmp] : GalleryPictures())
+    if (SameText(Name, ClassName)) return Bmp.get();
+  return nullptr;
+}
+
+void TChartSeries::RegisterValueList(TChartValueList* List) { FValueLists.emplace_back(List); }
+
+// ---- point colours and labels -----------------------------------------------------------------
+
+TColor TChartSeries::PointColor(int Index) const {
+  if (Index < 0 || Index >= static_cast<int>(FPointColors.size())) return clDefaultColor;
+  return FPointColors[static_cast<size_t>(Index)];
+}
+
+std::string TChartSeries::PointLabel(int Index) const {
+  if (Index < 0 || Index >= static_cast<int>(FPointLabels.size())) return {};
+  const auto& L = FPointLabels[static_cast<size_t>(Index)];
+  return L ? *L : std::string();
+}
+
+void TChartSeries::InsertPointExtras(int Index, TColor Color, const std::string& Label) {
+  // Count() already includes the new point.
+  size_t Before = static_cast<size_t>(Count()) - 1;
+  if (Color == clPlatformDefault) Color = clDefaultColor;
+  if (!FPointColors.empty() || Color != clDefaultColor) {
+    if (FPointColors.size() < Before) FPointColors.resize(Before, clDefaultColor);
+    FPointColors.insert(FPointColors.begin() + std::min<size_t>(static_cast<size_t>(Index), FPointColors.size()),
+                        Color);
+  }
+  if (!FPointLabels.empty() || !Label.empty()) {
+    if (FPointLabels.size() < Before) FPointLabels.resize(Before);
+    FPointLabels.insert(FPointLabels.begin() + std::min<size_t>(static_cast<size_t>(Index), FPointLabels.size()),
+                        Label.empty() ? std::nullopt : std::optional<std::string>(Label));
+  }
+  // A pinned mark position stays with its point.
+  FMarks->Positions().InsertEmpty(Index);
+}
+
+// ---- adding, deleting, clearing -----------------------------------------------------------------
+
+int TChartSeries::AddXY(double X, double Y, const std::string& Label, TColor Color) {
+  FXValues->TempValue = X;
+  FYValues->TempValue = Y;
+  if (OnBeforeAdd && !OnBeforeAdd(this)) return -1;
+  int Index = FXValues->AddOrdered(FXValues->TempValue);
+  FYValues->InsertAt(Index, FYValues->TempValue);
+  // Extra lists are filled inside the add, so that nobody told of the new point reads a
+  // missing or a neighbouring value.
+  AddValue(Index);
+  // A point whose value is not a number has no place on the axes: it stays as a null point.
+  if (!std::isfinite(X) || !std::isfinite(Y)) Color = clNone;
+  InsertPointExtras(Index, Color, Label);
+  NotifyNewValue(this, Index);
+  return Index;
+}
+
+void TChartSeries::AddValue(int ValueIndex) {
+  for (size_t K = 2; K < FValueLists.size(); ++K) {
+    TChartValueList& L = *FValueLists[K];
+    L.InsertAt(ValueIndex, L.TempValue);
+  }
+}
+
+int TChartSeries::Add(double Value, const std::string& Label, TColor Color) {
+  int N = Count();
+  return IsYMandatory() ? AddXY(N, Value, Label, Color) : AddXY(Value, N, Label, Color);
+}
+
+int TChartSeries::AddNull(const std::string& Label) { return Add(0, Label, clNone); }
+
+int TChartSeries::AddNullXY(double X, double Y, const std::string& Label) { return AddXY(X, Y, Label, clNone); }
+
+void TChartSeries::NotifyNewValue(TChartSeries* Sender, int ValueIndex) {
+  if (OnAfterAdd) OnAfterAdd(Sender, ValueIndex);
+  NotifyDependents(dnAdd, ValueIndex);
+  if (FActive) Repaint();
+}
+
+void TChartSeries::Delete(int ValueIndex) {
+  for (auto& L : FValueLists) L->DeleteAt(ValueIndex);
+  if (ValueIndex < static_cast<int>(FPointColors.size())) FPointColors.erase(FPointColors.begin() + ValueIndex);
+  if (ValueIndex < static_cast<int>(FPointLabels.size())) FPointLabels.erase(FPointLabels.begin() + ValueIndex);
+  FMarks->Positions().Delete(ValueIndex);
+  NotifyDependents(dnDelete, ValueIndex);
+  Repaint();
+}
+
+void TChartSeries::ClearLists() {
+  for (auto& L : FValueLists) L->DisposeValues();
+  std::vector<TColor>().swap(FPointColors);
+  std::vector<std::optional<std::string>>().swap(FPointLabels);
+  FMarks->ClearPositions();
+  // Hit tests use the last drawing's visible range: it must not point past the data.
+  FirstVisibleIndex = LastVisibleIndex = -1;
+}
+
+void TChartSeries::Clear() {
+  ClearLists();
+  if (OnClearValues) OnClearValues(this);
+  NotifyDependents(dnClear, 0);
+  if (FParentChart && !FParentChart->IsDestroying()) Repaint();
+}
+
+// ---- reading ------------------------------------------------------------------------------------
+
+TColor TChartSeries::GetValueColor(int ValueIndex) const {
+  // Points added through the operations have one colour entry each, even before any is stored.
+  int Length = FPointColors.empty() ? Count() : static_cast<int>(FPointColors.size());
+  if (ValueIndex < 0 || ValueIndex >= Length) return FSeriesColor;
+  TColor C = PointColor(ValueIndex);
+  if (C != clDefaultColor) return C;
+  if (FColorEachPoint) return PaletteColor(ValueIndex);
+  return FSeriesColor;
+}
+
+std::string TChartSeries::GetXLabel(int ValueIndex) const { return PointLabel(ValueIndex); }
+
+TChartValueList* TChartSeries::GetYValueList(const std::string& ListName) const {
+  for (size_t K = 2; K < FValueLists.size(); ++K)
+    if (SameText(FValueLists[K]->Name(), ListName)) return FValueLists[K].get();
+  return FYValues;
+}
+
+double TChartSeries::PointOrigin(int ValueIndex, bool IncludeAll) const {
+  if (!FParentChart) return 0;
+  double Sum = 0;
+  for (int I = 0; I < FParentChart->SeriesCount(); ++I) {
+    TChartSeries* S = FParentChart->GetSeries(I);
+    if (!IncludeAll && S == this) break;
+    if (S->Active() && IsSameSeriesClass(S) && S->Count() > ValueIndex) Sum += S->GetOriginValue(ValueIndex);
+  }
+  return Sum;
+}
+
+bool TChartSeries::IsSameSeriesClass(const TChartSeries* Other) const {
+  return Other && (ClassType().InheritsFrom(Other->ClassType()) || Other->ClassType().InheritsFrom(ClassType()));
+}
+
+// ---- changing points ----------------------------------------------------------------------------
+
+void TChartSeries::SetXValue(int Index, double Value) {
+  FXValues->SetValue(Index, Value);
+  Repaint();
+}
+
+void TChartSeries::SetYValue(int Index, double Value) {
+  FYValues->SetValue(Index, Value);
+  Repaint();
+}
+
+void TChartSeries::SetValueColor(int Index, TColor Color) {
+  if (Index < 0 || Index >= Count()) ListIndexError(Index);
+  if (Color == clPlatformDefault) Color = clDefaultColor;
+  if (FPointColors.empty()) {
+    if (Color == clDefaultColor) return;
+    FPointColors.assign(static_cast<size_t>(Count()), clDefaultColor);
+  }
+  FPointColors[static_cast<size_t>(Index)] = Color;
+  Repaint();
+}
+
+// ---- property setters ---------------------------------------------------------------------------
+
+void TChartSeries::SetActive(bool Value) {
+  if (FActive == Value) return;
+  FActive = Value;
+  Repaint();
+}
+
+void TChartSeries::SetColorEachPoint(bool Value) {
+  if (FColorEachPoint != Value) {
+    FColorEachPoint = Value;
+    Repaint();
+  }
+  // Null points keep their marker: only the colours the points were given are forgotten.
+  if (!Value)
+    for (TColor& C : FPointColors)
+      if (C != clNone) C = clDefaultColor;
+}
+
+void TChartSeries::SetSeriesColor(TColor Value) {
+  if (FSeriesColor == Value) return;
+  FSeriesColor = Value;
+  Repaint();
+}
+
+void TChartSeries::SetParentChart(TCustomAxisPanel* Value) {
+  if (FParentChart == Value) return;
+  if (FParentChart) FParentChart->RemoveSeries(this);
+  FParentChart = Value;
+  if (FParentChart) FParentChart->AddSeries(this);
+}
+
+#define VEX_SERIES_SET(Field, Value) \
+  if (Field == (Value)) return;      \
+  Field = (Value);                   \
+  Repaint();
+
+void TChartSeries::SetPercentFormat(const std::string& Value) { VEX_SERIES_SET(FPercentFormat, Value) }
+void TChartSeries::SetValueFormat(const std::string& Value) { VEX_SERIES_SET(FValueFormat, Value) }
+void TChartSeries::SetShowInLegend(bool Value) { VEX_SERIES_SET(FShowInLegend, Value) }
+void TChartSeries::SetTitle(const std::string& Value) { VEX_SERIES_SET(FTitle, Value) }
+void TChartSeries::SetHorizAxis(THorizAxis Value) { VEX_SERIES_SET(FHorizAxis, Value) }
+void TChartSeries::SetVertAxis(TVertAxis Value) { VEX_SERIES_SET(FVertAxis, Value) }
+
+#undef VEX_SERIES_SET
+
+void TChartSeries::SetColorSource(const std::string& Value) {
+  if (FColorSource == Value) return;
+  FColorSource = Value;
+  RecalcFromSource();
+}
+
+void TChartSeries::SetXLabelsSource(const std::string& Value) {
+  if (FXLabelsSource == Value) return;
+  FXLabelsSource = Value;
+  RecalcFromSource();
+}
+
+void TChartSeries::Repaint() {
+  if (FParentChart) FParentChart->Invalidate();
+}
+
+void TChartSeries::CanvasChanged(TObject*) { Repaint(); }
+
+std::unique_ptr<TChartPen> TChartSeries::CreateChartPen() {
+  auto P = std::make_unique<TChartPen>();
+  P->OnChange = [this](TObject* Sender) { CanvasChanged(Sender); };
+  return P;
+}
+
+// ---- sample values ------------------------------------------------------------------------------
+
+TSampleBounds TChartSeries::CalcSampleBounds(int NumValues) {
+  TSampleBounds B;
+  Randomize();
+  double MinY = 0, MaxY = 1000, MinX, MaxX;
+  if (FParentChart && FParentChart->MaxNumPoints() > 0) {
+    TChartAxis* V = FParentChart->SeriesVertAxis(this);
+    TChartAxis* H = FParentChart->SeriesHorizAxis(this);
+    MinY = FParentChart->GetAxisMinY(V);
+    MaxY = FParentChart->GetAxisMaxY(V);
+    if (MinY == MaxY) MaxY = MinY == 0 ? 1000 : 2 * MinY;
+    MinX = FParentChart->GetAxisMinX(H);
+    MaxX = FParentChart->GetAxisMaxX(H);
+    if (MinX == MaxX) MaxX = MinX == 0 ? NumValues : 2 * MinX;
+  } else if (FXValues->DateTime()) {
+    MinX = std::floor(Date());
+    MaxX = MinX + NumValues - 1;
+  } else {
+    MinX = 0;
+    MaxX = NumValues - 1;
+  }
+  B.MinX = MinX;
+  B.StepX = NumValues > 1 ? (MaxX - MinX) / (NumValues - 1) : MaxX - MinX;
+  B.MinY = MinY;
+  B.RangeY = std::clamp(MaxY - MinY, -2147483647.0, 2147483647.0);
+  B.N = static_cast<int>(Round(B.RangeY));
+  B.Y = MinY + (B.N > 0 ? Random(B.N) : 0);
+  return B;
+}
+
+void TChartSeries::FillSampleValues(int NumValues) {
+  if (NumValues <= 0) throw Exception("FillSampleValues NumValues must be > 0");
+  Clear();
+  TSampleBounds B = CalcSampleBounds(NumValues);
+  int S = B.N / 4, H = S / 2;
+  double X = B.MinX, Y = B.Y;
+  for (int I = 0; I < NumValues; ++I) {
+    Y = std::fabs(Y + (S > 0 ? Random(S) : 0) - H);
+    AddXY(X, Y, "", clDefaultColor);
+    X += B.StepX;
+  }
+  RefreshDependents();
+}
+
+void TChartSeries::PrepareForGallery(bool Enabled) {
+  FillSampleValues(4);
+  FMarks->SetVisible(false);
+  FColorEachPoint = false;
+  if (!Enabled) SetSeriesColor(clSilver);
+}
+
+void TChartSeries::GetBitmapEditor(TBitmap& Bitmap) const {
+  // Gallery pictures are registered by class name; the parent class's serves for a descendant
+  // that has none of its own.
+  for (const TClassInfo* C = &ClassType(); C; C = C->Parent())
+    if (const TBitmap* Picture = SeriesGalleryPicture(C->Name())) {
+      Bitmap.Assign(Picture);
+      return;
+    }
+}
+
+// ---- drawing, legend and clicks -----------------------------------------------------------------
+
+void TChartSeries::DoAfterDrawValues() {
+  if (AfterDrawValues) AfterDrawValues(this);
+}
+
+void TChartSeries::DoBeforeDrawValues() {
+  if (BeforeDrawValues) BeforeDrawValues(this);
+}
+
+void TChartSeries::DrawAllValues() {
+  if (FirstVisibleIndex < 0 || LastVisibleIndex < FirstVisibleIndex) return;
+  if (DrawValuesForward())
+    for (int I = FirstVisibleIndex; I <= LastVisibleIndex; ++I) DrawValue(I);
+  else
+    for (int I = LastVisibleIndex; I >= FirstVisibleIndex; --I) DrawValue(I);
+}
+
+void TChartSeries::DrawMark(int ValueIndex, const std::string&, TSeriesMarkPosition& Position) {
+  FMarks->ResolvePosition(ValueIndex, Position);
+}
+
+bool TChartSeries::MoreSameZOrder() const {
+  if (!FParentChart) return false;
+  for (int I = 0; I < FParentChart->SeriesCount(); ++I) {
+    TChartSeries* S = FParentChart->GetSeries(I);
+    if (S != this && S->Active() && !S->HasDepthValues && S->ZOrder == ZOrder) return true;
+  }
+  return false;
+}
+
+bool TChartSeries::AssociatedToAxis(const TCustomChartAxis* Axis) const {
+  if (!Axis || !FParentChart) return false;
+  if (Axis->Horizontal())
+    return FHorizAxis == aBothHorizAxis || Axis == FParentChart->SeriesHorizAxis(this);
+  return FVertAxis == aBothVertAxis || Axis == FParentChart->SeriesVertAxis(this);
+}
+
+std::string TChartSeries::LegendString(int Item, TLegendTextStyle TextStyle) const {
+  int I = LegendToValueIndex(Item);
+  std::string T = GetXLabel(I);
+  if (TextStyle == ltsPlain) return T;
+  double V = GetMarkValue(I), A = MandatoryValueList()->AbsTotal();
+  double P = A == 0 ? 100 : V * 100 / A;
+  std::string VT = FormatFloat(FValueFormat, V), PT = FormatFloat(FPercentFormat, P);
+  switch (TextStyle) {
+    case ltsLeftValue: return VT + " " + T;
+    case ltsRightValue: return T + " " + VT;
+    case ltsLeftPercent: return PT + " " + T;
+    case ltsRightPercent: return T + " " + PT;
+    case ltsXValue: return FormatFloat(FValueFormat, GetxValue(I));
+    case ltsPlain: break;
+  }
+  return T;
+}
+
+int TChartSeries::CalcXPos(int ValueIndex) const {
+  TChartAxis* A = FParentChart ? FParentChart->SeriesHorizAxis(this) : nullptr;
+  return A ? A->CalcPosValue(GetxValue(ValueIndex)) : 0;
+}
+
+int TChartSeries::CalcYPos(int ValueIndex) const {
+  TChartAxis* A = FParentChart ? FParentChart->SeriesVertAxis(this) : nullptr;
+  return A ? A->CalcPosValue(GetyValue(ValueIndex)) : 0;
+}
+
+void TChartSeries::CalcZOrder() {
+  if (FParentChart && FParentChart->View3D()) {
+    ++FParentChart->TopZOrder;
+    ZOrder = FParentChart->TopZOrder;
+  } else {
+    ZOrder = 0;
+  }
+}
+
+bool TChartSeries::DoSeriesClick(TChartSeries* Sender, int ValueIndex, TMouseButton Button, TShiftState Shift, int X,
+                                 int Y) {
+  bool Ran = false;
+  if (Shift.Contains(ssDouble) && OnDblClick) {
+    Ran = true;
+    OnDblClick(Sender, ValueIndex, Button, Shift, X, Y);
+  } else if (OnClick) {
+    Ran = true;
+    OnClick(Sender, ValueIndex, Button, Shift, X, Y);
+  }
+  if (FParentChart) FParentChart->SkipMouseAction = Ran;
+  return Ran;
+}
+
+void TChartSeries::DrawLegend(int ValueIndex, const TRect& R) {
+  if (ValueIndex == -1 && FColorEachPoint) return;
+  TColor C = ValueIndex == -1 ? FSeriesColor : LegendItemColor(ValueIndex);
+  if (C == clNone || !FParentChart) return;
+  TColor Background = FParentChart->LegendColor;
+  TBrushStyle FillStyle = bsSolid;
+  PrepareLegendCanvas(ValueIndex, Background, FillStyle);
+  if (Background == clDefaultColor) Background = FParentChart->LegendColor;
+  if (Background == clDefaultColor) Background = FParentChart->Color();
+  FParentChart->SetFillBrush(C, FillStyle, Background);
+  DrawLegendShape(ValueIndex, R);
+}
+
+void TChartSeries::DrawLegendShape(int, const TRect& R) {
+  if (!FParentChart) return;
+  TVexCanvas3D* C = FParentChart->Canvas();
+  C->Rectangle(R);
+  if (C->Brush()->Color() == FParentChart->LegendColor) {
+    // The symbol would vanish into the legend: outline it instead.
+    if (FParentChart->LegendColor == clBlack) C->Pen()->SetColor(clWhite);
+    C->Brush()->SetStyle(bsClear);
+    C->Rectangle(R);
+    C->Pen()->SetColor(clBlack);
+  }
+}
+
+void TChartSeries::SwapValueIndex(int A, int B) {
+  int N = Count();
+  if (A < 0 || A >= N) ListIndexError(A);
+  if (B < 0 || B >= N) ListIndexError(B);
+  if (A == B) return;
+  // Every column and the point's colour and label move together; the order of X is not kept.
+  for (auto& L : FValueLists) {
+    double VA = L->RawValue(A), VB = L->RawValue(B);
+    auto Raw = const_cast<std::vector<double>&>(L->RawValues()).data();
+    Raw[A] = VB;
+    Raw[B] = VA;
+  }
+  if (!FPointColors.empty()) std::swap(FPointColors[static_cast<size_t>(A)], FPointColors[static_cast<size_t>(B)]);
+  if (!FPointLabels.empty()) std::swap(FPointLabels[static_cast<size_t>(A)], FPointLabels[static_cast<size_t>(B)]);
+  Repaint();
+}
+
+// ---- functions and links ------------------------------------------------------------------------
+
+void TChartSeries::SetFunction(std::unique_ptr<TVexFunction> NewFunction) {
+  // The series owns its function alone; another owner would free it a second time.
+  if (NewFunction && NewFunction->Owner()) NewFunction->Owner()->RemoveComponent(NewFunction.get());
+  FFunction = std::move(NewFunction);
+  if (FFunction) FFunction->SetParentSeries(this);
+  RecalcFromSource();
+}
+
+int TChartSeries::AddChartValue(TChartSeries* Source, int ValueIndex) {
+  double X = Source->XValues()->Value(ValueIndex), Y = Source->YValues()->Value(ValueIndex);
+  if (IsYMandatory() != Source->IsYMandatory()) std::swap(X, Y);
+  int Index = FXValues->AddOrdered(X);
+  FYValues->InsertAt(Index, Y);
+  for (size_t K = 2; K < FValueLists.size(); ++K) {
+    double V = K < Source->ValueLists().size() ? Source->ValueLists()[K]->Value(ValueIndex) : 0;
+    FValueLists[K]->InsertAt(Index, V);
+  }
+  return Index;
+}
+
+void TChartSeries::AddedValue(TChartSeries* Source, int ValueIndex) {
+  int Index = AddChartValue(Source, ValueIndex);
+  InsertPointExtras(Index, Source->PointColor(ValueIndex), Source->GetXLabel(ValueIndex));
+  NotifyNewValue(this, Index);
+}
+
+void TChartSeries::AddValues(TChartSeries* Source) {
+  if (!IsValidSourceOf(Source)) return;
+  Clear();
+  if (FFunction) {
+    FXValues->SetDateTime(Source->XValues()->DateTime());
+    FYValues->SetDateTime(Source->YValues()->DateTime());
+    FFunction->AddPoints(FDataSources);
+  } else {
+    for (int I = 0; I < Source->Count(); ++I) AddedValue(Source, I);
+  }
+  RefreshDependents();
+}
+
+void TChartSeries::DeletedValue(TChartSeries*, int ValueIndex) { Delete(ValueIndex); }
+
+void TChartSeries::NotifyDependents(TDependentNotification Event, int ValueIndex) {
+  // A copy: a dependent may drop its link while it is told.
+  std::vector<TChartSeries*> Dependents = FDependentSeries;
+  for (TChartSeries* D : Dependents) {
+    if (!D) continue;
+    const auto& Sources = D->DataSources();
+    if (std::find(Sources.begin(), Sources.end(), this) == Sources.end()) continue;
+    TSourceUpdates U = D->SourceUpdates();
+    switch (Event) {
+      case dnClear:
+        if (U.Contains(suClear)) D->Clear();
+        break;
+      case dnAdd:
+        if (U.Contains(suAdd) && !D->FunctionType()) D->AddedValue(this, ValueIndex);
+        break;
+      case dnDelete:
+        if (U.Contains(suDelete) && !D->FunctionType()) D->DeletedValue(this, ValueIndex);
+        break;
+      case dnModify:
+        if (U.Contains(suModify)) D->AddValues(this);
+        break;
+      case dnRefresh: D->AddValues(this); break;
+    }
+  }
+}
+
+bool TChartSeries::DependsOn(const TChartSeries* Source) const {
+  // Walk every data source reachable from Source; a visited set bounds the walk even when some
+  // other part of the graph already loops.
+  std::vector<const TChartSeries*> Pending{Source}, Visited;
+  while (!Pending.empty()) {
+    const TChartSeries* S = Pending.back();
+    Pending.pop_back();
+    if (!S || std::find(Visited.begin(), Visited.end(), S) != Visited.end()) continue;
+    if (S == this) return true;
+    Visited.push_back(S);
+    for (TComponent* C : S->DataSources())
+      if (auto* Next = dynamic_cast<const TChartSeries*>(C)) Pending.push_back(Next);
+  }
+  return false;
+}
+
+void TChartSeries::SetDataSource(TComponent* Value) {
+  if (!Value) {
+    if (FDataSources.empty() && !FParentChart) return;
+    for (TComponent* C : FDataSources) RemoveDataSourceLink(C);
+    FDataSources.clear();
+    if (FParentChart && FParentChart->IsDesigning())
+      FillSampleValues(NumSampleValues());
+    else
+      Clear();
+    Repaint();
+    return;
+  }
+  if (!FParentChart) throw ChartException("No ParentChart to validate DataSource");
+  auto* AsSeries = dynamic_cast<TChartSeries*>(Value);
+  if (!FParentChart->AcceptsDataSource(this, Value))
+    throw ChartException(FmtStr("No valid DataSource: %s", {Value->Name()}));
+  if (std::find(FDataSources.begin(), FDataSources.end(), Value) != FDataSources.end()) return;
+  if (AsSeries && DependsOn(AsSeries)) throw ChartException("Circular Series dependences are not allowed");
+  if (!IsLoading()) {
+    for (TComponent* C : FDataSources) RemoveDataSourceLink(C);
+    FDataSources.clear();
+  }
+  AddDataSource(Value);
+  if (!IsLoading()) RecalcFromSource();
+}
+
+void TChartSeries::AddDataSource(TComponent* Value) {
+  if (!Value) return;
+  FDataSources.push_back(Value);
+  if (auto* S = dynamic_cast<TChartSeries*>(Value)) {
+    if (std::find(S->FDependentSeries.begin(), S->FDependentSeries.end(), this) == S->FDependentSeries.end())
+      S->FDependentSeries.push_back(this);
+  }
+  Value->FreeNotification(this);
+}
+
+void TChartSeries::RemoveDataSourceLink(TComponent* Source) {
+  if (auto* S = dynamic_cast<TChartSeries*>(Source)) {
+    auto& D = S->FDependentSeries;
+    D.erase(std::remove(D.begin(), D.end(), this), D.end());
+  }
+}
+
+void TChartSeries::RemoveDataSource(TComponent* Value) {
+  RemoveDataSourceLink(Value);
+  FDataSources.erase(std::remove(FDataSources.begin(), FDataSources.end(), Value), FDataSources.end());
+}
+
+void TChartSeries::RecalcFromSource() {
+  if (FParentChart) FParentChart->RefillFromDataSource(this);
+}
+
+void TChartSeries::DetachDependents() {
+  for (TComponent* C : FDataSources) RemoveDataSourceLink(C);
+  FDataSources.clear();
+  std::vector<TChartSeries*> Dependents;
+  Dependents.swap(FDependentSeries);
+  for (TChartSeries* D : Dependents) {
+    auto& Src = D->FDataSources;
+    Src.erase(std::remove(Src.begin(), Src.end(), this), Src.end());
+    D->RecalcFromSource();
+  }
+}
+
+void TChartSeries::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation != opRemove || !AComponent) return;
+  if (AComponent == DataSource()) {
+    SetDataSource(nullptr);
+  } else {
+    RemoveDataSource(AComponent);
+  }
+  if (auto* S = dynamic_cast<TChartSeries*>(AComponent)) {
+    FDependentSeries.erase(std::remove(FDependentSeries.begin(), FDependentSeries.end(), S), FDependentSeries.end());
+  }
+}
+
+// ---- streaming parent -------------------------------------------------------------------------
+
+TComponent* TChartSeries::GetParentComponent() const { return FParentChart; }
+
+void TChartSeries::SetParentComponent(TComponent* Value) {
+  if (auto* Chart = dynamic_cast<TCustomAxisPanel*>(Value)) SetParentChart(Chart);
+}
+
+void TChartSeries::GetChildren(const TGetChildProc& Proc, TComponent*) const {
+  if (FFunction) Proc(FFunction.get());
+}
+
+}  // namespace vex

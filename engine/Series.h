@@ -1,0 +1,297 @@
+// The series base: the data every series type holds (value lists, point colours and labels), the
+// ways points are added, changed, deleted and cleared, the events around them, sample values, the
+// links between series, and the ordered table of virtual operations the series types override.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <string>
+#include <vector>
+
+#include "canvas/ChartPen.h"
+#include "engine/Axis.h"
+#include "engine/Marks.h"
+#include "engine/ValueList.h"
+#include "platform/classes/Component.h"
+#include "platform/classes/Set.h"
+#include "platform/controls/Controls.h"
+#include "platform/graphics/Bitmap.h"
+
+namespace vex {
+
+class TCustomAxisPanel;
+class TChartSeries;
+class TVexFunction;
+
+// Notifications that a series sends its dependent series.
+enum TDependentNotification { dnClear, dnAdd, dnDelete, dnRefresh, dnModify };
+// Which point-by-point changes of a data source reach a dependent series.
+enum TSourceUpdate { suDelete, suModify, suAdd, suClear };
+using TSourceUpdates = TSet<TSourceUpdate>;
+// Flags the editor gives meaning to; the engine only carries them.
+enum TChartSeriesStyleItem { ssTemplate, ssNoTypeChange, ssNoDelete, ssNoClone, ssPersistent, ssNoDataSource };
+using TChartSeriesStyle = TSet<TChartSeriesStyleItem>;
+enum TLegendTextStyle { ltsPlain, ltsLeftValue, ltsRightValue, ltsLeftPercent, ltsRightPercent, ltsXValue };
+VEX_DECLARE_ENUM(TSourceUpdate)
+VEX_DECLARE_ENUM(TLegendTextStyle)
+
+using TSeriesOnAfterAdd = std::function<void(TChartSeries* Sender, int ValueIndex)>;
+using TSeriesOnBeforeAdd = std::function<bool(TChartSeries* Sender)>;
+using TSeriesOnClear = std::function<void(TChartSeries* Sender)>;
+using TSeriesClick =
+    std::function<void(TChartSeries* Sender, int ValueIndex, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TSeriesOnGetMarkText = std::function<void(TChartSeries* Sender, int ValueIndex, std::string& MarkText)>;
+
+// The colour handed to an add operation that means "the platform's default": stored as
+// clDefaultColor.
+constexpr TColor clPlatformDefault = clDefault;
+
+// Gallery pictures of the series types, by class name (compared without case): the picture a
+// series shows in the gallery and the editor. The library's series types register theirs.
+void RegisterSeriesGalleryPicture(std::string_view ClassName, std::shared_ptr<TBitmap> Picture);
+const TBitmap* SeriesGalleryPicture(std::string_view ClassName);
+
+// The bounds of generated sample values.
+struct TSampleBounds {
+  double MinX = 0;
+  double StepX = 1;
+  double MinY = 0;
+  double RangeY = 1000;
+  double Y = 0;  // the first random Y
+  int N = 0;     // RangeY rounded to an integer
+};
+
+class TChartSeries : public TComponent {
+  VEX_CLASS(TChartSeries)
+ public:
+  explicit TChartSeries(TComponent* AOwner);
+  ~TChartSeries() override;
+
+  // ---- data ----
+  int Count() const { return FXValues->Count(); }
+  TChartValueList* XValues() const { return FXValues; }
+  TChartValueList* YValues() const { return FYValues; }
+  // X first, Y second, extra lists from position 2.
+  const std::vector<std::unique_ptr<TChartValueList>>& ValueLists() const { return FValueLists; }
+  // Called by each value list's constructor: the series owns it from then on.
+  void RegisterValueList(TChartValueList* List);
+
+  // The colour stored for a point (clDefaultColor when it has none of its own).
+  TColor PointColor(int Index) const;
+  bool HasPointColors() const { return !FPointColors.empty(); }
+  // The label stored for a point, empty when it has none.
+  std::string PointLabel(int Index) const;
+  bool HasPointLabels() const { return !FPointLabels.empty(); }
+
+  // ---- properties ----
+  bool Active() const { return FActive; }
+  TColor SeriesColor() const { return FSeriesColor; }
+  bool ColorEachPoint() const { return FColorEachPoint; }
+  const std::string& ColorSource() const { return FColorSource; }
+  void SetColorSource(const std::string& Value);
+  const std::string& XLabelsSource() const { return FXLabelsSource; }
+  void SetXLabelsSource(const std::string& Value);
+  TCursor Cursor() const { return FCursor; }
+  void SetCursor(TCursor Value) { FCursor = Value; }
+  TSeriesMarks* Marks() const { return FMarks.get(); }
+  void SetMarks(const TSeriesMarks& Value) { FMarks->Assign(&Value); }
+  TCustomAxisPanel* ParentChart() const { return FParentChart; }
+  const std::string& PercentFormat() const { return FPercentFormat; }
+  void SetPercentFormat(const std::string& Value);
+  const std::string& ValueFormat() const { return FValueFormat; }
+  void SetValueFormat(const std::string& Value);
+  bool ShowInLegend() const { return FShowInLegend; }
+  void SetShowInLegend(bool Value);
+  const std::string& Title() const { return FTitle; }
+  void SetTitle(const std::string& Value);
+  THorizAxis HorizAxis() const { return FHorizAxis; }
+  void SetHorizAxis(THorizAxis Value);
+  TVertAxis VertAxis() const { return FVertAxis; }
+  void SetVertAxis(TVertAxis Value);
+  TChartAxis* CustomHorizAxis() const { return FCustomHorizAxis; }
+  TChartAxis* CustomVertAxis() const { return FCustomVertAxis; }
+  TSourceUpdates SourceUpdates() const { return FSourceUpdates; }
+  void SetSourceUpdates(TSourceUpdates Value) { FSourceUpdates = Value; }
+  TChartSeriesStyle Style() const { return FStyle; }
+  void SetStyle(TChartSeriesStyle Value) { FStyle = Value; }
+  const std::string& Identifier() const { return FIdentifier; }
+  void SetIdentifier(const std::string& Value) { FIdentifier = Value; }
+  TVexFunction* FunctionType() const { return FFunction.get(); }
+
+  // Drawing state, set by the chart for every drawing.
+  int FirstVisibleIndex = -1;
+  int LastVisibleIndex = -1;
+  int ZOrder = 0;
+  int DepthStart = 0, DepthMiddle = 0, DepthEnd = 0;  // pixels
+  bool ClipToAxisRange = true;
+  bool KeepPointBeyondEdge = false;
+  bool FunctionResultAsPoint = true;
+  bool HasDepthValues = false;
+
+  // ---- events ----
+  TSeriesOnBeforeAdd OnBeforeAdd;
+  TSeriesOnAfterAdd OnAfterAdd;
+  TSeriesOnClear OnClearValues;
+  TSeriesOnGetMarkText OnGetMarkText;
+  TNotifyEvent BeforeDrawValues;
+  TNotifyEvent AfterDrawValues;
+  TSeriesClick OnClick;
+  TSeriesClick OnDblClick;
+
+  // ---- the virtual operations, in slot order ----
+  virtual int AddChartValue(TChartSeries* Source, int ValueIndex);                  // 1
+  virtual void AddedValue(TChartSeries* Source, int ValueIndex);                    // 2
+  virtual void AddValues(TChartSeries* Source);                                     // 3
+  virtual void ClearLists();                                                        // 4
+  virtual void DeletedValue(TChartSeries* Source, int ValueIndex);                  // 5
+  virtual void DoAfterDrawValues();                                                 // 6
+  virtual void DoBeforeDrawChart() {}                                               // 7
+  virtual void DoBeforeDrawValues();                                                // 8
+  virtual void DrawAllValues();                                                     // 9
+  virtual void DrawMark(int ValueIndex, const std::string& Text, TSeriesMarkPosition& Position);  // 10
+  virtual void DrawValue(int /*ValueIndex*/) {}                                     // 11
+  virtual TColor GetValueColor(int ValueIndex) const;                               // 12
+  virtual std::string GetXLabel(int ValueIndex) const;                              // 13
+  virtual double GetxValue(int ValueIndex) const { return FXValues->Value(ValueIndex); }  // 14
+  virtual double GetyValue(int ValueIndex) const { return FYValues->Value(ValueIndex); }  // 15
+  virtual void NotifyNewValue(TChartSeries* Sender, int ValueIndex);                // 16
+  virtual bool MoreSameZOrder() const;                                              // 17
+  virtual void SetActive(bool Value);                                               // 18
+  virtual void SetColorEachPoint(bool Value);                                       // 19
+  virtual void SetParentChart(TCustomAxisPanel* Value);                             // 20
+  virtual void SetSeriesColor(TColor Value);                                        // 21
+  virtual int Add(double Value, const std::string& Label = "", TColor Color = clDefaultColor);  // 22
+  virtual int AddNull(const std::string& Label = "");                               // 23
+  virtual int AddNullXY(double X, double Y, const std::string& Label = "");         // 24
+  virtual int AddXY(double X, double Y, const std::string& Label = "", TColor Color = clDefaultColor);  // 25
+  virtual bool AssociatedToAxis(const TCustomChartAxis* Axis) const;                // 26
+  virtual void Clear();                                                             // 27
+  virtual int CountLegendItems() const { return Count(); }                          // 28
+  virtual void Delete(int ValueIndex);                                              // 29
+  virtual void FillSampleValues(int NumValues);                                     // 30
+  virtual void GalleryChanged3D(bool /*Enable3D*/) {}                               // 31
+  virtual bool IsValidSourceOf(const TChartSeries* Value) const { return Value != this; }  // 32
+  virtual bool IsValidSeriesSource(const TChartSeries* /*Value*/) const { return true; }  // 33
+  virtual int LegendToValueIndex(int Item) const { return Item; }                   // 34
+  virtual TColor LegendItemColor(int Item) const { return GetValueColor(Item); }    // 35
+  virtual std::string LegendString(int Item, TLegendTextStyle TextStyle) const;     // 36
+  virtual double MaxXValue() const { return FXValues->MaxValue(); }                 // 37
+  virtual double MaxYValue() const { return FYValues->MaxValue(); }                 // 38
+  virtual double MaxZValue() const { return ZOrder; }                               // 39
+  virtual double MinXValue() const { return FXValues->MinValue(); }                 // 40
+  virtual double MinYValue() const { return FYValues->MinValue(); }                 // 41
+  virtual double MinZValue() const { return ZOrder; }                               // 42
+  virtual int NumSampleValues() const { return 25; }                                // 43
+  virtual void PrepareForGallery(bool Enabled);                                     // 44
+  virtual std::string GetEditorClass() const { return {}; }                         // 45
+  virtual int CalcXPos(int ValueIndex) const;                                       // 46
+  virtual int CalcYPos(int ValueIndex) const;                                       // 47
+  virtual void AddValue(int ValueIndex);                                            // 48
+  virtual TChartValueList* GetYValueList(const std::string& ListName) const;        // 49
+  virtual int Clicked(int /*X*/, int /*Y*/) { return -1; }                          // 50
+  virtual double GetOriginValue(int ValueIndex) const { return GetMarkValue(ValueIndex); }  // 51
+  virtual double GetMarkValue(int ValueIndex) const { return GetyValue(ValueIndex); }  // 52
+  virtual double PointOrigin(int ValueIndex, bool IncludeAll) const;                // 53
+  virtual TChartValueList* MandatoryValueList() const { return FYValues; }          // 54
+  virtual bool DrawValuesForward() const { return true; }                           // 55
+  virtual bool DrawSeriesForward(int /*ValueIndex*/) const { return true; }         // 56
+  virtual void SwapValueIndex(int A, int B);                                        // 57
+  virtual void CalcZOrder();                                                        // 58
+  virtual void DoSeriesMouseMove(TShiftState /*Shift*/, int /*X*/, int /*Y*/) {}    // 59
+  virtual bool DoSeriesClick(TChartSeries* Sender, int ValueIndex, TMouseButton Button, TShiftState Shift, int X,
+                             int Y);                                                // 60
+  virtual void DoSeriesMouseUp(TMouseButton, TShiftState, int /*X*/, int /*Y*/) {}  // 61
+  virtual void ClearTempValue(TChartValueList* ValueList) { ValueList->TempValue = 0; }  // 62
+  virtual void DrawLegend(int ValueIndex, const TRect& R);                          // 63
+  virtual void DrawLegendShape(int ValueIndex, const TRect& R);                     // 64
+  virtual void PrepareLegendCanvas(int, TColor&, TBrushStyle&) {}                   // 65
+  virtual void CalcHorizMargins(int& Left, int& Right) const { Left = Right = 0; }  // 66
+  virtual void CalcVerticalMargins(int& Top, int& Bottom) const { Top = Bottom = 0; }  // 67
+  virtual bool UseAxis() const { return true; }                                     // 68
+  virtual void SetFunction(std::unique_ptr<TVexFunction> NewFunction);              // 69
+  virtual void CanvasChanged(TObject* Sender);                                      // 70
+  virtual void GetBitmapEditor(TBitmap& Bitmap) const;                              // 71
+  virtual void SetParentProperties(bool /*Enable*/) {}                              // 72
+
+  // ---- non-virtual members used throughout ----
+  void Repaint();
+  std::unique_ptr<TChartPen> CreateChartPen();
+  bool IsYMandatory() const { return MandatoryValueList() == FYValues; }
+  TChartValueList* PositionValueList() const { return IsYMandatory() ? FXValues : FYValues; }
+  void SetXValue(int Index, double Value);
+  void SetYValue(int Index, double Value);
+  void SetValueColor(int Index, TColor Color);
+  // Whether either series is an instance of the other's class.
+  bool IsSameSeriesClass(const TChartSeries* Other) const;
+  TSampleBounds CalcSampleBounds(int NumValues);
+
+  // ---- links between series ----
+  TComponent* DataSource() const { return FDataSources.empty() ? nullptr : FDataSources.front(); }
+  // Raises ChartException without a parent chart, for a source the chart does not accept, or for a
+  // link that would make the series depend on itself.
+  void SetDataSource(TComponent* Value);
+  const std::vector<TComponent*>& DataSources() const { return FDataSources; }
+  const std::vector<TChartSeries*>& DependentSeries() const { return FDependentSeries; }
+  // Appends without validation (loading and copying).
+  void AddDataSource(TComponent* Value);
+  void RemoveDataSource(TComponent* Value);
+  void RecalcFromSource();
+  void NotifyDependents(TDependentNotification Event, int ValueIndex);
+  void RefreshDependents() { NotifyDependents(dnRefresh, 0); }
+  // Whether following the data sources of Source reaches this series.
+  bool DependsOn(const TChartSeries* Source) const;
+  // Detaches the dependents and data sources (used when the series leaves its chart or is freed).
+  void DetachDependents();
+
+  bool HasParent() const override { return true; }
+  TComponent* GetParentComponent() const override;
+  void SetParentComponent(TComponent* Value) override;
+  void GetChildren(const TGetChildProc& Proc, TComponent* Root) const override;
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  // Inserts the colour and label of a point added at Index.
+  void InsertPointExtras(int Index, TColor Color, const std::string& Label);
+
+ private:
+  friend class TCustomAxisPanel;
+  void AttachToChart(TCustomAxisPanel* Chart) { FParentChart = Chart; }
+  // Drops this series from Source's dependents.
+  void RemoveDataSourceLink(TComponent* Source);
+
+  std::vector<std::unique_ptr<TChartValueList>> FValueLists;
+  TChartValueList* FXValues = nullptr;
+  TChartValueList* FYValues = nullptr;
+  // Colours and labels cost memory only once some point has one: until then they are empty and
+  // every point reads as clDefaultColor and no label.
+  std::vector<TColor> FPointColors;
+  std::vector<std::optional<std::string>> FPointLabels;
+
+  bool FActive = true;
+  TColor FSeriesColor = clDefaultColor;
+  bool FColorEachPoint = false;
+  std::string FColorSource;
+  std::string FXLabelsSource;
+  TCursor FCursor = 0;
+  std::unique_ptr<TSeriesMarks> FMarks;
+  TCustomAxisPanel* FParentChart = nullptr;
+  std::string FPercentFormat = "##0.## %";
+  std::string FValueFormat = "#,##0.###";
+  bool FShowInLegend = true;
+  std::string FTitle;
+  THorizAxis FHorizAxis = aBottomAxis;
+  TVertAxis FVertAxis = aLeftAxis;
+  TChartAxis* FCustomHorizAxis = nullptr;
+  TChartAxis* FCustomVertAxis = nullptr;
+  TSourceUpdates FSourceUpdates{suDelete, suModify, suAdd, suClear};
+  TChartSeriesStyle FStyle;
+  std::string FIdentifier;
+  std::unique_ptr<TVexFunction> FFunction;
+  std::vector<TComponent*> FDataSources;
+  std::vector<TChartSeries*> FDependentSeries;
+  bool FDestroying = false;
+};
+
+}  // namespace vex

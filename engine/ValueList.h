@@ -1,0 +1,112 @@
+// One column of numbers of a series (X, Y or an extra list such as bar ends or radii), kept in
+// ascending, descending or insertion order, with running minimum, maximum and totals.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/classes/Persistent.h"
+#include "platform/classes/TypeInfo.h"
+
+namespace vex {
+
+class TChartSeries;
+
+enum TChartListOrder { loNone, loAscending, loDescending };
+VEX_DECLARE_ENUM(TChartListOrder)
+
+// Values are stored raw; everything read from outside is multiplied by Multiplier. Non-finite
+// values (NaN, infinities) are stored as given but take no part in the statistics, so one bad
+// value never turns MinValue, MaxValue or the totals into NaN; in an ordered list they go to the
+// end, where they do not disturb the order of the others.
+class TChartValueList : public TPersistent {
+  VEX_CLASS(TChartValueList)
+ public:
+  // Appends itself to the owner's value lists (when there is an owner).
+  TChartValueList(TChartSeries* AOwner, const std::string& AName);
+  ~TChartValueList() override;
+
+  int Count() const { return static_cast<int>(FValues.size()); }
+  // Raw value times Multiplier; raises EListError outside 0 .. Count - 1.
+  double Value(int Index) const {
+    if (static_cast<unsigned>(Index) >= FValues.size()) ListIndexError(Index);
+    return FValues[static_cast<size_t>(Index)] * FMultiplier;
+  }
+  // Replaces one value (raw), updates the statistics and tells the owner's dependents.
+  void SetValue(int Index, double RawValue);
+  double First() const { return Value(0); }
+  double Last() const { return Value(Count() - 1); }
+  double RawValue(int Index) const {
+    if (static_cast<unsigned>(Index) >= FValues.size()) ListIndexError(Index);
+    return FValues[static_cast<size_t>(Index)];
+  }
+  // The raw values, for loops that read every point.
+  const std::vector<double>& RawValues() const { return FValues; }
+
+  // Stores V where the order puts it (after equal values) and returns that index. Values that
+  // arrive in order are appended without a search.
+  int AddOrdered(double V);
+  // Stores V at Index (0 .. Count), without regard to the order.
+  void InsertAt(int Index, double V);
+  void DeleteAt(int Index);
+  // The first index whose multiplied value equals V exactly, or -1.
+  int IndexOfValue(double V) const;
+  // Empties the list; the storage keeps DefaultCapacity() values of room.
+  void ClearValues();
+  // Releases the storage itself, then ClearValues.
+  void DisposeValues();
+  void RescanMinMax();
+  // Reserves room for Capacity values, for callers that know how many points will come.
+  void Reserve(int Capacity);
+
+  double MaxValue() const { return FMaxValue; }
+  double MinValue() const { return FMinValue; }
+  double Total() const { return FTotal; }
+  double AbsTotal() const { return FAbsTotal; }
+
+  double Multiplier() const { return FMultiplier; }
+  // Rescans the minimum and maximum and refreshes the dependents; the totals keep the multipliers
+  // in force when each value was added.
+  void SetMultiplier(double Value);
+  bool DateTime() const { return FDateTime; }
+  void SetDateTime(bool Value);
+  const std::string& Name() const { return FName; }
+  void SetName(const std::string& Value) { FName = Value; }
+  TChartListOrder Order() const { return FOrder; }
+  // The stored values are not re-sorted.
+  void SetOrder(TChartListOrder Value) { FOrder = Value; }
+  const std::string& ValueSource() const { return FValueSource; }
+  void SetValueSource(const std::string& Value);
+
+  TChartSeries* Owner() const { return FOwner; }
+  // The value of this column for the point about to be added.
+  double TempValue = 0;
+
+  // From another value list: Order, DateTime, Multiplier and ValueSource; anything else is ignored.
+  void Assign(const TPersistent* Source) override;
+
+  // The room a cleared list keeps, process-wide (0 unless changed).
+  static int& DefaultCapacity();
+
+ protected:
+  TPersistent* GetOwner() const override;
+
+ private:
+  void AddToStatistics(double Raw);
+  void ResetStatistics();
+
+  TChartSeries* FOwner;
+  std::vector<double> FValues;
+  double FMaxValue = 0;
+  double FMinValue = 0;
+  double FTotal = 0;
+  double FAbsTotal = 0;
+  double FMultiplier = 1.0;
+  bool FDateTime = false;
+  std::string FName;
+  TChartListOrder FOrder = loNone;
+  std::string FValueSource;
+  int FFiniteCount = 0;  // values that take part in the statistics
+};
+
+}  // namespace vex
