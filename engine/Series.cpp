@@ -46,7 +46,8 @@ TChartSeries::~TChartSeries() {
   FDestroying = true;
   FFunction.reset();
   DetachDependents();
-  Clear();
+  // The data goes without OnClearValues: a handler may refer to objects that are already gone.
+  ClearLists();
   if (FParentChart) FParentChart->RemoveSeries(this);
 }
 
