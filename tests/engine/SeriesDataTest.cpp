@@ -189,7 +189,9 @@ TEST(SeriesData, SampleValuesOfADateTimeSeriesStartToday) {
 TEST(SeriesData, PublishedDefaultsAreNotStored) {
   TChartSeries S(nullptr);
   for (const TPropInfo* P : S.ClassType().Properties()) {
-    if (P->Kind != pkObject) EXPECT_FALSE(P->IsStored(S)) << P->Name;
+    if (P->Kind != pkObject) {
+      EXPECT_FALSE(P->IsStored(S)) << P->Name;
+    }
   }
   S.SetValueFormat("0.0");
   EXPECT_TRUE(S.ClassType().FindProperty("ValueFormat")->IsStored(S));
