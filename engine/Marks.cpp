@@ -36,9 +36,7 @@ void TSeriesMarksPositions::SetPosition(int Index, const TSeriesMarkPosition& Va
   P.IsCustom = Value.IsCustom;
 }
 
-void TSeriesMarksPositions::InsertEmpty(int Index) {
-  if (Index >= 0 && Index < Count()) FItems.insert(FItems.begin() + Index, nullptr);
-}
+void TSeriesMarksPositions::InsertEmptyAt(int Index) { FItems.insert(FItems.begin() + Index, nullptr); }
 
 void TSeriesMarksPositions::Delete(int Index) {
   if (Index >= 0 && Index < Count()) FItems.erase(FItems.begin() + Index);

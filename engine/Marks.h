@@ -42,7 +42,9 @@ class TSeriesMarksPositions {
   // Pads with empty entries up to Index and stores a copy there.
   void SetPosition(int Index, const TSeriesMarkPosition& Value);
   // An empty entry at Index (a point was inserted there), when the list reaches that far.
-  void InsertEmpty(int Index);
+  void InsertEmpty(int Index) {
+    if (Index >= 0 && Index < Count()) InsertEmptyAt(Index);
+  }
   // Removes the entry at Index (a point was deleted), when the list reaches that far.
   void Delete(int Index);
   void Clear() { FItems.clear(); }
@@ -50,6 +52,7 @@ class TSeriesMarksPositions {
   TSeriesMarkPosition& Ensure(int Index);
 
  private:
+  void InsertEmptyAt(int Index);
   std::vector<std::unique_ptr<TSeriesMarkPosition>> FItems;
 };
 

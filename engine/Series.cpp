@@ -121,13 +121,17 @@ int TChartSeries::AddXY(double X, double Y, const std::string& Label, TColor Col
   AddValue(Index);
   // A point whose value is not a number has no place on the axes: it stays as a null point.
   if (!std::isfinite(X) || !std::isfinite(Y)) Color = clNone;
-  InsertPointExtras(Index, Color, Label);
+  if (FPointColors.empty() && FPointLabels.empty() && Label.empty() &&
+      (Color == clDefaultColor || Color == clPlatformDefault))
+    FMarks->Positions().InsertEmpty(Index);  // nothing to store for a plain point
+  else
+    InsertPointExtras(Index, Color, Label);
   NotifyNewValue(this, Index);
   return Index;
 }
 
 void TChartSeries::AddValue(int ValueIndex) {
-  for (size_t K = 2; K < FValueLists.size(); ++K) {
+  for (size_t K = 2, N = FValueLists.size(); K < N; ++K) {
     TChartValueList& L = *FValueLists[K];
     L.InsertAt(ValueIndex, L.TempValue);
   }
@@ -484,12 +488,7 @@ void TChartSeries::SwapValueIndex(int A, int B) {
   if (B < 0 || B >= N) ListIndexError(B);
   if (A == B) return;
   // Every column and the point's colour and label move together; the order of X is not kept.
-  for (auto& L : FValueLists) {
-    double VA = L->RawValue(A), VB = L->RawValue(B);
-    auto Raw = const_cast<std::vector<double>&>(L->RawValues()).data();
-    Raw[A] = VB;
-    Raw[B] = VA;
-  }
+  for (auto& L : FValueLists) L->SwapValues(A, B);
   if (!FPointColors.empty()) std::swap(FPointColors[static_cast<size_t>(A)], FPointColors[static_cast<size_t>(B)]);
   if (!FPointLabels.empty()) std::swap(FPointLabels[static_cast<size_t>(A)], FPointLabels[static_cast<size_t>(B)]);
   Repaint();
@@ -538,7 +537,7 @@ void TChartSeries::AddValues(TChartSeries* Source) {
 
 void TChartSeries::DeletedValue(TChartSeries*, int ValueIndex) { Delete(ValueIndex); }
 
-void TChartSeries::NotifyDependents(TDependentNotification Event, int ValueIndex) {
+void TChartSeries::NotifyEachDependent(TDependentNotification Event, int ValueIndex) {
   // A copy: a dependent may drop its link while it is told.
   std::vector<TChartSeries*> Dependents = FDependentSeries;
   for (TChartSeries* D : Dependents) {

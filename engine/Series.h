@@ -238,7 +238,9 @@ class TChartSeries : public TComponent {
   void AddDataSource(TComponent* Value);
   void RemoveDataSource(TComponent* Value);
   void RecalcFromSource();
-  void NotifyDependents(TDependentNotification Event, int ValueIndex);
+  void NotifyDependents(TDependentNotification Event, int ValueIndex) {
+    if (!FDependentSeries.empty()) NotifyEachDependent(Event, ValueIndex);
+  }
   void RefreshDependents() { NotifyDependents(dnRefresh, 0); }
   // Whether following the data sources of Source reaches this series.
   bool DependsOn(const TChartSeries* Source) const;
@@ -258,6 +260,7 @@ class TChartSeries : public TComponent {
  private:
   friend class TCustomAxisPanel;
   void AttachToChart(TCustomAxisPanel* Chart) { FParentChart = Chart; }
+  void NotifyEachDependent(TDependentNotification Event, int ValueIndex);
   // Drops this series from Source's dependents.
   void RemoveDataSourceLink(TComponent* Source);
 

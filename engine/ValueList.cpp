@@ -38,19 +38,6 @@ void TChartValueList::ResetStatistics() {
   FFiniteCount = 0;
 }
 
-void TChartValueList::AddToStatistics(double Raw) {
-  double M = Raw * FMultiplier;
-  if (!std::isfinite(M)) return;
-  FTotal += M;
-  FAbsTotal += std::fabs(M);
-  if (++FFiniteCount == 1) {
-    FMinValue = FMaxValue = M;
-  } else {
-    if (M < FMinValue) FMinValue = M;
-    if (M > FMaxValue) FMaxValue = M;
-  }
-}
-
 void TChartValueList::RescanMinMax() {
   FMinValue = FMaxValue = 0;
   int Finite = 0;
@@ -68,44 +55,43 @@ void TChartValueList::RescanMinMax() {
   FFiniteCount = Finite;
 }
 
-int TChartValueList::AddOrdered(double V) {
+int TChartValueList::InsertOrdered(double V) {
   size_t N = FValues.size();
   size_t At = N;
-  if (FOrder != loNone && N > 0 && std::isfinite(V)) {
-    double L = FValues.back();
-    bool InOrder = std::isfinite(L) && (FOrder == loAscending ? V >= L : V <= L);
-    if (!InOrder) {
-      // Search back for the last value that may stay before V; non-finite values are passed over,
-      // so they stay behind the finite ones.
-      At = 0;
-      for (size_t I = N; I-- > 0;) {
-        double R = FValues[I];
-        if (!std::isfinite(R)) continue;
-        if (FOrder == loAscending ? R <= V : R >= V) {
-          At = I + 1;
-          break;
-        }
+  if (std::isfinite(V)) {
+    // Search back for the last value that may stay before V; non-finite values are passed over,
+    // so they stay behind the finite ones.
+    At = 0;
+    for (size_t I = N; I-- > 0;) {
+      double R = FValues[I];
+      if (!std::isfinite(R)) continue;
+      if (FOrder == loAscending ? R <= V : R >= V) {
+        At = I + 1;
+        break;
       }
     }
   }
-  FValues.insert(FValues.begin() + static_cast<std::ptrdiff_t>(At), V);
+  FValues.insert(At, V);
   AddToStatistics(V);
   return static_cast<int>(At);
 }
 
-void TChartValueList::InsertAt(int Index, double V) {
+void TChartValueList::InsertInside(int Index, double V) {
   if (Index < 0 || Index > Count()) ListIndexError(Index);
-  if (Index == Count())
-    FValues.push_back(V);
-  else
-    FValues.insert(FValues.begin() + Index, V);
+  FValues.insert(static_cast<size_t>(Index), V);
   AddToStatistics(V);
+}
+
+void TChartValueList::SwapValues(int A, int B) {
+  if (static_cast<unsigned>(A) >= FValues.size()) ListIndexError(A);
+  if (static_cast<unsigned>(B) >= FValues.size()) ListIndexError(B);
+  std::swap(FValues[static_cast<size_t>(A)], FValues[static_cast<size_t>(B)]);
 }
 
 void TChartValueList::DeleteAt(int Index) {
   if (static_cast<unsigned>(Index) >= FValues.size()) ListIndexError(Index);
   double M = FValues[static_cast<size_t>(Index)] * FMultiplier;
-  FValues.erase(FValues.begin() + Index);
+  FValues.erase(static_cast<size_t>(Index));
   if (std::isfinite(M)) {
     FTotal -= M;
     FAbsTotal -= std::fabs(M);
@@ -140,18 +126,15 @@ int TChartValueList::IndexOfValue(double V) const {
 void TChartValueList::ClearValues() {
   FValues.clear();
   size_t Default = static_cast<size_t>(std::max(0, DefaultCapacity()));
-  if (FValues.capacity() > Default) {
-    std::vector<double> Fresh;
-    Fresh.reserve(Default);
-    FValues.swap(Fresh);
-  } else {
+  if (FValues.capacity() > Default)
+    FValues.shrink_to(Default);
+  else
     FValues.reserve(Default);
-  }
   ResetStatistics();
 }
 
 void TChartValueList::DisposeValues() {
-  std::vector<double>().swap(FValues);
+  FValues.shrink_to(0);
   ClearValues();
 }
 

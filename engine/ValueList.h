@@ -2,8 +2,11 @@
 // ascending, descending or insertion order, with running minimum, maximum and totals.
 #pragma once
 
+#include <cmath>
+#include <span>
 #include <string>
-#include <vector>
+
+#include "engine/ValueArray.h"
 
 #include "platform/classes/Persistent.h"
 #include "platform/classes/TypeInfo.h"
@@ -41,13 +44,33 @@ class TChartValueList : public TPersistent {
     return FValues[static_cast<size_t>(Index)];
   }
   // The raw values, for loops that read every point.
-  const std::vector<double>& RawValues() const { return FValues; }
+  std::span<const double> RawValues() const { return FValues.span(); }
+  // Exchanges two stored values; the statistics do not change.
+  void SwapValues(int A, int B);
 
   // Stores V where the order puts it (after equal values) and returns that index. Values that
   // arrive in order are appended without a search.
-  int AddOrdered(double V);
+  int AddOrdered(double V) {
+    // Values that arrive in order (or any value of an unordered list) are appended at once.
+    size_t N = FValues.size();
+    if (FOrder == loNone || N == 0 ||
+        (std::isfinite(V) && std::isfinite(FValues.back()) &&
+         (FOrder == loAscending ? V >= FValues.back() : V <= FValues.back()))) {
+      FValues.push_back(V);
+      AddToStatistics(V);
+      return static_cast<int>(N);
+    }
+    return InsertOrdered(V);
+  }
   // Stores V at Index (0 .. Count), without regard to the order.
-  void InsertAt(int Index, double V);
+  void InsertAt(int Index, double V) {
+    if (static_cast<size_t>(Index) == FValues.size()) {
+      FValues.push_back(V);
+      AddToStatistics(V);
+      return;
+    }
+    InsertInside(Index, V);
+  }
   void DeleteAt(int Index);
   // The first index whose multiplied value equals V exactly, or -1.
   int IndexOfValue(double V) const;
@@ -92,11 +115,24 @@ class TChartValueList : public TPersistent {
   TPersistent* GetOwner() const override;
 
  private:
-  void AddToStatistics(double Raw);
+  int InsertOrdered(double V);
+  void InsertInside(int Index, double V);
+  void AddToStatistics(double Raw) {
+    double M = Raw * FMultiplier;
+    if (!std::isfinite(M)) return;
+    FTotal += M;
+    FAbsTotal += std::fabs(M);
+    if (++FFiniteCount == 1) {
+      FMinValue = FMaxValue = M;
+    } else {
+      if (M < FMinValue) FMinValue = M;
+      if (M > FMaxValue) FMaxValue = M;
+    }
+  }
   void ResetStatistics();
 
   TChartSeries* FOwner;
-  std::vector<double> FValues;
+  TValueArray FValues;
   double FMaxValue = 0;
   double FMinValue = 0;
   double FTotal = 0;

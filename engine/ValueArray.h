@@ -1,0 +1,80 @@
+// Contiguous storage of doubles that grows in place where it can. Large blocks are grown with
+// realloc, which on this platform remaps pages instead of copying them, so appending millions of
+// points neither copies the data at each doubling nor touches fresh pages twice.
+#pragma once
+
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <span>
+
+namespace vex {
+
+class TValueArray {
+ public:
+  TValueArray() = default;
+  ~TValueArray() { std::free(FData); }
+  TValueArray(const TValueArray&) = delete;
+  TValueArray& operator=(const TValueArray&) = delete;
+
+  size_t size() const { return FSize; }
+  size_t capacity() const { return FCapacity; }
+  bool empty() const { return FSize == 0; }
+  double* data() { return FData; }
+  const double* data() const { return FData; }
+  double& operator[](size_t I) { return FData[I]; }
+  double operator[](size_t I) const { return FData[I]; }
+  double back() const { return FData[FSize - 1]; }
+  const double* begin() const { return FData; }
+  const double* end() const { return FData + FSize; }
+  std::span<const double> span() const { return {FData, FSize}; }
+
+  void push_back(double V) {
+    if (FSize == FCapacity) Grow(FSize + 1);
+    FData[FSize++] = V;
+  }
+  void insert(size_t At, double V) {
+    if (FSize == FCapacity) Grow(FSize + 1);
+    std::memmove(FData + At + 1, FData + At, (FSize - At) * sizeof(double));
+    FData[At] = V;
+    ++FSize;
+  }
+  void erase(size_t At) {
+    std::memmove(FData + At, FData + At + 1, (FSize - At - 1) * sizeof(double));
+    --FSize;
+  }
+  void clear() { FSize = 0; }
+  void reserve(size_t N) {
+    if (N > FCapacity) Reallocate(N);
+  }
+  // Gives back the storage beyond N values (and everything when N is 0).
+  void shrink_to(size_t N) {
+    if (N < FSize) N = FSize;
+    if (N == 0) {
+      std::free(FData);
+      FData = nullptr;
+      FCapacity = 0;
+    } else if (N < FCapacity) {
+      Reallocate(N);
+    }
+  }
+
+ private:
+  void Grow(size_t Needed) {
+    size_t Next = FCapacity < 16 ? 16 : FCapacity + FCapacity / 2;
+    Reallocate(Next < Needed ? Needed : Next);
+  }
+  void Reallocate(size_t N) {
+    auto* P = static_cast<double*>(std::realloc(FData, N * sizeof(double)));
+    if (!P) throw std::bad_alloc();
+    FData = P;
+    FCapacity = N;
+  }
+
+  double* FData = nullptr;
+  size_t FSize = 0;
+  size_t FCapacity = 0;
+};
+
+}  // namespace vex
