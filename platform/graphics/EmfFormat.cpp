@@ -6,8 +6,10 @@
 // - A filled rectangle without outline (FillRect) is an EMR_BITBLT with PATCOPY and no source bitmap:
 //   it fills exactly the rectangle with the selected brush under any mapping and takes no pen and
 //   no binary raster operation.
-// - Polygon clips are written as their region: the scan-line rectangles of the polygon under the
-//   alternate rule, computed exactly as the canvas clips. Removing the clip selects no region.
+// - A clip is EMR_EXTSELECTCLIPRGN with RGN_COPY and no region (no clipping), then, unless the clip
+//   is removed, the region with RGN_AND: LibreOffice ignores the region data of RGN_COPY. Polygon
+//   clips are written as their region: the scan-line rectangles of the polygon under the alternate
+//   rule, computed exactly as the canvas clips.
 // - The mapping mode and window/viewport records are written as the drawing set them; the frame in
 //   the header tells players where the picture is.
 #include <QRegion>
@@ -409,17 +411,20 @@ void TEmfWriter::WriteBitmap(const TCanvasRecord& R, const TBitmap& B) {
 }
 
 void TEmfWriter::WriteClip(const TClipRegion& C) {
+  // Back to no clipping: RGN_COPY without region data.
   size_t At = Begin(EMR_EXTSELECTCLIPRGN);
-  if (C.Kind == TClipRegion::ckNone) {
-    FOut.U32(0);  // no region data: back to no clipping
-    FOut.U32(RGN_COPY);
-    End(At);
-    return;
-  }
+  FOut.U32(0);
+  FOut.U32(RGN_COPY);
+  End(At);
+  if (C.Kind == TClipRegion::ckNone) return;
+  // Then the region, combined with RGN_AND: some readers take RGN_COPY as "no clip" whatever its
+  // data says, while the device and every reader intersect with an absent clip as with the whole
+  // surface.
   QRegion Region = ToRegion(C);
   auto Count = static_cast<uint32_t>(Region.rectCount());
+  At = Begin(EMR_EXTSELECTCLIPRGN);
   FOut.U32(32 + Count * 16);
-  FOut.U32(RGN_COPY);
+  FOut.U32(RGN_AND);
   FOut.U32(32);  // region data header
   FOut.U32(1);   // RDH_RECTANGLES
   FOut.U32(Count);
@@ -435,6 +440,7 @@ void TEmfWriter::WriteRecord(const TCanvasRecord& R) {
     WriteClip(R.Clip);
     return;
   }
+  if (!Drawable(R)) return;
   SyncMapping(R.Mapping);
   auto Outline = [&] {
     SyncPen(R.Pen);
@@ -511,9 +517,8 @@ std::vector<uint8_t> TEmfWriter::Write(const std::vector<TCanvasRecord>& Records
   Header.U32(EMR_HEADER);
   Header.U32(kHeaderSize);
   TRect B = DrawingBounds(Records);
-  for (int V : B.IsEmpty() ? std::initializer_list<int>{0, 0, -1, -1}
-                           : std::initializer_list<int>{B.Left, B.Top, B.Right - 1, B.Bottom - 1})
-    Header.I32(V);
+  if (B.IsEmpty()) B = {0, 0, 0, 0};  // written as (0, 0, -1, -1): nothing drawn
+  for (int V : {B.Left, B.Top, B.Right - 1, B.Bottom - 1}) Header.I32(V);
   // The frame, inclusive, in 0.01 mm: never less than one unit, whatever the picture's size.
   Header.I32(0);
   Header.I32(0);
@@ -857,7 +862,7 @@ void TEmfReader::Dispatch(TByteReader& R) {
       uint32_t Color = R.U32();
       O = {};
       O.Kind = TObject::okPen;
-      O.Pen = {FromColorRef(Color), std::clamp(Width, 0, 10000),
+      O.Pen = {FromColorRef(Color), std::clamp(Width, 0, kMaxPenWidth),
                (Style & 0xF) <= PS_INSIDEFRAME ? static_cast<TPenStyle>(Style & 0xF) : psSolid, pmCopy};
       break;
     }
@@ -869,7 +874,7 @@ void TEmfReader::Dispatch(TByteReader& R) {
       O.Kind = TObject::okPen;
       TPenStyle PS = (Style & 0xF) <= PS_INSIDEFRAME ? static_cast<TPenStyle>(Style & 0xF) : psSolid;
       if (BrushStyle == BS_NULL) PS = psClear;
-      O.Pen = {FromColorRef(Color), static_cast<int>(std::min<uint32_t>(Width, 10000)), PS, pmCopy};
+      O.Pen = {FromColorRef(Color), static_cast<int>(std::min<uint32_t>(Width, kMaxPenWidth)), PS, pmCopy};
       break;
     }
     case EMR_CREATEBRUSHINDIRECT: {

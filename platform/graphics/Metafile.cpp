@@ -140,6 +140,7 @@ void TMetafile::Draw(TCanvas& ACanvas, const TRect& R) const {
       }
       continue;
     }
+    if (!mf::Drawable(Rec)) continue;
     if (!Last || !(*Last == Rec.Mapping)) {
       Composed = mf::ComposeMapping(Rec.Mapping, ToDevice);
       Last = &Rec.Mapping;

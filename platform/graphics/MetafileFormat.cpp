@@ -192,6 +192,45 @@ TRect MapRect(const TMapping& M, const TRect& R) {
   return {std::min(A.X, B.X), std::min(A.Y, B.Y), std::max(A.X, B.X), std::max(A.Y, B.Y)};
 }
 
+namespace {
+
+// Qt refuses (and leaks memory on) polygon regions more than 100000 pixels tall, so polygons are
+// cut to this window first. It reaches far beyond any device.
+constexpr int kClipWindow = 49152;
+
+bool InsideWindow(const std::vector<TPoint>& P) {
+  return std::all_of(P.begin(), P.end(), [](TPoint Q) {
+    return Q.X >= -kClipWindow && Q.X <= kClipWindow && Q.Y >= -kClipWindow && Q.Y <= kClipWindow;
+  });
+}
+
+// Sutherland-Hodgman against each side of the window. Cutting by a half-plane keeps the winding of
+// every point inside it, so the alternate rule fills the same pixels within the window.
+std::vector<TPoint> CutToWindow(const std::vector<TPoint>& In) {
+  std::vector<TPoint> P = In, Out;
+  for (int Side = 0; Side < 4; ++Side) {
+    auto Value = [Side](TPoint Q) { return Side < 2 ? Q.X : Q.Y; };
+    const int Limit = Side % 2 == 0 ? -kClipWindow : kClipWindow;
+    auto Inside = [&](TPoint Q) { return Side % 2 == 0 ? Value(Q) >= Limit : Value(Q) <= Limit; };
+    Out.clear();
+    for (size_t I = 0; I < P.size(); ++I) {
+      TPoint A = P[I], B = P[(I + 1) % P.size()];
+      bool InA = Inside(A), InB = Inside(B);
+      if (InA) Out.push_back(A);
+      if (InA != InB) {
+        double T = static_cast<double>(Limit - Value(A)) / (Value(B) - Value(A));
+        TPoint C{SaturateInt(A.X + T * (B.X - A.X)), SaturateInt(A.Y + T * (B.Y - A.Y))};
+        (Side < 2 ? C.X : C.Y) = Limit;
+        Out.push_back(C);
+      }
+    }
+    P.swap(Out);
+  }
+  return P;
+}
+
+}  // namespace
+
 TClipRegion MapClip(const TClipRegion& C, const TPlaneMap& Map) {
   if (Map.Identity() || C.Kind == TClipRegion::ckNone) return C;
   TClipRegion Out = C;
@@ -200,6 +239,7 @@ TClipRegion MapClip(const TClipRegion& C, const TPlaneMap& Map) {
     Out.Rect = {std::min(A.X, B.X), std::min(A.Y, B.Y), std::max(A.X, B.X), std::max(A.Y, B.Y)};
   } else {
     for (TPoint& P : Out.Points) P = Map.Apply(P);
+    if (!InsideWindow(Out.Points)) Out.Points = CutToWindow(Out.Points);
   }
   return Out;
 }
@@ -212,9 +252,10 @@ QRegion ToRegion(const TClipRegion& C) {
       if (C.Rect.IsEmpty()) return {};
       return QRegion(QRect(C.Rect.Left, C.Rect.Top, C.Rect.Width(), C.Rect.Height()));
     case TClipRegion::ckPolygon: {
+      const std::vector<TPoint> Cut = InsideWindow(C.Points) ? C.Points : CutToWindow(C.Points);
       QPolygon Poly;
-      Poly.reserve(static_cast<qsizetype>(C.Points.size()));
-      for (TPoint P : C.Points) Poly << QPoint(P.X, P.Y);
+      Poly.reserve(static_cast<qsizetype>(Cut.size()));
+      for (TPoint P : Cut) Poly << QPoint(P.X, P.Y);
       return QRegion(Poly, Qt::OddEvenFill);
     }
     case TClipRegion::ckNone: break;
@@ -222,9 +263,11 @@ QRegion ToRegion(const TClipRegion& C) {
   return QRegion(QRect(-(1 << 28), -(1 << 28), 1 << 29, 1 << 29));
 }
 
-TClipRegion FromRegion(const QRegion& R) {
+TClipRegion FromRegion(const QRegion& Whole) {
   TClipRegion C;
   C.Kind = TClipRegion::ckRect;
+  const QRegion R = Whole.rectCount() > 1 ? Whole & QRect(-kClipWindow, -kClipWindow, 2 * kClipWindow, 2 * kClipWindow)
+                                          : Whole;
   if (R.rectCount() <= 1) {
     QRect B = R.boundingRect();
     if (!R.isEmpty()) C.Rect = {B.x(), B.y(), B.x() + B.width(), B.y() + B.height()};
@@ -363,6 +406,17 @@ TRect UnionRect(const TRect& A, const TRect& B) {
   return {std::min(A.Left, B.Left), std::min(A.Top, B.Top), std::max(A.Right, B.Right), std::max(A.Bottom, B.Bottom)};
 }
 
+bool Drawable(const TCanvasRecord& R) {
+  switch (R.Kind) {
+    case rkPolyline:
+    case rkPolygon:
+    case rkArc:
+    case rkPie: return R.Points.size() >= 2;
+    case rkStretchDraw: return R.Graphic != nullptr;
+    default: return true;
+  }
+}
+
 TRect DeviceExtent(const TCanvasRecord& R) {
   int PenOut = R.Pen.Style == psClear ? 0 : (DevicePenWidth(R) + 1) / 2;
   switch (R.Kind) {
@@ -487,7 +541,7 @@ TLogFont LogFontOf(const TFontData& F, uint8_t CharSet) {
 TFontData FontDataOf(const TLogFont& L, const std::string& Face, int PixelsPerInch) {
   TFontData F;
   if (!Face.empty()) F.Name = Face;
-  if (L.Height != 0) F.Height = L.Height;
+  if (L.Height != 0) F.Height = std::clamp(L.Height, -kMaxFontHeight, kMaxFontHeight);
   F.Orientation = L.Escapement % 3600;
   if (L.Weight >= 600) F.Style.Include(fsBold);
   if (L.Italic) F.Style.Include(fsItalic);

@@ -42,6 +42,8 @@ TPicture ReadWmf(std::span<const uint8_t> Bytes);
 constexpr size_t kMaxSavedStates = 1024;        // nesting of save/restore records
 constexpr int64_t kMaxDibPixels = int64_t{1} << 26;  // 64 Mpixel: 256 MB as an image
 constexpr int kMaxPictureSide = 1 << 20;         // pixels
+constexpr int kMaxPenWidth = 10000;              // logical units: wider pens only stall the stroker
+constexpr int kMaxFontHeight = 16384;            // logical units, either sign
 
 // ---- little-endian bytes ---------------------------------------------------------------------
 
@@ -141,6 +143,9 @@ void ApplyClip(TCanvas& C, const TClipRegion& Clip);
 // Stretch draws of anything but a bitmap (nested metafiles, pictures) expanded into their records,
 // so that writers see only primitives and bitmaps.
 std::vector<TCanvasRecord> Flatten(const std::vector<TCanvasRecord>& Records);
+// Whether a record has what its kind needs (arcs and pies two radial points, lines two points);
+// records handed in through TMetafile::SetRecords may not.
+bool Drawable(const TCanvasRecord& R);
 // The device pixels a drawing record may touch (exclusive right and bottom); empty for clip records.
 TRect DeviceExtent(const TCanvasRecord& R);
 // The union of the extents, each within the clip region in force. Empty when nothing is drawn.

@@ -405,6 +405,7 @@ void TWmfWriter::WriteRecord(const TCanvasRecord& Recorded) {
     Clip(Recorded.Clip);
     return;
   }
+  if (!Drawable(Recorded)) return;
   const TCanvasRecord R = ToDeviceUnits(Recorded);
   const TRect& B = R.Rect;
   switch (R.Kind) {
@@ -767,7 +768,7 @@ void TWmfReader::Dispatch(TByteReader& R) {
       R.I16();
       uint32_t Color = R.U32();
       TObject& O = Create(TObject::okPen);
-      O.Pen = {FromColorRef(Color), std::max(Width, 0),
+      O.Pen = {FromColorRef(Color), std::clamp(Width, 0, kMaxPenWidth),
                (Style & 0xF) <= PS_INSIDEFRAME ? static_cast<TPenStyle>(Style & 0xF) : psSolid, pmCopy};
       break;
     }

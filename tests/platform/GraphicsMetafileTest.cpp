@@ -11,10 +11,16 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Metafile.h"
+
+// Qt's font database is never torn down (the application object lives until the process ends), so
+// fontconfig's caches are still allocated at exit. Under the leak checker of the sanitizer build that
+// fails every test that measures or draws text; these are not leaks of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 namespace vex {
 namespace {
@@ -79,10 +85,11 @@ std::vector<TFileRecord> WalkWmf(const std::vector<uint8_t>& B) {
   return Out;
 }
 
-const TFileRecord* FindRecord(const std::vector<TFileRecord>& Recs, uint32_t Type, size_t Nth = 0) {
+// The Nth record of a type, as a copy (callers often walk a temporary file).
+std::optional<TFileRecord> FindRecord(const std::vector<TFileRecord>& Recs, uint32_t Type, size_t Nth = 0) {
   for (const TFileRecord& R : Recs)
-    if (R.Type == Type && Nth-- == 0) return &R;
-  return nullptr;
+    if (R.Type == Type && Nth-- == 0) return R;
+  return std::nullopt;
 }
 
 std::vector<uint8_t> ReadFile(const fs::path& P) {
@@ -398,34 +405,45 @@ TEST_F(GraphicsMetafile, EmfFileHasTheHeaderAndRecordsOfTheDrawing) {
       {SELECT, 1}};
   EXPECT_EQ(Objects, ExpectedObjects);
   EXPECT_EQ(H.U16(56), *Handles.rbegin() + 1);  // handle count, including the metafile's own
-  EXPECT_EQ(Drawing, (std::vector<uint32_t>{43, 42, 87, 75, 43, 75, 84}));
+  EXPECT_EQ(Drawing, (std::vector<uint32_t>{43, 42, 87, 75, 75, 43, 75, 84}));
 
-  const TFileRecord* Pen = FindRecord(Recs, CREATEPEN);
+  const std::optional<TFileRecord> Pen = FindRecord(Recs, CREATEPEN);
+  ASSERT_TRUE(Pen);
   EXPECT_EQ(Pen->U32(12), 0u);  // solid
   EXPECT_EQ(Pen->U32(24), 0x0000FFu);  // red
-  EXPECT_EQ(FindRecord(Recs, CREATEPEN, 1)->U32(12), 1u);  // dashed
-  const TFileRecord* Hatch = FindRecord(Recs, CREATEBRUSH, 1);
+  EXPECT_EQ(FindRecord(Recs, CREATEPEN, 1).value().U32(12), 1u);  // dashed
+  const std::optional<TFileRecord> Hatch = FindRecord(Recs, CREATEBRUSH, 1);
+  ASSERT_TRUE(Hatch);
   EXPECT_EQ((std::vector<uint32_t>{Hatch->U32(12), Hatch->U32(16), Hatch->U32(20)}),
             (std::vector<uint32_t>{2, 0x008000, 4}));  // hatched, green, cross
-  const TFileRecord* Rect = FindRecord(Recs, 43);
+  const std::optional<TFileRecord> Rect = FindRecord(Recs, 43);
+  ASSERT_TRUE(Rect);
   EXPECT_EQ((std::vector<int>{Rect->I32(8), Rect->I32(12), Rect->I32(16), Rect->I32(20)}),
             (std::vector<int>{10, 10, 50, 40}));
-  const TFileRecord* Line = FindRecord(Recs, 87);
+  const std::optional<TFileRecord> Line = FindRecord(Recs, 87);
+  ASSERT_TRUE(Line);
   EXPECT_EQ(Line->U32(24), 2u);
   EXPECT_EQ((std::vector<int>{Line->I16(28), Line->I16(30), Line->I16(32), Line->I16(34)}),
             (std::vector<int>{5, 5, 70, 5}));
-  const TFileRecord* Clip = FindRecord(Recs, 75);
+  // A clip: no clipping (RGN_COPY without a region), then the region with RGN_AND.
+  for (size_t Reset : {0, 2}) {
+    EXPECT_EQ(FindRecord(Recs, 75, Reset).value().U32(8), 0u);
+    EXPECT_EQ(FindRecord(Recs, 75, Reset).value().U32(12), 5u);
+  }
+  const std::optional<TFileRecord> Clip = FindRecord(Recs, 75, 1);
+  ASSERT_TRUE(Clip);
   EXPECT_EQ(Clip->U32(8), 48u);  // region header and one rectangle
-  EXPECT_EQ(Clip->U32(12), 5u);  // RGN_COPY
+  EXPECT_EQ(Clip->U32(12), 1u);  // RGN_AND
   EXPECT_EQ((std::vector<int>{Clip->I32(48), Clip->I32(52), Clip->I32(56), Clip->I32(60)}),
             (std::vector<int>{0, 0, 30, 30}));
-  EXPECT_EQ(FindRecord(Recs, 75, 1)->U32(8), 0u);  // no region: clipping removed
-  const TFileRecord* Font = FindRecord(Recs, FONT);
+  const std::optional<TFileRecord> Font = FindRecord(Recs, FONT);
+  ASSERT_TRUE(Font);
   EXPECT_EQ(Font->I32(12), -8);
   EXPECT_EQ(Font->I32(28), 400);
   EXPECT_EQ(Font->U16(40), 'A');
   EXPECT_EQ(Font->U16(48), 'l');
-  const TFileRecord* Text = FindRecord(Recs, 84);
+  const std::optional<TFileRecord> Text = FindRecord(Recs, 84);
+  ASSERT_TRUE(Text);
   EXPECT_EQ(Text->I32(36), 12);  // reference point
   EXPECT_EQ(Text->I32(40), 12);
   ASSERT_EQ(Text->U32(44), 2u);
@@ -514,22 +532,27 @@ TEST_F(GraphicsMetafile, WmfFileHasThePlaceableHeaderAndReusesObjectSlots) {
   EXPECT_EQ(Sequence, Expected);
   EXPECT_EQ(U16At(File, 32), Slots);
 
-  const TFileRecord* Rect = FindRecord(Recs, 0x041B);  // bottom, right, top, left
+  const std::optional<TFileRecord> Rect = FindRecord(Recs, 0x041B);  // bottom, right, top, left
+  ASSERT_TRUE(Rect);
   EXPECT_EQ((std::vector<int>{Rect->I16(6), Rect->I16(8), Rect->I16(10), Rect->I16(12)}),
             (std::vector<int>{40, 50, 10, 10}));
-  const TFileRecord* Clip = FindRecord(Recs, 0x0416);
+  const std::optional<TFileRecord> Clip = FindRecord(Recs, 0x0416);
+  ASSERT_TRUE(Clip);
   EXPECT_EQ((std::vector<int>{Clip->I16(6), Clip->I16(8), Clip->I16(10), Clip->I16(12)}),
             (std::vector<int>{30, 30, 0, 0}));
-  EXPECT_EQ(FindRecord(Recs, 0x0127)->I16(6), -1);
-  const TFileRecord* Line = FindRecord(Recs, 0x0325);
+  EXPECT_EQ(FindRecord(Recs, 0x0127).value().I16(6), -1);
+  const std::optional<TFileRecord> Line = FindRecord(Recs, 0x0325);
+  ASSERT_TRUE(Line);
   EXPECT_EQ((std::vector<int>{Line->I16(6), Line->I16(8), Line->I16(10), Line->I16(12), Line->I16(14)}),
             (std::vector<int>{2, 5, 5, 70, 5}));
-  const TFileRecord* Text = FindRecord(Recs, 0x0A32);  // y, x, length, options, string
+  const std::optional<TFileRecord> Text = FindRecord(Recs, 0x0A32);  // y, x, length, options, string
+  ASSERT_TRUE(Text);
   EXPECT_EQ((std::vector<int>{Text->I16(6), Text->I16(8), Text->I16(10), Text->I16(12)}),
             (std::vector<int>{12, 12, 2, 0}));
   EXPECT_EQ(Text->Bytes.at(14), 'H');
   EXPECT_EQ(Text->Bytes.at(15), 'i');
-  const TFileRecord* Window = FindRecord(Recs, 0x020C);  // y, x
+  const std::optional<TFileRecord> Window = FindRecord(Recs, 0x020C);  // y, x
+  ASSERT_TRUE(Window);
   EXPECT_EQ(Window->I16(6), 60);
   EXPECT_EQ(Window->I16(8), 80);
 }
@@ -574,7 +597,7 @@ TEST_F(GraphicsMetafile, TextIsUtf16InEmfAndWindows1252InWmf) {
   TMetafile M;
   Record(M, Scene, 50, 20);
   std::vector<uint8_t> Emf = M.SaveToBytes();
-  const TFileRecord* Text = FindRecord(WalkEmf(Emf), 84);
+  const std::optional<TFileRecord> Text = FindRecord(WalkEmf(Emf), 84);
   ASSERT_TRUE(Text);
   ASSERT_EQ(Text->U32(44), 3u);
   uint32_t Off = Text->U32(48);
@@ -582,7 +605,7 @@ TEST_F(GraphicsMetafile, TextIsUtf16InEmfAndWindows1252InWmf) {
             (std::vector<uint16_t>{0xE9, 0x20AC, 0x2713}));
   M.SetEnhanced(false);
   std::vector<uint8_t> Wmf = M.SaveToBytes();
-  const TFileRecord* Ansi = FindRecord(WalkWmf(Wmf), 0x0A32);
+  const std::optional<TFileRecord> Ansi = FindRecord(WalkWmf(Wmf), 0x0A32);
   ASSERT_TRUE(Ansi);
   ASSERT_EQ(Ansi->I16(10), 3);
   EXPECT_EQ((std::vector<int>{Ansi->Bytes.at(14), Ansi->Bytes.at(15), Ansi->Bytes.at(16)}),
@@ -607,12 +630,12 @@ TEST_F(GraphicsMetafile, CoordinatesBeyond16BitsWidenEmfRecordsAndSaturateInWmf)
   Record(M, Scene, 10, 10);
   std::vector<TFileRecord> Emf = WalkEmf(M.SaveToBytes());
   ASSERT_TRUE(FindRecord(Emf, 87));  // 16-bit
-  const TFileRecord* Wide = FindRecord(Emf, 4);  // 32-bit
+  const std::optional<TFileRecord> Wide = FindRecord(Emf, 4);  // 32-bit
   ASSERT_TRUE(Wide);
   EXPECT_EQ(Wide->I32(36), 100000);
   EXPECT_EQ(Wide->I32(40), -100000);
   M.SetEnhanced(false);
-  const TFileRecord* Far = FindRecord(WalkWmf(M.SaveToBytes()), 0x0325, 1);
+  const std::optional<TFileRecord> Far = FindRecord(WalkWmf(M.SaveToBytes()), 0x0325, 1);
   ASSERT_TRUE(Far);
   EXPECT_EQ(Far->I16(12), 32767);
   EXPECT_EQ(Far->I16(14), -32768);
@@ -653,7 +676,7 @@ TEST_F(GraphicsMetafile, APicturePixelWideIsOneUnitWideNeverZero) {
     M.SetHeight(K.H);
     EXPECT_EQ(M.MMWidth(), K.W == 1 ? 26 : 0);
     std::vector<uint8_t> Emf = M.SaveToBytes();
-    const TFileRecord& H = WalkEmf(Emf).at(0);
+    const TFileRecord H = WalkEmf(Emf).at(0);
     EXPECT_GE(H.I32(32) - H.I32(24) + 1, 1);  // frame width, inclusive
     EXPECT_GE(H.I32(36) - H.I32(28) + 1, 1);
     M.SetEnhanced(false);
@@ -715,12 +738,12 @@ std::vector<uint8_t> Cut(std::vector<uint8_t> B, size_t N) {
 }
 
 size_t EmfOffsetOf(const std::vector<uint8_t>& B, uint32_t Type) {
-  const TFileRecord* R = FindRecord(WalkEmf(B), Type);
+  const std::optional<TFileRecord> R = FindRecord(WalkEmf(B), Type);
   return R ? R->Offset : 0;
 }
 
 size_t WmfOffsetOf(const std::vector<uint8_t>& B, uint32_t Function) {
-  const TFileRecord* R = FindRecord(WalkWmf(B), Function);
+  const std::optional<TFileRecord> R = FindRecord(WalkWmf(B), Function);
   return R ? R->Offset : 0;
 }
 
