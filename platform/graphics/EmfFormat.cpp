@@ -6,13 +6,16 @@
 // - A filled rectangle without outline (FillRect) is an EMR_BITBLT with PATCOPY and no source bitmap:
 //   it fills exactly the rectangle with the selected brush under any mapping and takes no pen and
 //   no binary raster operation.
-// - Polygon clips are written as their region: the scan-line rectangles of the polygon under the
-//   alternate rule, computed exactly as the canvas clips. Removing the clip selects no region.
+// - A clip is EMR_EXTSELECTCLIPRGN with RGN_COPY and no region (no clipping), then, unless the clip
+//   is removed, the region with RGN_AND: LibreOffice ignores the region data of RGN_COPY. Polygon
+//   clips are written as their region: the scan-line rectangles of the polygon under the alternate
+//   rule, computed exactly as the canvas clips.
 // - The mapping mode and window/viewport records are written as the drawing set them; the frame in
 //   the header tells players where the picture is.
 #include <QRegion>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/graphics/MetafileFormat_p.h"
 
@@ -85,7 +88,18 @@ constexpr uint32_t DEFAULT_CHARSET = 1;
 constexpr size_t kLogFontSize = 92;
 constexpr size_t kLogFontPanoseSize = 320;  // what the platform writes: readers expect at least this
 
-bool Fits16(int V) { return V >= -32768 && V <= 32767; }
+bool Fits16(int V) {
+  return V >= -32768 && V <= 32767;
+}
+
+// A rectangle from a position and a size read from a file, without overflowing.
+TRect Span(int X, int Y, int CX, int CY) {
+  auto End = [](int A, int D) {
+    return static_cast<int>(std::clamp<int64_t>(int64_t{A} + D, std::numeric_limits<int>::min(),
+                                                std::numeric_limits<int>::max()));
+  };
+  return {X, Y, End(X, CX), End(Y, CY)};
+}
 
 // ---- writer ----------------------------------------------------------------------------------
 
@@ -181,8 +195,10 @@ class TEmfWriter {
 uint32_t TEmfWriter::NewHandle() {
   auto Free = std::find(FHandles.begin() + 1, FHandles.end(), false);
   size_t I = static_cast<size_t>(Free - FHandles.begin());
-  if (Free == FHandles.end()) FHandles.push_back(true);
-  else *Free = true;
+  if (Free == FHandles.end())
+    FHandles.push_back(true);
+  else
+    *Free = true;
   return static_cast<uint32_t>(I);
 }
 
@@ -309,7 +325,8 @@ void TEmfWriter::SyncFont(const TFontData& F) {
 }
 
 void TEmfWriter::WritePoly(const TCanvasRecord& R, bool Polygon) {
-  bool Short = std::all_of(R.Points.begin(), R.Points.end(), [](TPoint P) { return Fits16(P.X) && Fits16(P.Y); });
+  bool Short =
+      std::all_of(R.Points.begin(), R.Points.end(), [](TPoint P) { return Fits16(P.X) && Fits16(P.Y); });
   uint32_t Type = Polygon ? (Short ? EMR_POLYGON16 : EMR_POLYGON) : (Short ? EMR_POLYLINE16 : EMR_POLYLINE);
   size_t At = Begin(Type);
   Bounds(DeviceExtent(R));
@@ -378,9 +395,9 @@ void TEmfWriter::WriteFill(const TCanvasRecord& R) {
   FOut.I32(0);
   FOut.I32(0);
   for (float V : {1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f}) FOut.F32(V);  // identity source transformation
-  FOut.U32(0);      // source background colour
-  FOut.U32(0);      // DIB_RGB_COLORS
-  FOut.Zeros(16);   // no source bitmap
+  FOut.U32(0);                                                       // source background colour
+  FOut.U32(0);                                                       // DIB_RGB_COLORS
+  FOut.Zeros(16);                                                    // no source bitmap
   End(At);
 }
 
@@ -409,17 +426,20 @@ void TEmfWriter::WriteBitmap(const TCanvasRecord& R, const TBitmap& B) {
 }
 
 void TEmfWriter::WriteClip(const TClipRegion& C) {
+  // Back to no clipping: RGN_COPY without region data.
   size_t At = Begin(EMR_EXTSELECTCLIPRGN);
-  if (C.Kind == TClipRegion::ckNone) {
-    FOut.U32(0);  // no region data: back to no clipping
-    FOut.U32(RGN_COPY);
-    End(At);
-    return;
-  }
+  FOut.U32(0);
+  FOut.U32(RGN_COPY);
+  End(At);
+  if (C.Kind == TClipRegion::ckNone) return;
+  // Then the region, combined with RGN_AND: some readers take RGN_COPY as "no clip" whatever its
+  // data says, while the device and every reader intersect with an absent clip as with the whole
+  // surface.
   QRegion Region = ToRegion(C);
   auto Count = static_cast<uint32_t>(Region.rectCount());
+  At = Begin(EMR_EXTSELECTCLIPRGN);
   FOut.U32(32 + Count * 16);
-  FOut.U32(RGN_COPY);
+  FOut.U32(RGN_AND);
   FOut.U32(32);  // region data header
   FOut.U32(1);   // RDH_RECTANGLES
   FOut.U32(Count);
@@ -435,6 +455,7 @@ void TEmfWriter::WriteRecord(const TCanvasRecord& R) {
     WriteClip(R.Clip);
     return;
   }
+  if (!Drawable(R)) return;
   SyncMapping(R.Mapping);
   auto Outline = [&] {
     SyncPen(R.Pen);
@@ -491,7 +512,8 @@ void TEmfWriter::WriteRecord(const TCanvasRecord& R) {
     case rkStretchDraw:
       if (auto* B = dynamic_cast<const TBitmap*>(R.Graphic.get())) WriteBitmap(R, *B);
       break;
-    case rkClip: break;
+    case rkClip:
+      break;
   }
 }
 
@@ -511,9 +533,8 @@ std::vector<uint8_t> TEmfWriter::Write(const std::vector<TCanvasRecord>& Records
   Header.U32(EMR_HEADER);
   Header.U32(kHeaderSize);
   TRect B = DrawingBounds(Records);
-  for (int V : B.IsEmpty() ? std::initializer_list<int>{0, 0, -1, -1}
-                           : std::initializer_list<int>{B.Left, B.Top, B.Right - 1, B.Bottom - 1})
-    Header.I32(V);
+  if (B.IsEmpty()) B = {0, 0, 0, 0};  // written as (0, 0, -1, -1): nothing drawn
+  for (int V : {B.Left, B.Top, B.Right - 1, B.Bottom - 1}) Header.I32(V);
   // The frame, inclusive, in 0.01 mm: never less than one unit, whatever the picture's size.
   Header.I32(0);
   Header.I32(0);
@@ -604,17 +625,39 @@ TObject& TEmfReader::Slot(uint32_t Index, bool Creating) {
 void TEmfReader::SelectObject(uint32_t Index) {
   if (Index & kStock) {
     switch (Index & ~kStock) {
-      case WHITE_BRUSH: FB->S.Brush = {clWhite, bsSolid}; break;
-      case LTGRAY_BRUSH: FB->S.Brush = {clSilver, bsSolid}; break;
-      case GRAY_BRUSH: FB->S.Brush = {clGray, bsSolid}; break;
-      case DKGRAY_BRUSH: FB->S.Brush = {RGB(0x40, 0x40, 0x40), bsSolid}; break;
-      case BLACK_BRUSH: FB->S.Brush = {clBlack, bsSolid}; break;
-      case NULL_BRUSH: FB->S.Brush = {clWhite, bsClear}; break;
-      case WHITE_PEN: FB->S.Pen = {clWhite, 1, psSolid, pmCopy}; break;
-      case BLACK_PEN: FB->S.Pen = {clBlack, 1, psSolid, pmCopy}; break;
-      case NULL_PEN: FB->S.Pen = {clBlack, 1, psClear, pmCopy}; break;
-      case DC_BRUSH: FB->S.Brush = {clWhite, bsSolid}; break;
-      case DC_PEN: FB->S.Pen = {clBlack, 1, psSolid, pmCopy}; break;
+      case WHITE_BRUSH:
+        FB->S.Brush = {clWhite, bsSolid};
+        break;
+      case LTGRAY_BRUSH:
+        FB->S.Brush = {clSilver, bsSolid};
+        break;
+      case GRAY_BRUSH:
+        FB->S.Brush = {clGray, bsSolid};
+        break;
+      case DKGRAY_BRUSH:
+        FB->S.Brush = {RGB(0x40, 0x40, 0x40), bsSolid};
+        break;
+      case BLACK_BRUSH:
+        FB->S.Brush = {clBlack, bsSolid};
+        break;
+      case NULL_BRUSH:
+        FB->S.Brush = {clWhite, bsClear};
+        break;
+      case WHITE_PEN:
+        FB->S.Pen = {clWhite, 1, psSolid, pmCopy};
+        break;
+      case BLACK_PEN:
+        FB->S.Pen = {clBlack, 1, psSolid, pmCopy};
+        break;
+      case NULL_PEN:
+        FB->S.Pen = {clBlack, 1, psClear, pmCopy};
+        break;
+      case DC_BRUSH:
+        FB->S.Brush = {clWhite, bsSolid};
+        break;
+      case DC_PEN:
+        FB->S.Pen = {clBlack, 1, psSolid, pmCopy};
+        break;
       default: {  // stock fonts and the palette
         TColor Color = FB->S.Font.Color;
         if ((Index & ~kStock) >= 10 && (Index & ~kStock) <= 17) {
@@ -629,15 +672,20 @@ void TEmfReader::SelectObject(uint32_t Index) {
   }
   const TObject& O = Slot(Index, false);
   switch (O.Kind) {
-    case TObject::okPen: FB->S.Pen = O.Pen; break;
-    case TObject::okBrush: FB->S.Brush = O.Brush; break;
+    case TObject::okPen:
+      FB->S.Pen = O.Pen;
+      break;
+    case TObject::okBrush:
+      FB->S.Brush = O.Brush;
+      break;
     case TObject::okFont: {
       TColor Color = FB->S.Font.Color;
       FB->S.Font = O.Font;
       FB->S.Font.Color = Color;
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -723,7 +771,7 @@ void TEmfReader::Blit(TByteReader& R, uint32_t Type) {
     CXSrc = R.I32();
     CYSrc = R.I32();
   }
-  TRect Dest{X, Y, X + CX, Y + CY};
+  TRect Dest = Span(X, Y, CX, CY);
   if (CbBmi == 0) {
     // No source: the brush alone, or plain black or white.
     if (Rop != PATCOPY && Rop != BLACKNESS && Rop != WHITENESS) return;
@@ -732,7 +780,7 @@ void TEmfReader::Blit(TByteReader& R, uint32_t Type) {
     if (Rop != PATCOPY) Rec.Brush = {Rop == BLACKNESS ? clBlack : clWhite, bsSolid};
     return;
   }
-  Picture(FRecord, OffBmi, CbBmi, OffBits, CbBits, Dest, TRect{XSrc, YSrc, XSrc + CXSrc, YSrc + CYSrc}, Usage);
+  Picture(FRecord, OffBmi, CbBmi, OffBits, CbBits, Dest, Span(XSrc, YSrc, CXSrc, CYSrc), Usage);
 }
 
 void TEmfReader::StretchDib(TByteReader& R) {
@@ -741,8 +789,7 @@ void TEmfReader::StretchDib(TByteReader& R) {
   uint32_t OffBmi = R.U32(), CbBmi = R.U32(), OffBits = R.U32(), CbBits = R.U32(), Usage = R.U32();
   R.U32();  // raster operation: pictures are copied
   int CX = R.I32(), CY = R.I32();
-  Picture(FRecord, OffBmi, CbBmi, OffBits, CbBits, {X, Y, X + CX, Y + CY},
-          TRect{XSrc, YSrc, XSrc + CXSrc, YSrc + CYSrc}, Usage);
+  Picture(FRecord, OffBmi, CbBmi, OffBits, CbBits, Span(X, Y, CX, CY), Span(XSrc, YSrc, CXSrc, CYSrc), Usage);
 }
 
 void TEmfReader::ClipRegion(TByteReader& R) {
@@ -753,7 +800,7 @@ void TEmfReader::ClipRegion(TByteReader& R) {
     uint32_t HeaderSize = D.U32();
     D.U32();  // type
     uint32_t Count = D.U32();
-    D.U32();  // size of the rectangles
+    D.U32();     // size of the rectangles
     D.Skip(16);  // bounds
     if (HeaderSize < 32) D.Fail("has an invalid header size");
     D.Seek(HeaderSize);
@@ -763,6 +810,9 @@ void TEmfReader::ClipRegion(TByteReader& R) {
     bool Banded = true;
     for (uint32_t I = 0; I < Count; ++I) {
       TRect K = ReadRect(D);
+      // Far beyond any device; keeps widths within an int.
+      K = {std::clamp(K.Left, -(1 << 28), 1 << 28), std::clamp(K.Top, -(1 << 28), 1 << 28),
+           std::clamp(K.Right, -(1 << 28), 1 << 28), std::clamp(K.Bottom, -(1 << 28), 1 << 28)};
       if (K.IsEmpty()) continue;
       QRect Q(K.Left, K.Top, K.Width(), K.Height());
       if (!Rects.empty()) {
@@ -782,7 +832,9 @@ void TEmfReader::ClipRegion(TByteReader& R) {
   }
   const std::optional<QRegion>& Clip = FB->S.Clip;
   switch (Mode) {
-    case RGN_COPY: FB->SetClip(std::move(Region)); break;
+    case RGN_COPY:
+      FB->SetClip(std::move(Region));
+      break;
     case RGN_AND:
       if (Region) FB->SetClip(Clip ? *Clip & *Region : *Region);
       break;
@@ -795,23 +847,44 @@ void TEmfReader::ClipRegion(TByteReader& R) {
     case RGN_DIFF:
       if (Region) FB->SetClip((Clip ? *Clip : ToRegion({})) - *Region);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
 void TEmfReader::Dispatch(TByteReader& R) {
   TRecordBuilder::TState& S = FB->S;
   switch (FType) {
-    case EMR_POLYLINE16: Poly(R, true, false); break;
-    case EMR_POLYLINE: Poly(R, false, false); break;
-    case EMR_POLYGON16: Poly(R, true, true); break;
-    case EMR_POLYGON: Poly(R, false, true); break;
-    case EMR_POLYPOLYLINE16: PolyPoly(R, true, false); break;
-    case EMR_POLYPOLYLINE: PolyPoly(R, false, false); break;
-    case EMR_POLYPOLYGON16: PolyPoly(R, true, true); break;
-    case EMR_POLYPOLYGON: PolyPoly(R, false, true); break;
-    case EMR_RECTANGLE: FB->Add(rkRectangle).Rect = ReadRect(R); break;
-    case EMR_ELLIPSE: FB->Add(rkEllipse).Rect = ReadRect(R); break;
+    case EMR_POLYLINE16:
+      Poly(R, true, false);
+      break;
+    case EMR_POLYLINE:
+      Poly(R, false, false);
+      break;
+    case EMR_POLYGON16:
+      Poly(R, true, true);
+      break;
+    case EMR_POLYGON:
+      Poly(R, false, true);
+      break;
+    case EMR_POLYPOLYLINE16:
+      PolyPoly(R, true, false);
+      break;
+    case EMR_POLYPOLYLINE:
+      PolyPoly(R, false, false);
+      break;
+    case EMR_POLYPOLYGON16:
+      PolyPoly(R, true, true);
+      break;
+    case EMR_POLYPOLYGON:
+      PolyPoly(R, false, true);
+      break;
+    case EMR_RECTANGLE:
+      FB->Add(rkRectangle).Rect = ReadRect(R);
+      break;
+    case EMR_ELLIPSE:
+      FB->Add(rkEllipse).Rect = ReadRect(R);
+      break;
     case EMR_ROUNDRECT: {
       TRect Box = ReadRect(R);
       int CX = R.I32(), CY = R.I32();
@@ -829,7 +902,9 @@ void TEmfReader::Dispatch(TByteReader& R) {
       Rec.Points = {A, B};
       break;
     }
-    case EMR_MOVETOEX: S.Pos = Point(R, false); break;
+    case EMR_MOVETOEX:
+      S.Pos = Point(R, false);
+      break;
     case EMR_LINETO: {
       TPoint P = Point(R, false);
       FB->Add(rkPolyline).Points = {S.Pos, P};
@@ -844,11 +919,19 @@ void TEmfReader::Dispatch(TByteReader& R) {
       Rec.Color = FromColorRef(C);
       break;
     }
-    case EMR_EXTTEXTOUTW: Text(R, true); break;
-    case EMR_EXTTEXTOUTA: Text(R, false); break;
+    case EMR_EXTTEXTOUTW:
+      Text(R, true);
+      break;
+    case EMR_EXTTEXTOUTA:
+      Text(R, false);
+      break;
     case EMR_BITBLT:
-    case EMR_STRETCHBLT: Blit(R, FType); break;
-    case EMR_STRETCHDIBITS: StretchDib(R); break;
+    case EMR_STRETCHBLT:
+      Blit(R, FType);
+      break;
+    case EMR_STRETCHDIBITS:
+      StretchDib(R);
+      break;
     case EMR_CREATEPEN: {
       TObject& O = Slot(R.U32(), true);
       uint32_t Style = R.U32();
@@ -857,7 +940,7 @@ void TEmfReader::Dispatch(TByteReader& R) {
       uint32_t Color = R.U32();
       O = {};
       O.Kind = TObject::okPen;
-      O.Pen = {FromColorRef(Color), std::clamp(Width, 0, 10000),
+      O.Pen = {FromColorRef(Color), std::clamp(Width, 0, kMaxPenWidth),
                (Style & 0xF) <= PS_INSIDEFRAME ? static_cast<TPenStyle>(Style & 0xF) : psSolid, pmCopy};
       break;
     }
@@ -869,7 +952,7 @@ void TEmfReader::Dispatch(TByteReader& R) {
       O.Kind = TObject::okPen;
       TPenStyle PS = (Style & 0xF) <= PS_INSIDEFRAME ? static_cast<TPenStyle>(Style & 0xF) : psSolid;
       if (BrushStyle == BS_NULL) PS = psClear;
-      O.Pen = {FromColorRef(Color), static_cast<int>(std::min<uint32_t>(Width, 10000)), PS, pmCopy};
+      O.Pen = {FromColorRef(Color), static_cast<int>(std::min<uint32_t>(Width, kMaxPenWidth)), PS, pmCopy};
       break;
     }
     case EMR_CREATEBRUSHINDIRECT: {
@@ -877,9 +960,10 @@ void TEmfReader::Dispatch(TByteReader& R) {
       uint32_t Style = R.U32(), Color = R.U32(), Hatch = R.U32();
       O = {};
       O.Kind = TObject::okBrush;
-      O.Brush = {FromColorRef(Color), Style == BS_NULL                  ? bsClear
-                                      : Style == BS_HATCHED && Hatch <= 5 ? static_cast<TBrushStyle>(bsHorizontal + Hatch)
-                                                                          : bsSolid};
+      O.Brush = {FromColorRef(Color), Style == BS_NULL ? bsClear
+                                      : Style == BS_HATCHED && Hatch <= 5
+                                          ? static_cast<TBrushStyle>(bsHorizontal + Hatch)
+                                          : bsSolid};
       break;
     }
     case EMR_CREATEMONOBRUSH:
@@ -923,26 +1007,36 @@ void TEmfReader::Dispatch(TByteReader& R) {
       O.Font = FontDataOf(L, Utf16ToUtf8(Face), FB->PixelsPerInch());
       break;
     }
-    case EMR_SELECTOBJECT: SelectObject(R.U32()); break;
+    case EMR_SELECTOBJECT:
+      SelectObject(R.U32());
+      break;
     case EMR_DELETEOBJECT: {
       uint32_t Index = R.U32();
       if (!(Index & kStock)) Slot(Index, false) = {};
       break;
     }
-    case EMR_SETBKCOLOR: S.BkColor = FromColorRef(R.U32()); break;
+    case EMR_SETBKCOLOR:
+      S.BkColor = FromColorRef(R.U32());
+      break;
     case EMR_SETBKMODE: {
       uint32_t M = R.U32();
       if (M == TRANSPARENT || M == OPAQUE) S.BkMode = static_cast<int>(M);
       break;
     }
-    case EMR_SETTEXTCOLOR: S.Font.Color = FromColorRef(R.U32()); break;
-    case EMR_SETTEXTALIGN: S.Align = R.U32() & (TA_HORZMASK | TA_VERTMASK); break;
+    case EMR_SETTEXTCOLOR:
+      S.Font.Color = FromColorRef(R.U32());
+      break;
+    case EMR_SETTEXTALIGN:
+      S.Align = R.U32() & (TA_HORZMASK | TA_VERTMASK);
+      break;
     case EMR_SETROP2: {
       uint32_t Rop = R.U32();
       if (Rop >= 1 && Rop <= 16) S.Rop2 = Rop;
       break;
     }
-    case EMR_SETMAPMODE: FB->SetMapMode(R.U32()); break;
+    case EMR_SETMAPMODE:
+      FB->SetMapMode(R.U32());
+      break;
     case EMR_SETWINDOWEXTEX: {
       int CX = R.I32(), CY = R.I32();
       if (CX != 0 && CY != 0) S.WindowExt = {CX, CY};
@@ -953,25 +1047,42 @@ void TEmfReader::Dispatch(TByteReader& R) {
       if (CX != 0 && CY != 0) S.ViewportExt = {CX, CY};
       break;
     }
-    case EMR_SETWINDOWORGEX: S.WindowOrg = Point(R, false); break;
-    case EMR_SETVIEWPORTORGEX: S.ViewportOrg = Point(R, false); break;
-    case EMR_SAVEDC: FB->Save(); break;
-    case EMR_RESTOREDC: FB->Restore(R.I32()); break;
-    case EMR_EXTSELECTCLIPRGN: ClipRegion(R); break;
-    case EMR_INTERSECTCLIPRECT: FB->IntersectClip(ReadRect(R)); break;
-    case EMR_EXCLUDECLIPRECT: FB->ExcludeClip(ReadRect(R)); break;
-    default: break;  // comments, colour management and the rest draw nothing we keep
+    case EMR_SETWINDOWORGEX:
+      S.WindowOrg = Point(R, false);
+      break;
+    case EMR_SETVIEWPORTORGEX:
+      S.ViewportOrg = Point(R, false);
+      break;
+    case EMR_SAVEDC:
+      FB->Save();
+      break;
+    case EMR_RESTOREDC:
+      FB->Restore(R.I32());
+      break;
+    case EMR_EXTSELECTCLIPRGN:
+      ClipRegion(R);
+      break;
+    case EMR_INTERSECTCLIPRECT:
+      FB->IntersectClip(ReadRect(R));
+      break;
+    case EMR_EXCLUDECLIPRECT:
+      FB->ExcludeClip(ReadRect(R));
+      break;
+    default:
+      break;  // comments, colour management and the rest draw nothing we keep
   }
 }
 
 TPicture TEmfReader::Read(std::span<const uint8_t> Bytes) {
-  if (Bytes.size() < kMinHeaderSize) throw EInvalidGraphic("The enhanced metafile is truncated: its header is incomplete");
+  if (Bytes.size() < kMinHeaderSize)
+    throw EInvalidGraphic("The enhanced metafile is truncated: its header is incomplete");
   TByteReader H(Bytes, "The enhanced metafile is damaged: its header");
   uint32_t Type = H.U32(), Size = H.U32();
   H.Seek(40);
   if (Type != EMR_HEADER || H.U32() != kSignature)
     throw EInvalidGraphic("This is not an enhanced metafile: the EMF signature is missing");
-  if (Size < kMinHeaderSize || Size % 4 != 0 || Size > Bytes.size()) Fail("the header record has an invalid size");
+  if (Size < kMinHeaderSize || Size % 4 != 0 || Size > Bytes.size())
+    Fail("the header record has an invalid size");
   H.Seek(8);
   TRect Bounds = ReadRect(H), Frame = ReadRect(H);
   H.Seek(48);
@@ -980,36 +1091,48 @@ TPicture TEmfReader::Read(std::span<const uint8_t> Bytes) {
   uint32_t Handles = H.U16();
   H.Seek(72);
   TSize DevicePx{H.I32(), H.I32()}, DeviceMM{H.I32(), H.I32()};
-  TSize DeviceUM{DeviceMM.cx * 1000, DeviceMM.cy * 1000};
+  double DeviceUMX = DeviceMM.cx * 1000.0, DeviceUMY = DeviceMM.cy * 1000.0;
   if (Size >= kHeaderSize) {
     H.Seek(100);
-    TSize UM{H.I32(), H.I32()};
-    if (UM.cx > 0 && UM.cy > 0) DeviceUM = UM;
+    int UMX = H.I32(), UMY = H.I32();
+    if (UMX > 0 && UMY > 0) {
+      DeviceUMX = UMX;
+      DeviceUMY = UMY;
+    }
   }
   if (FileSize > Bytes.size())
-    throw EInvalidGraphic(FmtStr("The enhanced metafile is truncated: its header declares %s bytes, the file has %s",
-                                 {IntToStr(FileSize), IntToStr(static_cast<int64_t>(Bytes.size()))}));
+    throw EInvalidGraphic(
+        FmtStr("The enhanced metafile is truncated: its header declares %s bytes, the file has %s",
+               {IntToStr(FileSize), IntToStr(static_cast<int64_t>(Bytes.size()))}));
   std::span<const uint8_t> Data = FileSize >= Size ? Bytes.first(FileSize) : Bytes;
 
   // The picture: the frame in device pixels, or the drawing's bounds when a writer left it empty.
   TPictureInfo Info;
   double PxPerUnitX = 0, PxPerUnitY = 0;  // device pixels per 0.01 mm
-  if (DevicePx.cx > 0 && DevicePx.cy > 0 && DeviceUM.cx > 0 && DeviceUM.cy > 0) {
-    PxPerUnitX = 10.0 * DevicePx.cx / DeviceUM.cx;
-    PxPerUnitY = 10.0 * DevicePx.cy / DeviceUM.cy;
-    Info.PixelsPerInch = std::clamp(static_cast<int>(std::lround(25400.0 * DevicePx.cy / DeviceUM.cy)), 1, 100000);
+  if (DevicePx.cx > 0 && DevicePx.cy > 0 && DeviceUMX > 0 && DeviceUMY > 0) {
+    PxPerUnitX = 10.0 * DevicePx.cx / DeviceUMX;
+    PxPerUnitY = 10.0 * DevicePx.cy / DeviceUMY;
+    Info.PixelsPerInch =
+        static_cast<int>(std::lround(std::clamp(25400.0 * DevicePx.cy / DeviceUMY, 1.0, 100000.0)));
     Info.DeviceSize = DevicePx;
   }
   TPoint Origin;
   int64_t FW = int64_t{Frame.Right} - Frame.Left + 1, FH = int64_t{Frame.Bottom} - Frame.Top + 1;
   if (PxPerUnitX > 0 && FW > 0 && FH > 0) {
-    Origin = {static_cast<int>(std::lround(Frame.Left * PxPerUnitX)), static_cast<int>(std::lround(Frame.Top * PxPerUnitY))};
-    Info.Width = static_cast<int>(std::clamp<double>(std::lround(FW * PxPerUnitX), 1, kMaxPictureSide));
-    Info.Height = static_cast<int>(std::clamp<double>(std::lround(FH * PxPerUnitY), 1, kMaxPictureSide));
+    auto Pixels = [](double V, double Lo, double Hi) {
+      return static_cast<int>(std::lround(std::clamp(V, Lo, Hi)));
+    };
+    Origin = {Pixels(Frame.Left * PxPerUnitX, -kMaxPictureSide, kMaxPictureSide),
+              Pixels(Frame.Top * PxPerUnitY, -kMaxPictureSide, kMaxPictureSide)};
+    Info.Width = Pixels(FW * PxPerUnitX, 1, kMaxPictureSide);
+    Info.Height = Pixels(FH * PxPerUnitY, 1, kMaxPictureSide);
   } else if (Bounds.Right >= Bounds.Left && Bounds.Bottom >= Bounds.Top) {
-    Origin = Bounds.TopLeft();
-    Info.Width = static_cast<int>(std::min<int64_t>(int64_t{Bounds.Right} - Bounds.Left + 1, kMaxPictureSide));
-    Info.Height = static_cast<int>(std::min<int64_t>(int64_t{Bounds.Bottom} - Bounds.Top + 1, kMaxPictureSide));
+    Origin = {std::clamp(Bounds.Left, -kMaxPictureSide, kMaxPictureSide),
+              std::clamp(Bounds.Top, -kMaxPictureSide, kMaxPictureSide)};
+    Info.Width =
+        static_cast<int>(std::min<int64_t>(int64_t{Bounds.Right} - Bounds.Left + 1, kMaxPictureSide));
+    Info.Height =
+        static_cast<int>(std::min<int64_t>(int64_t{Bounds.Bottom} - Bounds.Top + 1, kMaxPictureSide));
   }
 
   FB = std::make_unique<TRecordBuilder>(Info.PixelsPerInch, Origin);
@@ -1030,8 +1153,10 @@ TPicture TEmfReader::Read(std::span<const uint8_t> Bytes) {
     FRecord = Data.subspan(Off, RecSize);
     TByteReader R(FRecord, "The enhanced metafile is damaged: " + Where());
     R.Seek(8);
-    if (FType == EMR_EOF) SawEof = true;
-    else if (FType != EMR_HEADER) Dispatch(R);
+    if (FType == EMR_EOF)
+      SawEof = true;
+    else if (FType != EMR_HEADER)
+      Dispatch(R);
     Off += RecSize;
   }
   if (!SawEof) Fail("the file ends without an end-of-file record (it may be truncated)");
@@ -1053,6 +1178,8 @@ bool LooksLikeEmf(std::span<const uint8_t> Bytes) {
   return Bytes.size() >= 4 && Bytes[0] == EMR_HEADER && Bytes[1] == 0 && Bytes[2] == 0 && Bytes[3] == 0;
 }
 
-TPicture ReadEmf(std::span<const uint8_t> Bytes) { return TEmfReader().Read(Bytes); }
+TPicture ReadEmf(std::span<const uint8_t> Bytes) {
+  return TEmfReader().Read(Bytes);
+}
 
 }  // namespace vex::mf

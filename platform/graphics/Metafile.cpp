@@ -1,11 +1,11 @@
 #include "platform/graphics/Metafile.h"
 
-#include <QFile>
-#include <QGuiApplication>
-#include <QScreen>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <algorithm>
 #include <cerrno>
@@ -54,8 +54,8 @@ class TCanvasStateGuard {
 };
 
 // Writes Bytes under a new name beside FileName and renames it over FileName once every byte is on
-// disk, so that a failure at any point leaves the old file as it was. (A short write must count as
-// a failure: Qt 6.4's QSaveFile commits a truncated file when the disk fills up.)
+// disk, so that a failure at any point leaves the old file as it was. A short write counts as a
+// failure; Qt 6.4's QSaveFile commits the truncated file in that case (seen with a file size limit).
 void WriteFileReplacing(const std::string& FileName, std::span<const uint8_t> Bytes) {
   auto Fail = [&] { throw EInvalidGraphic(FmtStr("Cannot write the file %s", {FileName})); };
   std::filesystem::path Target(FileName);
@@ -78,8 +78,10 @@ void WriteFileReplacing(const std::string& FileName, std::span<const uint8_t> By
   for (size_t Done = 0; Ok && Done < Bytes.size();) {
     ssize_t N = ::write(Fd, Bytes.data() + Done, Bytes.size() - Done);
     if (N < 0 && errno == EINTR) continue;
-    if (N <= 0) Ok = false;
-    else Done += static_cast<size_t>(N);
+    if (N <= 0)
+      Ok = false;
+    else
+      Done += static_cast<size_t>(N);
   }
   Ok = Ok && ::fsync(Fd) == 0;
   Ok = ::close(Fd) == 0 && Ok;
@@ -98,17 +100,27 @@ TMetafile::TMetafile() : FRecords(NoRecords()) {}
 
 TMetafile::~TMetafile() = default;
 
-void TMetafile::SetWidth(int Value) { FWidth = std::max(Value, 0); }
-void TMetafile::SetHeight(int Value) { FHeight = std::max(Value, 0); }
-int TMetafile::MMWidth() const { return MulDiv(FWidth, 2540, FPixelsPerInch); }
-int TMetafile::MMHeight() const { return MulDiv(FHeight, 2540, FPixelsPerInch); }
+void TMetafile::SetWidth(int Value) {
+  FWidth = std::max(Value, 0);
+}
+void TMetafile::SetHeight(int Value) {
+  FHeight = std::max(Value, 0);
+}
+int TMetafile::MMWidth() const {
+  return MulDiv(FWidth, 2540, FPixelsPerInch);
+}
+int TMetafile::MMHeight() const {
+  return MulDiv(FHeight, 2540, FPixelsPerInch);
+}
 
 void TMetafile::Clear() {
   FRecords = NoRecords();
   FWidth = FHeight = 0;
 }
 
-const std::vector<TCanvasRecord>& TMetafile::Records() const { return *FRecords; }
+const std::vector<TCanvasRecord>& TMetafile::Records() const {
+  return *FRecords;
+}
 
 void TMetafile::SetRecords(std::vector<TCanvasRecord> Value) {
   FRecords = std::make_shared<const std::vector<TCanvasRecord>>(std::move(Value));
@@ -140,10 +152,13 @@ void TMetafile::Draw(TCanvas& ACanvas, const TRect& R) const {
       }
       continue;
     }
+    if (!mf::Drawable(Rec)) continue;
     if (!Last || !(*Last == Rec.Mapping)) {
       Composed = mf::ComposeMapping(Rec.Mapping, ToDevice);
       Last = &Rec.Mapping;
     }
+    // Coordinates the device could not even compute (far beyond any device) are not drawn.
+    if (!mf::MapsSafely(Rec, Composed)) continue;
     TRecordingCanvas::ReplayRecord(Rec, ACanvas, &Composed);
   }
 }
@@ -177,7 +192,9 @@ std::vector<uint8_t> TMetafile::SaveToBytes() const {
   return FEnhanced ? mf::WriteEmf(Flat, Info) : mf::WriteWmf(Flat, Info);
 }
 
-void TMetafile::SaveToFile(const std::string& FileName) const { WriteFileReplacing(FileName, SaveToBytes()); }
+void TMetafile::SaveToFile(const std::string& FileName) const {
+  WriteFileReplacing(FileName, SaveToBytes());
+}
 
 void TMetafile::LoadFromBytes(const std::vector<uint8_t>& Bytes) {
   std::span<const uint8_t> Data(Bytes);
@@ -201,7 +218,8 @@ void TMetafile::LoadFromFile(const std::string& FileName) {
   QFile In(QString::fromStdString(FileName));
   if (!In.open(QIODevice::ReadOnly)) throw EInvalidGraphic(FmtStr("Cannot open the file %s", {FileName}));
   QByteArray Data = In.readAll();
-  if (In.error() != QFileDevice::NoError) throw EInvalidGraphic(FmtStr("Cannot read the file %s", {FileName}));
+  if (In.error() != QFileDevice::NoError)
+    throw EInvalidGraphic(FmtStr("Cannot read the file %s", {FileName}));
   LoadFromBytes(std::vector<uint8_t>(Data.begin(), Data.end()));
 }
 
@@ -220,7 +238,9 @@ TMetafileCanvas::TMetafileCanvas(TMetafile& Target, TCanvas* ReferenceDevice)
                        ReferenceDevice ? ReferenceDevice->PixelsPerInch() : 96),
       FTarget(&Target) {}
 
-TMetafileCanvas::~TMetafileCanvas() { Close(); }
+TMetafileCanvas::~TMetafileCanvas() {
+  Close();
+}
 
 void TMetafileCanvas::Close() {
   if (FClosed) return;

@@ -59,10 +59,10 @@ class TMetafile : public TGraphic {
   friend class TMetafileCanvas;
 
   bool FEnhanced = true;
-  int FWidth = 0;              // reference device pixels
-  int FHeight = 0;             // reference device pixels
-  int FPixelsPerInch = 96;     // of the reference device
-  TSize FDeviceSize;           // the reference device's size in pixels (0 x 0: the screen's)
+  int FWidth = 0;           // reference device pixels
+  int FHeight = 0;          // reference device pixels
+  int FPixelsPerInch = 96;  // of the reference device
+  TSize FDeviceSize;        // the reference device's size in pixels (0 x 0: the screen's)
   std::shared_ptr<const std::vector<TCanvasRecord>> FRecords;  // shared by clones; never null
 };
 

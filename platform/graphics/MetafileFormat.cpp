@@ -73,8 +73,8 @@ std::span<const uint8_t> TByteReader::Take(size_t N) {
 void TByteReader::Need(uint64_t N, uint64_t ItemSize) const {
   // Both factors come from 32-bit fields, so the product cannot overflow 64 bits.
   if (N * ItemSize > Left())
-    Fail(FmtStr("declares %s items, more than its remaining %s bytes hold", {IntToStr(static_cast<int64_t>(N)),
-                                                                              IntToStr(static_cast<int64_t>(Left()))}));
+    Fail(FmtStr("declares %s items, more than its remaining %s bytes hold",
+                {IntToStr(static_cast<int64_t>(N)), IntToStr(static_cast<int64_t>(Left()))}));
 }
 
 // ---- placing a drawing -----------------------------------------------------------------------
@@ -82,6 +82,15 @@ void TByteReader::Need(uint64_t N, uint64_t ItemSize) const {
 namespace {
 
 constexpr int64_t kExtentLimit = int64_t{1} << 30;
+
+// Device coordinates the writers and regions work with stay within this, so that widths and
+// heights of rectangles always fit an int.
+constexpr int kCoordLimit = 1 << 29;
+
+TRect ClampRect(const TRect& R) {
+  auto C = [](int V) { return std::clamp(V, -kCoordLimit, kCoordLimit); };
+  return {C(R.Left), C(R.Top), C(R.Right), C(R.Bottom)};
+}
 
 int SaturateInt(double V) {
   if (std::isnan(V)) return 0;
@@ -181,7 +190,8 @@ TMapping ComposeMapping(const TMapping& Inner, const TPlaneMap& Outer) {
 TPoint MapPoint(const TMapping& M, TPoint P) {
   if (M.Mode == mmText) return P;
   auto Map = [](int V, int WOrg, int WExt, int VOrg, int VExt) {
-    return SaturateInt(static_cast<double>(V - WOrg) * VExt / (WExt == 0 ? 1 : WExt)) + VOrg;
+    double D = std::round((static_cast<double>(V) - WOrg) * VExt / (WExt == 0 ? 1 : WExt)) + VOrg;
+    return static_cast<int>(std::clamp<double>(D, -kCoordLimit, kCoordLimit));
   };
   return {Map(P.X, M.WindowOrg.X, M.WindowExt.cx, M.ViewportOrg.X, M.ViewportExt.cx),
           Map(P.Y, M.WindowOrg.Y, M.WindowExt.cy, M.ViewportOrg.Y, M.ViewportExt.cy)};
@@ -192,14 +202,54 @@ TRect MapRect(const TMapping& M, const TRect& R) {
   return {std::min(A.X, B.X), std::min(A.Y, B.Y), std::max(A.X, B.X), std::max(A.Y, B.Y)};
 }
 
+namespace {
+
+// Qt refuses (and leaks memory on) polygon regions more than 100000 pixels tall, so polygons are
+// cut to this window first. It reaches far beyond any device.
+constexpr int kClipWindow = 49152;
+
+bool InsideWindow(const std::vector<TPoint>& P) {
+  return std::all_of(P.begin(), P.end(), [](TPoint Q) {
+    return Q.X >= -kClipWindow && Q.X <= kClipWindow && Q.Y >= -kClipWindow && Q.Y <= kClipWindow;
+  });
+}
+
+// Sutherland-Hodgman against each side of the window. Cutting by a half-plane keeps the winding of
+// every point inside it, so the alternate rule fills the same pixels within the window.
+std::vector<TPoint> CutToWindow(const std::vector<TPoint>& In) {
+  std::vector<TPoint> P = In, Out;
+  for (int Side = 0; Side < 4; ++Side) {
+    auto Value = [Side](TPoint Q) { return Side < 2 ? Q.X : Q.Y; };
+    const int Limit = Side % 2 == 0 ? -kClipWindow : kClipWindow;
+    auto Inside = [&](TPoint Q) { return Side % 2 == 0 ? Value(Q) >= Limit : Value(Q) <= Limit; };
+    Out.clear();
+    for (size_t I = 0; I < P.size(); ++I) {
+      TPoint A = P[I], B = P[(I + 1) % P.size()];
+      bool InA = Inside(A), InB = Inside(B);
+      if (InA) Out.push_back(A);
+      if (InA != InB) {
+        double T = static_cast<double>(Limit - Value(A)) / (Value(B) - Value(A));
+        TPoint C{SaturateInt(A.X + T * (B.X - A.X)), SaturateInt(A.Y + T * (B.Y - A.Y))};
+        (Side < 2 ? C.X : C.Y) = Limit;
+        Out.push_back(C);
+      }
+    }
+    P.swap(Out);
+  }
+  return P;
+}
+
+}  // namespace
+
 TClipRegion MapClip(const TClipRegion& C, const TPlaneMap& Map) {
   if (Map.Identity() || C.Kind == TClipRegion::ckNone) return C;
   TClipRegion Out = C;
   if (C.Kind == TClipRegion::ckRect) {
     TPoint A = Map.Apply(C.Rect.TopLeft()), B = Map.Apply(C.Rect.BottomRight());
-    Out.Rect = {std::min(A.X, B.X), std::min(A.Y, B.Y), std::max(A.X, B.X), std::max(A.Y, B.Y)};
+    Out.Rect = ClampRect({std::min(A.X, B.X), std::min(A.Y, B.Y), std::max(A.X, B.X), std::max(A.Y, B.Y)});
   } else {
     for (TPoint& P : Out.Points) P = Map.Apply(P);
+    if (!InsideWindow(Out.Points)) Out.Points = CutToWindow(Out.Points);
   }
   return Out;
 }
@@ -208,23 +258,30 @@ TClipRegion MapClip(const TClipRegion& C, const TPlaneMap& Map) {
 
 QRegion ToRegion(const TClipRegion& C) {
   switch (C.Kind) {
-    case TClipRegion::ckRect:
+    case TClipRegion::ckRect: {
       if (C.Rect.IsEmpty()) return {};
-      return QRegion(QRect(C.Rect.Left, C.Rect.Top, C.Rect.Width(), C.Rect.Height()));
+      TRect R = ClampRect(C.Rect);
+      return QRegion(QRect(R.Left, R.Top, R.Width(), R.Height()));
+    }
     case TClipRegion::ckPolygon: {
+      const std::vector<TPoint> Cut = InsideWindow(C.Points) ? C.Points : CutToWindow(C.Points);
       QPolygon Poly;
-      Poly.reserve(static_cast<qsizetype>(C.Points.size()));
-      for (TPoint P : C.Points) Poly << QPoint(P.X, P.Y);
+      Poly.reserve(static_cast<qsizetype>(Cut.size()));
+      for (TPoint P : Cut) Poly << QPoint(P.X, P.Y);
       return QRegion(Poly, Qt::OddEvenFill);
     }
-    case TClipRegion::ckNone: break;
+    case TClipRegion::ckNone:
+      break;
   }
   return QRegion(QRect(-(1 << 28), -(1 << 28), 1 << 29, 1 << 29));
 }
 
-TClipRegion FromRegion(const QRegion& R) {
+TClipRegion FromRegion(const QRegion& Whole) {
   TClipRegion C;
   C.Kind = TClipRegion::ckRect;
+  const QRegion R = Whole.rectCount() > 1
+                        ? Whole & QRect(-kClipWindow, -kClipWindow, 2 * kClipWindow, 2 * kClipWindow)
+                        : Whole;
   if (R.rectCount() <= 1) {
     QRect B = R.boundingRect();
     if (!R.isEmpty()) C.Rect = {B.x(), B.y(), B.x() + B.width(), B.y() + B.height()};
@@ -248,9 +305,15 @@ TClipRegion FromRegion(const QRegion& R) {
 
 void ApplyClip(TCanvas& C, const TClipRegion& Clip) {
   switch (Clip.Kind) {
-    case TClipRegion::ckNone: C.RemoveClip(); break;
-    case TClipRegion::ckRect: C.SetClipRect(Clip.Rect); break;
-    case TClipRegion::ckPolygon: C.SetClipPolygon(Clip.Points); break;
+    case TClipRegion::ckNone:
+      C.RemoveClip();
+      break;
+    case TClipRegion::ckRect:
+      C.SetClipRect(Clip.Rect);
+      break;
+    case TClipRegion::ckPolygon:
+      C.SetClipPolygon(Clip.Points);
+      break;
   }
 }
 
@@ -295,32 +358,44 @@ std::vector<TCanvasRecord> FlattenNested(const std::vector<TCanvasRecord>& In, i
   return Out;
 }
 
-double ScaleOf(int VExt, int WExt) { return WExt == 0 ? 1.0 : static_cast<double>(VExt) / WExt; }
+double ScaleOf(int VExt, int WExt) {
+  return WExt == 0 ? 1.0 : static_cast<double>(VExt) / WExt;
+}
 
 int DevicePenWidth(const TCanvasRecord& R) {
   if (R.Pen.Width <= 1) return 1;
-  double S = R.Mapping.Mode == mmText ? 1.0 : std::fabs(ScaleOf(R.Mapping.ViewportExt.cx, R.Mapping.WindowExt.cx));
+  double S =
+      R.Mapping.Mode == mmText ? 1.0 : std::fabs(ScaleOf(R.Mapping.ViewportExt.cx, R.Mapping.WindowExt.cx));
   return std::max(1, SaturateInt(R.Pen.Width * S));
 }
 
-TRect Inflate(const TRect& R, int D) { return {R.Left - D, R.Top - D, R.Right + D, R.Bottom + D}; }
+TRect Inflate(const TRect& R, int D) {
+  return {R.Left - D, R.Top - D, R.Right + D, R.Bottom + D};
+}
 
 TRect IntersectRect(const TRect& A, const TRect& B) {
-  TRect R{std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right), std::min(A.Bottom, B.Bottom)};
+  TRect R{std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right),
+          std::min(A.Bottom, B.Bottom)};
   return R.IsEmpty() ? TRect{} : R;
 }
 
 TRect TextExtentOnDevice(const TCanvasRecord& R) {
-  double SY = R.Mapping.Mode == mmText ? 1.0 : std::fabs(ScaleOf(R.Mapping.ViewportExt.cy, R.Mapping.WindowExt.cy));
+  double SY =
+      R.Mapping.Mode == mmText ? 1.0 : std::fabs(ScaleOf(R.Mapping.ViewportExt.cy, R.Mapping.WindowExt.cy));
   TFontData F = R.Font;
   F.Height = SaturateInt(F.Height * SY);
   if (F.Height == 0) F.Height = R.Font.Height < 0 ? -1 : 1;
   TSize Ext = MeasureTextOnScreen(F, R.Text);
   int DX = 0;
   switch (R.TextAlign & TA_HORZMASK) {
-    case TA_CENTER: DX = -Ext.cx / 2; break;
-    case TA_RIGHT: DX = -Ext.cx; break;
-    default: break;
+    case TA_CENTER:
+      DX = -Ext.cx / 2;
+      break;
+    case TA_RIGHT:
+      DX = -Ext.cx;
+      break;
+    default:
+      break;
   }
   // The cell above the reference point for bottom and baseline alignment; a baseline cell reaches
   // below it by the descent, which is less than half the cell.
@@ -334,12 +409,15 @@ TRect TextExtentOnDevice(const TCanvasRecord& R) {
       Top = -Ext.cy;
       Bottom = (Ext.cy + 1) / 2;
       break;
-    default: break;
+    default:
+      break;
   }
   TPoint At = MapPoint(R.Mapping, R.At);
   double A = R.Font.Orientation / 10.0 * std::numbers::pi / 180.0, C = std::cos(A), S = std::sin(A);
-  const double Corners[4][2] = {{double(DX), double(Top)}, {double(DX + Ext.cx), double(Top)},
-                                {double(DX), double(Bottom)}, {double(DX + Ext.cx), double(Bottom)}};
+  const double Corners[4][2] = {{double(DX), double(Top)},
+                                {double(DX + Ext.cx), double(Top)},
+                                {double(DX), double(Bottom)},
+                                {double(DX + Ext.cx), double(Bottom)}};
   double MinX = 1e300, MinY = 1e300, MaxX = -1e300, MaxY = -1e300;
   for (const auto& P : Corners) {
     // Counter-clockwise on a device whose y axis points down.
@@ -355,12 +433,29 @@ TRect TextExtentOnDevice(const TCanvasRecord& R) {
 
 }  // namespace
 
-std::vector<TCanvasRecord> Flatten(const std::vector<TCanvasRecord>& Records) { return FlattenNested(Records, 0); }
+std::vector<TCanvasRecord> Flatten(const std::vector<TCanvasRecord>& Records) {
+  return FlattenNested(Records, 0);
+}
 
 TRect UnionRect(const TRect& A, const TRect& B) {
   if (A.IsEmpty()) return B;
   if (B.IsEmpty()) return A;
-  return {std::min(A.Left, B.Left), std::min(A.Top, B.Top), std::max(A.Right, B.Right), std::max(A.Bottom, B.Bottom)};
+  return {std::min(A.Left, B.Left), std::min(A.Top, B.Top), std::max(A.Right, B.Right),
+          std::max(A.Bottom, B.Bottom)};
+}
+
+bool Drawable(const TCanvasRecord& R) {
+  switch (R.Kind) {
+    case rkPolyline:
+    case rkPolygon:
+    case rkArc:
+    case rkPie:
+      return R.Points.size() >= 2;
+    case rkStretchDraw:
+      return R.Graphic != nullptr;
+    default:
+      return true;
+  }
 }
 
 TRect DeviceExtent(const TCanvasRecord& R) {
@@ -373,7 +468,8 @@ TRect DeviceExtent(const TCanvasRecord& R) {
       TRect B{First.X, First.Y, First.X + 1, First.Y + 1};
       for (TPoint P : R.Points) {
         TPoint D = MapPoint(R.Mapping, P);
-        B = {std::min(B.Left, D.X), std::min(B.Top, D.Y), std::max(B.Right, D.X + 1), std::max(B.Bottom, D.Y + 1)};
+        B = {std::min(B.Left, D.X), std::min(B.Top, D.Y), std::max(B.Right, D.X + 1),
+             std::max(B.Bottom, D.Y + 1)};
       }
       return PenOut > 1 ? Inflate(B, PenOut) : B;
     }
@@ -385,14 +481,17 @@ TRect DeviceExtent(const TCanvasRecord& R) {
       TRect B = MapRect(R.Mapping, R.Rect);
       return PenOut > 1 ? Inflate(B, PenOut) : B;
     }
-    case rkTextOut: return TextExtentOnDevice(R);
+    case rkTextOut:
+      return TextExtentOnDevice(R);
     case rkSetPixel: {
       TPoint D = MapPoint(R.Mapping, R.At);
       return {D.X, D.Y, D.X + 1, D.Y + 1};
     }
     case rkFillRect:
-    case rkStretchDraw: return MapRect(R.Mapping, R.Rect);
-    case rkClip: break;
+    case rkStretchDraw:
+      return MapRect(R.Mapping, R.Rect);
+    case rkClip:
+      break;
   }
   return {};
 }
@@ -420,7 +519,8 @@ TRect DrawingBounds(const std::vector<TCanvasRecord>& Records) {
 TCanvasRecord ToDeviceUnits(const TCanvasRecord& R) {
   if (R.Mapping.Mode == mmText || R.Kind == rkClip) return R;
   const TMapping& M = R.Mapping;
-  double SX = std::fabs(ScaleOf(M.ViewportExt.cx, M.WindowExt.cx)), SY = std::fabs(ScaleOf(M.ViewportExt.cy, M.WindowExt.cy));
+  double SX = std::fabs(ScaleOf(M.ViewportExt.cx, M.WindowExt.cx)),
+         SY = std::fabs(ScaleOf(M.ViewportExt.cy, M.WindowExt.cy));
   TCanvasRecord D = R;
   D.Mapping = {};
   for (TPoint& P : D.Points) P = MapPoint(M, P);
@@ -437,8 +537,12 @@ TCanvasRecord ToDeviceUnits(const TCanvasRecord& R) {
 
 // ---- attributes ------------------------------------------------------------------------------
 
-uint32_t ColorRef(TColor C) { return static_cast<uint32_t>(ColorToRGB(C)) & 0xFFFFFF; }
-TColor FromColorRef(uint32_t V) { return static_cast<TColor>(V & 0xFFFFFF); }
+uint32_t ColorRef(TColor C) {
+  return static_cast<uint32_t>(ColorToRGB(C)) & 0xFFFFFF;
+}
+TColor FromColorRef(uint32_t V) {
+  return static_cast<TColor>(V & 0xFFFFFF);
+}
 
 namespace {
 // The binary raster operation of each pen mode, in TPenMode order.
@@ -487,16 +591,22 @@ TLogFont LogFontOf(const TFontData& F, uint8_t CharSet) {
 TFontData FontDataOf(const TLogFont& L, const std::string& Face, int PixelsPerInch) {
   TFontData F;
   if (!Face.empty()) F.Name = Face;
-  if (L.Height != 0) F.Height = L.Height;
+  if (L.Height != 0) F.Height = std::clamp(L.Height, -kMaxFontHeight, kMaxFontHeight);
   F.Orientation = L.Escapement % 3600;
   if (L.Weight >= 600) F.Style.Include(fsBold);
   if (L.Italic) F.Style.Include(fsItalic);
   if (L.Underline) F.Style.Include(fsUnderline);
   if (L.StrikeOut) F.Style.Include(fsStrikeOut);
   switch (L.PitchAndFamily & 3) {
-    case 1: F.Pitch = fpFixed; break;
-    case 2: F.Pitch = fpVariable; break;
-    default: F.Pitch = fpDefault; break;
+    case 1:
+      F.Pitch = fpFixed;
+      break;
+    case 2:
+      F.Pitch = fpVariable;
+      break;
+    default:
+      F.Pitch = fpDefault;
+      break;
   }
   F.PixelsPerInch = PixelsPerInch;
   return F;
@@ -602,7 +712,8 @@ std::string Utf8ToCp1252(std::string_view S) {
       continue;
     }
     const char16_t* Hit = std::find(std::begin(kCp1252High), std::end(kCp1252High), V);
-    Out.push_back(Hit != std::end(kCp1252High) ? static_cast<char>(0x80 + (Hit - std::begin(kCp1252High))) : '?');
+    Out.push_back(Hit != std::end(kCp1252High) ? static_cast<char>(0x80 + (Hit - std::begin(kCp1252High)))
+                                               : '?');
   }
   return Out;
 }
@@ -731,25 +842,31 @@ std::shared_ptr<TBitmap> DecodeDib(std::span<const uint8_t> Header, std::span<co
         }
         case 16: {
           uint32_t V = Row[X * 2] | (Row[X * 2 + 1] << 8);
-          P = qRgb(static_cast<int>(((V >> 10) & 31) * 255 / 31), static_cast<int>(((V >> 5) & 31) * 255 / 31),
-                   static_cast<int>((V & 31) * 255 / 31));
+          P = qRgb(static_cast<int>(((V >> 10) & 31) * 255 / 31),
+                   static_cast<int>(((V >> 5) & 31) * 255 / 31), static_cast<int>((V & 31) * 255 / 31));
           break;
         }
-        case 24: P = qRgb(Row[X * 3 + 2], Row[X * 3 + 1], Row[X * 3]); break;
-        case 32: P = qRgb(Row[X * 4 + 2], Row[X * 4 + 1], Row[X * 4]); break;
+        case 24:
+          P = qRgb(Row[X * 3 + 2], Row[X * 3 + 1], Row[X * 3]);
+          break;
+        case 32:
+          P = qRgb(Row[X * 4 + 2], Row[X * 4 + 1], Row[X * 4]);
+          break;
       }
       Line[X] = P;
     }
   }
   if (Source) {
     // The part the record draws; a bottom-up DIB counts its source rows from the bottom.
-    int64_t SX = Source->Left, SW = Source->Width(), SH = Source->Height();
+    int64_t SX = Source->Left, SW = int64_t{Source->Right} - Source->Left,
+            SH = int64_t{Source->Bottom} - Source->Top;
     int64_t SY = BottomUp ? Rows - (int64_t{Source->Top} + SH) : Source->Top;
     int64_t L = std::max<int64_t>(0, SX), T = std::max<int64_t>(0, SY);
     int64_t Rt = std::min<int64_t>(W, SX + SW), B = std::min<int64_t>(Rows, SY + SH);
     if (Rt <= L || B <= T) return nullptr;
     if (L != 0 || T != 0 || Rt != W || B != Rows)
-      Img = Img.copy(static_cast<int>(L), static_cast<int>(T), static_cast<int>(Rt - L), static_cast<int>(B - T));
+      Img = Img.copy(static_cast<int>(L), static_cast<int>(T), static_cast<int>(Rt - L),
+                     static_cast<int>(B - T));
   }
   Img.setDotsPerMeterX(3780);
   Img.setDotsPerMeterY(3780);
@@ -769,15 +886,23 @@ TRecordBuilder::TRecordBuilder(int PixelsPerInch, TPoint DeviceOffset)
 TMapping TRecordBuilder::Mapping() const {
   // Units per inch of the metric modes (their y axis points up).
   auto Metric = [this](int UnitsPerInch) {
-    return TMapping{mmAnisotropic, S.WindowOrg, {UnitsPerInch, UnitsPerInch}, S.ViewportOrg,
+    return TMapping{mmAnisotropic,
+                    S.WindowOrg,
+                    {UnitsPerInch, UnitsPerInch},
+                    S.ViewportOrg,
                     {FPixelsPerInch, -FPixelsPerInch}};
   };
   switch (S.MapMode) {
-    case 2: return Metric(254);    // MM_LOMETRIC: 0.1 mm
-    case 3: return Metric(2540);   // MM_HIMETRIC: 0.01 mm
-    case 4: return Metric(100);    // MM_LOENGLISH: 0.01 inch
-    case 5: return Metric(1000);   // MM_HIENGLISH: 0.001 inch
-    case 6: return Metric(1440);   // MM_TWIPS
+    case 2:
+      return Metric(254);  // MM_LOMETRIC: 0.1 mm
+    case 3:
+      return Metric(2540);  // MM_HIMETRIC: 0.01 mm
+    case 4:
+      return Metric(100);  // MM_LOENGLISH: 0.01 inch
+    case 5:
+      return Metric(1000);  // MM_HIENGLISH: 0.001 inch
+    case 6:
+      return Metric(1440);  // MM_TWIPS
     case MM_ISOTROPIC:
     case MM_ANISOTROPIC: {
       auto NonZero = [](TSize E) { return TSize{E.cx == 0 ? 1 : E.cx, E.cy == 0 ? 1 : E.cy}; };
@@ -787,6 +912,76 @@ TMapping TRecordBuilder::Mapping() const {
       if (S.WindowOrg == TPoint{} && S.ViewportOrg == TPoint{}) return {};
       return {mmAnisotropic, S.WindowOrg, {1, 1}, S.ViewportOrg, {1, 1}};
   }
+}
+
+namespace {
+
+// What a file may place: coordinates within +-2^21 logical units and at most 256 pixels to a
+// logical unit, so that the canvas's integer arithmetic stays in range when the picture is drawn
+// at sizes up to a few times its own.
+constexpr int kMaxFileCoord = 1 << 21;
+constexpr int64_t kMaxFileScale = 256;
+
+int FileCoord(int V) {
+  return std::clamp(V, -kMaxFileCoord, kMaxFileCoord);
+}
+TPoint FileCoord(TPoint P) {
+  return {FileCoord(P.X), FileCoord(P.Y)};
+}
+TRect FileCoord(const TRect& R) {
+  return {FileCoord(R.Left), FileCoord(R.Top), FileCoord(R.Right), FileCoord(R.Bottom)};
+}
+
+void FileExtents(int& WExt, int& VExt) {
+  int64_t W = WExt == 0 ? 1 : WExt, V = VExt;
+  while (std::max(W < 0 ? -W : W, V < 0 ? -V : V) > kMaxFileCoord) {
+    W /= 2;
+    V /= 2;
+  }
+  if (W == 0) W = 1;
+  int64_t Limit = (W < 0 ? -W : W) * kMaxFileScale;
+  V = std::clamp(V, -Limit, Limit);
+  WExt = static_cast<int>(W);
+  VExt = static_cast<int>(V == 0 ? 1 : V);
+}
+
+void Sanitize(TCanvasRecord& R) {
+  for (TPoint& P : R.Points) P = FileCoord(P);
+  R.Rect = FileCoord(R.Rect);
+  R.At = FileCoord(R.At);
+  R.Corner = {FileCoord(R.Corner.cx), FileCoord(R.Corner.cy)};
+  R.Clip.Rect = FileCoord(R.Clip.Rect);
+  for (TPoint& P : R.Clip.Points) P = FileCoord(P);
+  TMapping& M = R.Mapping;
+  if (M.Mode == mmText) return;
+  M.WindowOrg = FileCoord(M.WindowOrg);
+  M.ViewportOrg = FileCoord(M.ViewportOrg);
+  FileExtents(M.WindowExt.cx, M.ViewportExt.cx);
+  FileExtents(M.WindowExt.cy, M.ViewportExt.cy);
+}
+
+}  // namespace
+
+std::vector<TCanvasRecord> TRecordBuilder::Take() {
+  for (TCanvasRecord& R : FRecords) Sanitize(R);
+  return std::move(FRecords);
+}
+
+bool MapsSafely(const TCanvasRecord& R, const TMapping& M) {
+  if (M.Mode == mmText) return true;
+  // As TCanvas::LPtoDP computes it, in int: the difference, the rounded product and the sum.
+  constexpr double Lo = std::numeric_limits<int>::min(), Hi = std::numeric_limits<int>::max();
+  auto Fits = [&](int V, int WOrg, int WExt, int VOrg, int VExt) {
+    double D = static_cast<double>(V) - WOrg;
+    double S = std::round(D * VExt / (WExt == 0 ? 1 : WExt));
+    return D >= Lo && D <= Hi && S >= Lo && S <= Hi && S + VOrg >= Lo && S + VOrg <= Hi;
+  };
+  auto Point = [&](TPoint P) {
+    return Fits(P.X, M.WindowOrg.X, M.WindowExt.cx, M.ViewportOrg.X, M.ViewportExt.cx) &&
+           Fits(P.Y, M.WindowOrg.Y, M.WindowExt.cy, M.ViewportOrg.Y, M.ViewportExt.cy);
+  };
+  return std::all_of(R.Points.begin(), R.Points.end(), Point) && Point(R.Rect.TopLeft()) &&
+         Point(R.Rect.BottomRight()) && Point(R.At);
 }
 
 TCanvasRecord& TRecordBuilder::Add(TRecordKind Kind) {
@@ -812,7 +1007,9 @@ TCanvasRecord& TRecordBuilder::Add(TRecordKind Kind) {
   return R;
 }
 
-void TRecordBuilder::ClipChanged() { FClipDirty = true; }
+void TRecordBuilder::ClipChanged() {
+  FClipDirty = true;
+}
 
 void TRecordBuilder::SetClip(std::optional<QRegion> DeviceRegion) {
   S.Clip = std::move(DeviceRegion);
@@ -841,8 +1038,9 @@ void TRecordBuilder::SetMapMode(uint32_t Mode) {
 
 void TRecordBuilder::Save() {
   if (FSaved.size() >= kMaxSavedStates)
-    throw EInvalidGraphic(FmtStr("The metafile is damaged: it saves the device state more than %s times in a row",
-                                 {IntToStr(static_cast<int64_t>(kMaxSavedStates))}));
+    throw EInvalidGraphic(
+        FmtStr("The metafile is damaged: it saves the device state more than %s times in a row",
+               {IntToStr(static_cast<int64_t>(kMaxSavedStates))}));
   FSaved.push_back(S);
 }
 

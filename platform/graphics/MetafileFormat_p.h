@@ -18,10 +18,10 @@ namespace vex::mf {
 
 // What the file formats need to know of a picture besides its records.
 struct TPictureInfo {
-  int Width = 0;            // reference device pixels
-  int Height = 0;           // reference device pixels
-  int PixelsPerInch = 96;   // of the reference device
-  TSize DeviceSize;         // the reference device, pixels
+  int Width = 0;           // reference device pixels
+  int Height = 0;          // reference device pixels
+  int PixelsPerInch = 96;  // of the reference device
+  TSize DeviceSize;        // the reference device, pixels
 };
 
 struct TPicture {
@@ -39,9 +39,11 @@ TPicture ReadEmf(std::span<const uint8_t> Bytes);
 TPicture ReadWmf(std::span<const uint8_t> Bytes);
 
 // Limits on what untrusted files may ask for.
-constexpr size_t kMaxSavedStates = 1024;        // nesting of save/restore records
+constexpr size_t kMaxSavedStates = 1024;             // nesting of save/restore records
 constexpr int64_t kMaxDibPixels = int64_t{1} << 26;  // 64 Mpixel: 256 MB as an image
-constexpr int kMaxPictureSide = 1 << 20;         // pixels
+constexpr int kMaxPictureSide = 1 << 20;             // pixels
+constexpr int kMaxPenWidth = 10000;                  // logical units: wider pens only stall the stroker
+constexpr int kMaxFontHeight = 16384;                // logical units, either sign
 
 // ---- little-endian bytes ---------------------------------------------------------------------
 
@@ -141,10 +143,15 @@ void ApplyClip(TCanvas& C, const TClipRegion& Clip);
 // Stretch draws of anything but a bitmap (nested metafiles, pictures) expanded into their records,
 // so that writers see only primitives and bitmaps.
 std::vector<TCanvasRecord> Flatten(const std::vector<TCanvasRecord>& Records);
+// Whether a record has what its kind needs (arcs and pies two radial points, lines two points);
+// records handed in through TMetafile::SetRecords may not.
+bool Drawable(const TCanvasRecord& R);
 // The device pixels a drawing record may touch (exclusive right and bottom); empty for clip records.
 TRect DeviceExtent(const TCanvasRecord& R);
 // The union of the extents, each within the clip region in force. Empty when nothing is drawn.
 TRect DrawingBounds(const std::vector<TCanvasRecord>& Records);
+// Whether the canvas can map the record's coordinates with M without leaving the range of int.
+bool MapsSafely(const TCanvasRecord& R, const TMapping& M);
 // The record with its mapping folded into its geometry, pen width and font height (mmText).
 TCanvasRecord ToDeviceUnits(const TCanvasRecord& R);
 TRect UnionRect(const TRect& A, const TRect& B);
@@ -195,7 +202,8 @@ std::string Utf16ToUtf8(std::u16string_view S);
 std::string Utf8ToCp1252(std::string_view S);
 std::string Cp1252ToUtf8(std::string_view S);
 // The advance of each character of Text in the font's units, summing to the width of the whole
-// text; Units is the number of entries each character takes (UTF-16 code units or 1 byte).
+// text: one entry per UTF-16 code unit (0 for the second of a surrogate pair) when Utf16Units,
+// one per character otherwise (Windows-1252 takes a byte a character).
 std::vector<int> CharAdvances(const TFontData& F, const std::string& Text, bool Utf16Units);
 
 // ---- device-independent bitmaps --------------------------------------------------------------
@@ -244,7 +252,8 @@ class TRecordBuilder {
   void Save();
   // Negative: that many levels back; positive: that absolute level.
   void Restore(int Which);
-  std::vector<TCanvasRecord> Take() { return std::move(FRecords); }
+  // The records, with coordinates and mappings limited to what the canvas can place.
+  std::vector<TCanvasRecord> Take();
   int PixelsPerInch() const { return FPixelsPerInch; }
 
  private:

@@ -84,7 +84,9 @@ constexpr uint32_t ANSI_CHARSET = 0;
 constexpr uint32_t ALTERNATE = 1;
 constexpr uint16_t ETO_OPAQUE = 0x0002, ETO_CLIPPED = 0x0004;
 
-int Clamp16(int V) { return std::clamp(V, -32768, 32767); }
+int Clamp16(int V) {
+  return std::clamp(V, -32768, 32767);
+}
 
 // ---- writer ----------------------------------------------------------------------------------
 
@@ -185,8 +187,10 @@ class TWmfWriter {
 int TWmfWriter::NewSlot() {
   auto Free = std::find(FSlots.begin(), FSlots.end(), false);
   auto I = static_cast<int>(Free - FSlots.begin());
-  if (Free == FSlots.end()) FSlots.push_back(true);
-  else *Free = true;
+  if (Free == FSlots.end())
+    FSlots.push_back(true);
+  else
+    *Free = true;
   return I;
 }
 
@@ -229,7 +233,8 @@ void TWmfWriter::SyncPen(const TPenData& P) {
     return;
   }
   // Wide pens draw solid on our device, as a geometric pen would.
-  uint32_t Style = P.Width > 1 ? (P.Style == psInsideFrame ? PS_INSIDEFRAME : 0) : static_cast<uint32_t>(P.Style);
+  uint32_t Style =
+      P.Width > 1 ? (P.Style == psInsideFrame ? PS_INSIDEFRAME : 0) : static_cast<uint32_t>(P.Style);
   int Slot = CreatePen(Style, std::max(P.Width, 0), P.Color);
   Select(Slot);
   int Old = FS.PenSlot;
@@ -251,7 +256,8 @@ void TWmfWriter::SyncBrush(const TBrushData& B) {
     return;
   }
   bool Hatch = B.Style >= bsHorizontal;
-  int Slot = CreateBrush(Hatch ? BS_HATCHED : BS_SOLID, B.Color, Hatch ? static_cast<uint32_t>(B.Style - bsHorizontal) : 0);
+  int Slot = CreateBrush(Hatch ? BS_HATCHED : BS_SOLID, B.Color,
+                         Hatch ? static_cast<uint32_t>(B.Style - bsHorizontal) : 0);
   Select(Slot);
   int Old = FS.BrushSlot;
   FS.Brush = B;
@@ -316,7 +322,8 @@ void TWmfWriter::Polygon(const TCanvasRecord& R) {
     // Fans (P0, Pa .. Pb) with consecutive fans sharing an end point: each chord from P0 is an edge
     // of two fans, so with the alternate rule the fans fill exactly what the polygon fills.
     std::vector<std::pair<size_t, size_t>> Fans;
-    for (size_t A = 1; A + 1 < P.size(); A += kMaxPoints - 2) Fans.emplace_back(A, std::min(A + kMaxPoints - 2, P.size() - 1));
+    for (size_t A = 1; A + 1 < P.size(); A += kMaxPoints - 2)
+      Fans.emplace_back(A, std::min(A + kMaxPoints - 2, P.size() - 1));
     size_t At = Begin(META_POLYPOLYGON);
     FOut.U16(static_cast<uint32_t>(Fans.size()));
     for (auto [A, B] : Fans) FOut.U16(static_cast<uint32_t>(B - A + 2));
@@ -405,6 +412,7 @@ void TWmfWriter::WriteRecord(const TCanvasRecord& Recorded) {
     Clip(Recorded.Clip);
     return;
   }
+  if (!Drawable(Recorded)) return;
   const TCanvasRecord R = ToDeviceUnits(Recorded);
   const TRect& B = R.Rect;
   switch (R.Kind) {
@@ -412,7 +420,9 @@ void TWmfWriter::WriteRecord(const TCanvasRecord& Recorded) {
       SyncOutline(R);
       Polyline(R.Points);
       break;
-    case rkPolygon: Polygon(R); break;
+    case rkPolygon:
+      Polygon(R);
+      break;
     case rkRectangle:
     case rkEllipse:
       SyncOutline(R);
@@ -428,7 +438,8 @@ void TWmfWriter::WriteRecord(const TCanvasRecord& Recorded) {
     case rkPie:
       SyncOutline(R);
       if (R.Kind == rkPie) SyncBrush(R.Brush);
-      Box(R.Kind == rkArc ? META_ARC : META_PIE, B, {R.Points[1].Y, R.Points[1].X, R.Points[0].Y, R.Points[0].X});
+      Box(R.Kind == rkArc ? META_ARC : META_PIE, B,
+          {R.Points[1].Y, R.Points[1].X, R.Points[0].Y, R.Points[0].X});
       break;
     case rkTextOut:
       SyncFont(R.Font);
@@ -437,7 +448,9 @@ void TWmfWriter::WriteRecord(const TCanvasRecord& Recorded) {
       SyncBackground(R);
       Text(R);
       break;
-    case rkSetPixel: ColorRecord(META_SETPIXEL, R.Color, {R.At.Y, R.At.X}); break;
+    case rkSetPixel:
+      ColorRecord(META_SETPIXEL, R.Color, {R.At.Y, R.At.X});
+      break;
     case rkFillRect: {
       if (R.Brush.Style == bsClear) break;
       TCanvasRecord Fill = R;
@@ -450,7 +463,8 @@ void TWmfWriter::WriteRecord(const TCanvasRecord& Recorded) {
     case rkStretchDraw:
       if (auto* Bmp = dynamic_cast<const TBitmap*>(R.Graphic.get())) Bitmap(R, *Bmp);
       break;
-    case rkClip: break;
+    case rkClip:
+      break;
   }
 }
 
@@ -502,9 +516,12 @@ class TWmfReader {
   TPicture Read(std::span<const uint8_t> Bytes);
 
  private:
-  [[noreturn]] void Fail(const std::string& Why) const { throw EInvalidGraphic("The Windows metafile is damaged: " + Why); }
+  [[noreturn]] void Fail(const std::string& Why) const {
+    throw EInvalidGraphic("The Windows metafile is damaged: " + Why);
+  }
   std::string Where() const {
-    return FmtStr("record %s (function 0x%s) at byte %s", {IntToStr(FIndex), Hex(FFunction), IntToStr(FOffset)});
+    return FmtStr("record %s (function 0x%s) at byte %s",
+                  {IntToStr(FIndex), Hex(FFunction), IntToStr(FOffset)});
   }
   static std::string Hex(uint32_t V) {
     static const char Digits[] = "0123456789ABCDEF";
@@ -547,7 +564,8 @@ class TWmfReader {
 
 TObject& TWmfReader::Create(TObject::TKind Kind) {
   // The lowest free slot, as the object table is filled when the metafile is played.
-  auto Free = std::find_if(FObjects.begin(), FObjects.end(), [](const TObject& O) { return O.Kind == TObject::okNone; });
+  auto Free = std::find_if(FObjects.begin(), FObjects.end(),
+                           [](const TObject& O) { return O.Kind == TObject::okNone; });
   if (Free == FObjects.end())
     Fail(FmtStr("%s creates more objects than the %s the header declares",
                 {Where(), IntToStr(static_cast<int64_t>(FObjects.size()))}));
@@ -674,9 +692,9 @@ void TWmfReader::Dib(TByteReader& R, uint16_t Function) {
   uint64_t Entries = BitCount <= 8 ? (Used == 0 || Used > (1u << BitCount) ? (1u << BitCount) : Used) : 0;
   uint64_t HeadBytes = HeaderSize + Entries * (Usage == 1 ? 2 : 4);
   if (HeadBytes > Packed.size()) H.Fail("has a colour table that runs past the record's end");
-  std::shared_ptr<TBitmap> B = DecodeDib(Packed.first(static_cast<size_t>(HeadBytes)),
-                                         Packed.subspan(static_cast<size_t>(HeadBytes)),
-                                         TRect{XSrc, YSrc, XSrc + SrcW, YSrc + SrcH}, Usage == 1);
+  std::shared_ptr<TBitmap> B =
+      DecodeDib(Packed.first(static_cast<size_t>(HeadBytes)), Packed.subspan(static_cast<size_t>(HeadBytes)),
+                TRect{XSrc, YSrc, XSrc + SrcW, YSrc + SrcH}, Usage == 1);
   if (!B) return;
   TCanvasRecord& Rec = FB->Add(rkStretchDraw);
   Rec.Rect = Dest;
@@ -712,16 +730,24 @@ void TWmfReader::Dispatch(TByteReader& R) {
       if (P.size() >= 2) FB->Add(FFunction == META_POLYGON ? rkPolygon : rkPolyline).Points = std::move(P);
       break;
     }
-    case META_POLYPOLYGON: PolyPolygon(R); break;
-    case META_MOVETO: S.Pos = YX(R); break;
+    case META_POLYPOLYGON:
+      PolyPolygon(R);
+      break;
+    case META_MOVETO:
+      S.Pos = YX(R);
+      break;
     case META_LINETO: {
       TPoint P = YX(R);
       FB->Add(rkPolyline).Points = {S.Pos, P};
       S.Pos = P;
       break;
     }
-    case META_RECTANGLE: FB->Add(rkRectangle).Rect = Box(R); break;
-    case META_ELLIPSE: FB->Add(rkEllipse).Rect = Box(R); break;
+    case META_RECTANGLE:
+      FB->Add(rkRectangle).Rect = Box(R);
+      break;
+    case META_ELLIPSE:
+      FB->Add(rkEllipse).Rect = Box(R);
+      break;
     case META_ROUNDRECT: {
       int CY = R.I16(), CX = R.I16();
       TCanvasRecord& Rec = FB->Add(rkRoundRect);
@@ -746,8 +772,12 @@ void TWmfReader::Dispatch(TByteReader& R) {
       Rec.Color = FromColorRef(C);
       break;
     }
-    case META_EXTTEXTOUT: Text(R, true); break;
-    case META_TEXTOUT: Text(R, false); break;
+    case META_EXTTEXTOUT:
+      Text(R, true);
+      break;
+    case META_TEXTOUT:
+      Text(R, false);
+      break;
     case META_PATBLT: {
       uint32_t Rop = R.U32();
       int H = R.I16(), W = R.I16();
@@ -760,14 +790,16 @@ void TWmfReader::Dispatch(TByteReader& R) {
     }
     case META_STRETCHDIB:
     case META_DIBSTRETCHBLT:
-    case META_DIBBITBLT: Dib(R, FFunction); break;
+    case META_DIBBITBLT:
+      Dib(R, FFunction);
+      break;
     case META_CREATEPENINDIRECT: {
       uint16_t Style = R.U16();
       int Width = R.I16();
       R.I16();
       uint32_t Color = R.U32();
       TObject& O = Create(TObject::okPen);
-      O.Pen = {FromColorRef(Color), std::max(Width, 0),
+      O.Pen = {FromColorRef(Color), std::clamp(Width, 0, kMaxPenWidth),
                (Style & 0xF) <= PS_INSIDEFRAME ? static_cast<TPenStyle>(Style & 0xF) : psSolid, pmCopy};
       break;
     }
@@ -776,15 +808,22 @@ void TWmfReader::Dispatch(TByteReader& R) {
       uint32_t Color = R.U32();
       uint16_t Hatch = R.U16();
       TObject& O = Create(TObject::okBrush);
-      O.Brush = {FromColorRef(Color), Style == BS_NULL                    ? bsClear
-                                      : Style == BS_HATCHED && Hatch <= 5 ? static_cast<TBrushStyle>(bsHorizontal + Hatch)
-                                                                          : bsSolid};
+      O.Brush = {FromColorRef(Color), Style == BS_NULL ? bsClear
+                                      : Style == BS_HATCHED && Hatch <= 5
+                                          ? static_cast<TBrushStyle>(bsHorizontal + Hatch)
+                                          : bsSolid};
       break;
     }
     case META_CREATEPATTERNBRUSH:
-    case META_DIBCREATEPATTERNBRUSH: Create(TObject::okBrush).Brush = {clGray, bsSolid}; break;
-    case META_CREATEPALETTE: Create(TObject::okOther); break;
-    case META_CREATEREGION: CreateRegion(R); break;
+    case META_DIBCREATEPATTERNBRUSH:
+      Create(TObject::okBrush).Brush = {clGray, bsSolid};
+      break;
+    case META_CREATEPALETTE:
+      Create(TObject::okOther);
+      break;
+    case META_CREATEREGION:
+      CreateRegion(R);
+      break;
     case META_CREATEFONTINDIRECT: {
       TLogFont L;
       L.Height = R.I16();
@@ -834,23 +873,37 @@ void TWmfReader::Dispatch(TByteReader& R) {
       }
       break;
     }
-    case META_DELETEOBJECT: Existing(R.U16()) = {}; break;
-    case META_SETBKCOLOR: S.BkColor = FromColorRef(R.U32()); break;
+    case META_DELETEOBJECT:
+      Existing(R.U16()) = {};
+      break;
+    case META_SETBKCOLOR:
+      S.BkColor = FromColorRef(R.U32());
+      break;
     case META_SETBKMODE: {
       uint16_t M = R.U16();
       if (M == TRANSPARENT || M == OPAQUE) S.BkMode = M;
       break;
     }
-    case META_SETTEXTCOLOR: S.Font.Color = FromColorRef(R.U32()); break;
-    case META_SETTEXTALIGN: S.Align = R.U16() & (TA_HORZMASK | TA_VERTMASK); break;
+    case META_SETTEXTCOLOR:
+      S.Font.Color = FromColorRef(R.U32());
+      break;
+    case META_SETTEXTALIGN:
+      S.Align = R.U16() & (TA_HORZMASK | TA_VERTMASK);
+      break;
     case META_SETROP2: {
       uint16_t Rop = R.U16();
       if (Rop >= 1 && Rop <= 16) S.Rop2 = Rop;
       break;
     }
-    case META_SETMAPMODE: FB->SetMapMode(R.U16()); break;
-    case META_SETWINDOWORG: S.WindowOrg = YX(R); break;
-    case META_SETVIEWPORTORG: S.ViewportOrg = YX(R); break;
+    case META_SETMAPMODE:
+      FB->SetMapMode(R.U16());
+      break;
+    case META_SETWINDOWORG:
+      S.WindowOrg = YX(R);
+      break;
+    case META_SETVIEWPORTORG:
+      S.ViewportOrg = YX(R);
+      break;
     case META_SETWINDOWEXT:
     case META_SETVIEWPORTEXT: {
       TPoint E = YX(R);
@@ -858,11 +911,20 @@ void TWmfReader::Dispatch(TByteReader& R) {
       (FFunction == META_SETWINDOWEXT ? S.WindowExt : S.ViewportExt) = {E.X, E.Y};
       break;
     }
-    case META_SAVEDC: FB->Save(); break;
-    case META_RESTOREDC: FB->Restore(R.I16()); break;
-    case META_INTERSECTCLIPRECT: FB->IntersectClip(Box(R)); break;
-    case META_EXCLUDECLIPRECT: FB->ExcludeClip(Box(R)); break;
-    default: break;  // escapes, palettes and the rest draw nothing we keep
+    case META_SAVEDC:
+      FB->Save();
+      break;
+    case META_RESTOREDC:
+      FB->Restore(R.I16());
+      break;
+    case META_INTERSECTCLIPRECT:
+      FB->IntersectClip(Box(R));
+      break;
+    case META_EXCLUDECLIPRECT:
+      FB->ExcludeClip(Box(R));
+      break;
+    default:
+      break;  // escapes, palettes and the rest draw nothing we keep
   }
 }
 
@@ -873,7 +935,8 @@ TPicture TWmfReader::Read(std::span<const uint8_t> Bytes) {
   std::optional<TRect> Frame;
   int UnitsPerInch = 96;
   if (Bytes.size() >= 4 && File.U32() == kPlaceableKey) {
-    if (Bytes.size() < kPlaceableSize) throw EInvalidGraphic("The Windows metafile is truncated: its placeable header is incomplete");
+    if (Bytes.size() < kPlaceableSize)
+      throw EInvalidGraphic("The Windows metafile is truncated: its placeable header is incomplete");
     File.U16();
     int L = File.I16(), T = File.I16(), Rt = File.I16(), B = File.I16();
     UnitsPerInch = File.U16();
@@ -895,11 +958,12 @@ TPicture TWmfReader::Read(std::span<const uint8_t> Bytes) {
   uint64_t SizeBytes = uint64_t{File.U32()} * 2;
   uint16_t Objects = File.U16();
   if (SizeBytes > Bytes.size() - HeaderAt)
-    throw EInvalidGraphic(FmtStr("The Windows metafile is truncated: its header declares %s bytes, the file has %s",
-                                 {IntToStr(static_cast<int64_t>(SizeBytes)),
-                                  IntToStr(static_cast<int64_t>(Bytes.size() - HeaderAt))}));
-  std::span<const uint8_t> Data =
-      Bytes.subspan(HeaderAt, SizeBytes >= kHeaderWords * 2 ? static_cast<size_t>(SizeBytes) : Bytes.size() - HeaderAt);
+    throw EInvalidGraphic(
+        FmtStr("The Windows metafile is truncated: its header declares %s bytes, the file has %s",
+               {IntToStr(static_cast<int64_t>(SizeBytes)),
+                IntToStr(static_cast<int64_t>(Bytes.size() - HeaderAt))}));
+  std::span<const uint8_t> Data = Bytes.subspan(
+      HeaderAt, SizeBytes >= kHeaderWords * 2 ? static_cast<size_t>(SizeBytes) : Bytes.size() - HeaderAt);
 
   // Every record is checked against what remains before it is read; Visit sees each in turn.
   auto Walk = [&](auto&& Visit) {
@@ -907,16 +971,19 @@ TPicture TWmfReader::Read(std::span<const uint8_t> Bytes) {
     FIndex = 0;
     for (size_t Off = kHeaderWords * 2; Off < Data.size() && !SawEof; ++FIndex) {
       FOffset = HeaderAt + Off;
-      if (Data.size() - Off < 6) Fail(FmtStr("the file ends inside the header of record %s", {IntToStr(FIndex)}));
+      if (Data.size() - Off < 6)
+        Fail(FmtStr("the file ends inside the header of record %s", {IntToStr(FIndex)}));
       TByteReader Head(Data.subspan(Off, 6), "a record header");
       uint64_t Size = uint64_t{Head.U32()} * 2;
       FFunction = Head.U16();
       if (Size < 6)
-        Fail(FmtStr("%s has an invalid size of %s words", {Where(), IntToStr(static_cast<int64_t>(Size / 2))}));
+        Fail(FmtStr("%s has an invalid size of %s words",
+                    {Where(), IntToStr(static_cast<int64_t>(Size / 2))}));
       if (Size > Data.size() - Off)
         Fail(FmtStr("%s declares %s words and runs past the end of the file",
                     {Where(), IntToStr(static_cast<int64_t>(Size / 2))}));
-      TByteReader R(Data.subspan(Off, static_cast<size_t>(Size)), "The Windows metafile is damaged: " + Where());
+      TByteReader R(Data.subspan(Off, static_cast<size_t>(Size)),
+                    "The Windows metafile is damaged: " + Where());
       R.Seek(6);
       Visit(R);
       SawEof = FFunction == META_EOF;
@@ -934,10 +1001,13 @@ TPicture TWmfReader::Read(std::span<const uint8_t> Bytes) {
         Frame = TRect{Org.X, Org.Y, Org.X + E.X, Org.Y + E.Y};
       }
     });
-    if (!Frame) throw EInvalidGraphic("The Windows metafile has no placeable header and sets no window: its size is unknown");
+    if (!Frame)
+      throw EInvalidGraphic(
+          "The Windows metafile has no placeable header and sets no window: its size is unknown");
   }
   auto Pixels = [&](int64_t Units) {
-    return static_cast<int>(std::clamp<int64_t>((std::llabs(Units) * 96 + UnitsPerInch / 2) / UnitsPerInch, 1, kMaxPictureSide));
+    return static_cast<int>(
+        std::clamp<int64_t>((std::llabs(Units) * 96 + UnitsPerInch / 2) / UnitsPerInch, 1, kMaxPictureSide));
   };
   Out.Info.Width = Pixels(int64_t{Frame->Right} - Frame->Left);
   Out.Info.Height = Pixels(int64_t{Frame->Bottom} - Frame->Top);
@@ -962,12 +1032,15 @@ std::vector<uint8_t> WriteWmf(const std::vector<TCanvasRecord>& Records, const T
 }
 
 bool LooksLikeWmf(std::span<const uint8_t> Bytes) {
-  if (Bytes.size() >= 4 && Bytes[0] == 0xD7 && Bytes[1] == 0xCD && Bytes[2] == 0xC6 && Bytes[3] == 0x9A) return true;
+  if (Bytes.size() >= 4 && Bytes[0] == 0xD7 && Bytes[1] == 0xCD && Bytes[2] == 0xC6 && Bytes[3] == 0x9A)
+    return true;
   // A metafile header without the placeable one: type 1 or 2, nine words, version 1 or 3.
-  return Bytes.size() >= 6 && (Bytes[0] == 1 || Bytes[0] == 2) && Bytes[1] == 0 && Bytes[2] == 9 && Bytes[3] == 0 &&
-         (Bytes[5] == 1 || Bytes[5] == 3) && Bytes[4] == 0;
+  return Bytes.size() >= 6 && (Bytes[0] == 1 || Bytes[0] == 2) && Bytes[1] == 0 && Bytes[2] == 9 &&
+         Bytes[3] == 0 && (Bytes[5] == 1 || Bytes[5] == 3) && Bytes[4] == 0;
 }
 
-TPicture ReadWmf(std::span<const uint8_t> Bytes) { return TWmfReader().Read(Bytes); }
+TPicture ReadWmf(std::span<const uint8_t> Bytes) {
+  return TWmfReader().Read(Bytes);
+}
 
 }  // namespace vex::mf

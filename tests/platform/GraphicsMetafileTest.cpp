@@ -11,10 +11,18 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Metafile.h"
+
+// Qt's font database is never torn down (the application object lives until the process ends), so
+// fontconfig's caches are still allocated at exit. Under the leak checker of the sanitizer build that
+// fails every test that measures or draws text; these are not leaks of ours.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
 
 namespace vex {
 namespace {
@@ -24,11 +32,12 @@ namespace fs = std::filesystem;
 // ---- an independent record walker --------------------------------------------------------------
 
 struct TFileRecord {
-  uint32_t Type = 0;  // EMF record type or WMF function
-  size_t Offset = 0;  // in the file
+  uint32_t Type = 0;           // EMF record type or WMF function
+  size_t Offset = 0;           // in the file
   std::vector<uint8_t> Bytes;  // the whole record
   uint32_t U32(size_t At) const {
-    return Bytes.at(At) | (Bytes.at(At + 1) << 8) | (Bytes.at(At + 2) << 16) | (uint32_t{Bytes.at(At + 3)} << 24);
+    return Bytes.at(At) | (Bytes.at(At + 1) << 8) | (Bytes.at(At + 2) << 16) |
+           (uint32_t{Bytes.at(At + 3)} << 24);
   }
   int32_t I32(size_t At) const { return static_cast<int32_t>(U32(At)); }
   uint16_t U16(size_t At) const { return static_cast<uint16_t>(Bytes.at(At) | (Bytes.at(At + 1) << 8)); }
@@ -38,7 +47,9 @@ struct TFileRecord {
 uint32_t U32At(const std::vector<uint8_t>& B, size_t At) {
   return B.at(At) | (B.at(At + 1) << 8) | (B.at(At + 2) << 16) | (uint32_t{B.at(At + 3)} << 24);
 }
-uint16_t U16At(const std::vector<uint8_t>& B, size_t At) { return static_cast<uint16_t>(B.at(At) | (B.at(At + 1) << 8)); }
+uint16_t U16At(const std::vector<uint8_t>& B, size_t At) {
+  return static_cast<uint16_t>(B.at(At) | (B.at(At + 1) << 8));
+}
 void PutU32(std::vector<uint8_t>& B, size_t At, uint32_t V) {
   for (int I = 0; I < 4; ++I) B.at(At + static_cast<size_t>(I)) = static_cast<uint8_t>(V >> (8 * I));
 }
@@ -79,10 +90,11 @@ std::vector<TFileRecord> WalkWmf(const std::vector<uint8_t>& B) {
   return Out;
 }
 
-const TFileRecord* FindRecord(const std::vector<TFileRecord>& Recs, uint32_t Type, size_t Nth = 0) {
+// The Nth record of a type, as a copy (callers often walk a temporary file).
+std::optional<TFileRecord> FindRecord(const std::vector<TFileRecord>& Recs, uint32_t Type, size_t Nth = 0) {
   for (const TFileRecord& R : Recs)
-    if (R.Type == Type && Nth-- == 0) return &R;
-  return nullptr;
+    if (R.Type == Type && Nth-- == 0) return R;
+  return std::nullopt;
 }
 
 std::vector<uint8_t> ReadFile(const fs::path& P) {
@@ -182,9 +194,9 @@ TPixels PixelsOf(const TBitmap& B) {
       ++Diff;
     }
   if (Diff == 0) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << Diff << " pixels differ, first at (" << First % A.W << ", " << First / A.W
-                                       << "): " << std::hex << A.P[static_cast<size_t>(First)] << " vs "
-                                       << B.P[static_cast<size_t>(First)];
+  return ::testing::AssertionFailure()
+         << Diff << " pixels differ, first at (" << First % A.W << ", " << First / A.W << "): " << std::hex
+         << A.P[static_cast<size_t>(First)] << " vs " << B.P[static_cast<size_t>(First)];
 }
 
 TPixels Direct(void (*Scene)(TCanvas&), int W = kW, int H = kH) {
@@ -373,7 +385,8 @@ TEST_F(GraphicsMetafile, EmfFileHasTheHeaderAndRecordsOfTheDrawing) {
   // Bounds, inclusive: the two shapes, the line up to x = 70 and the clipped rectangle from (0, 0).
   EXPECT_EQ((std::vector<int>{H.I32(8), H.I32(12), H.I32(16), H.I32(20)}), (std::vector<int>{0, 0, 70, 49}));
   // Frame, inclusive, in 0.01 mm: 80 x 60 pixels at 96 dpi are 2117 x 1588 units.
-  EXPECT_EQ((std::vector<int>{H.I32(24), H.I32(28), H.I32(32), H.I32(36)}), (std::vector<int>{0, 0, 2116, 1587}));
+  EXPECT_EQ((std::vector<int>{H.I32(24), H.I32(28), H.I32(32), H.I32(36)}),
+            (std::vector<int>{0, 0, 2116, 1587}));
   // The reference device: pixels, millimetres and micrometres agree at 96 dpi.
   int DevW = H.I32(72), MmW = H.I32(80), UmW = H.I32(100);
   EXPECT_GT(DevW, 0);
@@ -386,46 +399,58 @@ TEST_F(GraphicsMetafile, EmfFileHasTheHeaderAndRecordsOfTheDrawing) {
   std::vector<uint32_t> Drawing;
   std::set<uint32_t> Handles;
   for (const TFileRecord& R : Recs) {
-    if (R.Type == SELECT || R.Type == CREATEPEN || R.Type == CREATEBRUSH || R.Type == DELETE || R.Type == FONT)
+    if (R.Type == SELECT || R.Type == CREATEPEN || R.Type == CREATEBRUSH || R.Type == DELETE ||
+        R.Type == FONT)
       Objects.emplace_back(R.Type, R.U32(8));
     if (R.Type == CREATEPEN || R.Type == CREATEBRUSH || R.Type == FONT) Handles.insert(R.U32(8));
-    if (R.Type == 43 || R.Type == 42 || R.Type == 87 || R.Type == 75 || R.Type == 84) Drawing.push_back(R.Type);
+    if (R.Type == 43 || R.Type == 42 || R.Type == 87 || R.Type == 75 || R.Type == 84)
+      Drawing.push_back(R.Type);
   }
   const std::vector<std::pair<uint32_t, uint32_t>> ExpectedObjects = {
-      {CREATEPEN, 1},   {SELECT, 1}, {CREATEBRUSH, 2}, {SELECT, 2},          {CREATEBRUSH, 3},
-      {SELECT, 3},      {DELETE, 2}, {CREATEPEN, 2},   {SELECT, 2},          {DELETE, 1},
-      {SELECT, 0x80000008},          {SELECT, 0x80000005},                   {FONT, 1},
-      {SELECT, 1}};
+      {CREATEPEN, 1},       {SELECT, 1},          {CREATEBRUSH, 2}, {SELECT, 2}, {CREATEBRUSH, 3},
+      {SELECT, 3},          {DELETE, 2},          {CREATEPEN, 2},   {SELECT, 2}, {DELETE, 1},
+      {SELECT, 0x80000008}, {SELECT, 0x80000005}, {FONT, 1},        {SELECT, 1}};
   EXPECT_EQ(Objects, ExpectedObjects);
   EXPECT_EQ(H.U16(56), *Handles.rbegin() + 1);  // handle count, including the metafile's own
-  EXPECT_EQ(Drawing, (std::vector<uint32_t>{43, 42, 87, 75, 43, 75, 84}));
+  EXPECT_EQ(Drawing, (std::vector<uint32_t>{43, 42, 87, 75, 75, 43, 75, 84}));
 
-  const TFileRecord* Pen = FindRecord(Recs, CREATEPEN);
-  EXPECT_EQ(Pen->U32(12), 0u);  // solid
-  EXPECT_EQ(Pen->U32(24), 0x0000FFu);  // red
-  EXPECT_EQ(FindRecord(Recs, CREATEPEN, 1)->U32(12), 1u);  // dashed
-  const TFileRecord* Hatch = FindRecord(Recs, CREATEBRUSH, 1);
+  const std::optional<TFileRecord> Pen = FindRecord(Recs, CREATEPEN);
+  ASSERT_TRUE(Pen);
+  EXPECT_EQ(Pen->U32(12), 0u);                                    // solid
+  EXPECT_EQ(Pen->U32(24), 0x0000FFu);                             // red
+  EXPECT_EQ(FindRecord(Recs, CREATEPEN, 1).value().U32(12), 1u);  // dashed
+  const std::optional<TFileRecord> Hatch = FindRecord(Recs, CREATEBRUSH, 1);
+  ASSERT_TRUE(Hatch);
   EXPECT_EQ((std::vector<uint32_t>{Hatch->U32(12), Hatch->U32(16), Hatch->U32(20)}),
             (std::vector<uint32_t>{2, 0x008000, 4}));  // hatched, green, cross
-  const TFileRecord* Rect = FindRecord(Recs, 43);
+  const std::optional<TFileRecord> Rect = FindRecord(Recs, 43);
+  ASSERT_TRUE(Rect);
   EXPECT_EQ((std::vector<int>{Rect->I32(8), Rect->I32(12), Rect->I32(16), Rect->I32(20)}),
             (std::vector<int>{10, 10, 50, 40}));
-  const TFileRecord* Line = FindRecord(Recs, 87);
+  const std::optional<TFileRecord> Line = FindRecord(Recs, 87);
+  ASSERT_TRUE(Line);
   EXPECT_EQ(Line->U32(24), 2u);
   EXPECT_EQ((std::vector<int>{Line->I16(28), Line->I16(30), Line->I16(32), Line->I16(34)}),
             (std::vector<int>{5, 5, 70, 5}));
-  const TFileRecord* Clip = FindRecord(Recs, 75);
+  // A clip: no clipping (RGN_COPY without a region), then the region with RGN_AND.
+  for (size_t Reset : {0, 2}) {
+    EXPECT_EQ(FindRecord(Recs, 75, Reset).value().U32(8), 0u);
+    EXPECT_EQ(FindRecord(Recs, 75, Reset).value().U32(12), 5u);
+  }
+  const std::optional<TFileRecord> Clip = FindRecord(Recs, 75, 1);
+  ASSERT_TRUE(Clip);
   EXPECT_EQ(Clip->U32(8), 48u);  // region header and one rectangle
-  EXPECT_EQ(Clip->U32(12), 5u);  // RGN_COPY
+  EXPECT_EQ(Clip->U32(12), 1u);  // RGN_AND
   EXPECT_EQ((std::vector<int>{Clip->I32(48), Clip->I32(52), Clip->I32(56), Clip->I32(60)}),
             (std::vector<int>{0, 0, 30, 30}));
-  EXPECT_EQ(FindRecord(Recs, 75, 1)->U32(8), 0u);  // no region: clipping removed
-  const TFileRecord* Font = FindRecord(Recs, FONT);
+  const std::optional<TFileRecord> Font = FindRecord(Recs, FONT);
+  ASSERT_TRUE(Font);
   EXPECT_EQ(Font->I32(12), -8);
   EXPECT_EQ(Font->I32(28), 400);
   EXPECT_EQ(Font->U16(40), 'A');
   EXPECT_EQ(Font->U16(48), 'l');
-  const TFileRecord* Text = FindRecord(Recs, 84);
+  const std::optional<TFileRecord> Text = FindRecord(Recs, 84);
+  ASSERT_TRUE(Text);
   EXPECT_EQ(Text->I32(36), 12);  // reference point
   EXPECT_EQ(Text->I32(40), 12);
   ASSERT_EQ(Text->U32(44), 2u);
@@ -460,8 +485,8 @@ TEST_F(GraphicsMetafile, WmfFileHasThePlaceableHeaderAndReusesObjectSlots) {
   uint16_t Sum = 0;
   for (size_t I = 0; I < 20; I += 2) Sum ^= U16At(File, I);
   EXPECT_EQ(U16At(File, 20), Sum);
-  EXPECT_EQ(U16At(File, 22), 1);       // in memory
-  EXPECT_EQ(U16At(File, 24), 9);       // header words
+  EXPECT_EQ(U16At(File, 22), 1);  // in memory
+  EXPECT_EQ(U16At(File, 24), 9);  // header words
   EXPECT_EQ(U16At(File, 26), 0x300);
   EXPECT_EQ(U32At(File, 28) * 2, File.size() - 22);
   std::vector<TFileRecord> Recs = WalkWmf(File);
@@ -484,13 +509,17 @@ TEST_F(GraphicsMetafile, WmfFileHasThePlaceableHeaderAndReusesObjectSlots) {
       case FONT: {
         auto Free = std::find(Used.begin(), Used.end(), false);
         int Slot = static_cast<int>(Free - Used.begin());
-        if (Free == Used.end()) Used.push_back(true);
-        else *Free = true;
+        if (Free == Used.end())
+          Used.push_back(true);
+        else
+          *Free = true;
         Slots = std::max(Slots, Slot + 1);
         Sequence.emplace_back(R.Type, Slot);
         break;
       }
-      case SELECT: Sequence.emplace_back(R.Type, R.U16(6)); break;
+      case SELECT:
+        Sequence.emplace_back(R.Type, R.U16(6));
+        break;
       case DELETE:
         Sequence.emplace_back(R.Type, R.U16(6));
         Used.at(R.U16(6)) = false;
@@ -507,29 +536,34 @@ TEST_F(GraphicsMetafile, WmfFileHasThePlaceableHeaderAndReusesObjectSlots) {
     }
   }
   const std::vector<std::pair<uint32_t, int>> Expected = {
-      {PEN, 0},      {SELECT, 0},   {BRUSH, 1},    {SELECT, 1},   {0x041B, -1}, {BRUSH, 2},    {SELECT, 2},
-      {DELETE, 1},   {0x0418, -1},  {PEN, 1},      {SELECT, 1},   {DELETE, 0},  {0x0325, -1},  {0x001E, -1},
-      {0x0416, -1},  {PEN, 0},      {SELECT, 0},   {BRUSH, 3},    {SELECT, 3},  {0x041B, -1},  {0x0127, -1},
-      {FONT, 4},     {SELECT, 4},   {0x0A32, -1}};
+      {PEN, 0},     {SELECT, 0},  {BRUSH, 1},   {SELECT, 1}, {0x041B, -1}, {BRUSH, 2},
+      {SELECT, 2},  {DELETE, 1},  {0x0418, -1}, {PEN, 1},    {SELECT, 1},  {DELETE, 0},
+      {0x0325, -1}, {0x001E, -1}, {0x0416, -1}, {PEN, 0},    {SELECT, 0},  {BRUSH, 3},
+      {SELECT, 3},  {0x041B, -1}, {0x0127, -1}, {FONT, 4},   {SELECT, 4},  {0x0A32, -1}};
   EXPECT_EQ(Sequence, Expected);
   EXPECT_EQ(U16At(File, 32), Slots);
 
-  const TFileRecord* Rect = FindRecord(Recs, 0x041B);  // bottom, right, top, left
+  const std::optional<TFileRecord> Rect = FindRecord(Recs, 0x041B);  // bottom, right, top, left
+  ASSERT_TRUE(Rect);
   EXPECT_EQ((std::vector<int>{Rect->I16(6), Rect->I16(8), Rect->I16(10), Rect->I16(12)}),
             (std::vector<int>{40, 50, 10, 10}));
-  const TFileRecord* Clip = FindRecord(Recs, 0x0416);
+  const std::optional<TFileRecord> Clip = FindRecord(Recs, 0x0416);
+  ASSERT_TRUE(Clip);
   EXPECT_EQ((std::vector<int>{Clip->I16(6), Clip->I16(8), Clip->I16(10), Clip->I16(12)}),
             (std::vector<int>{30, 30, 0, 0}));
-  EXPECT_EQ(FindRecord(Recs, 0x0127)->I16(6), -1);
-  const TFileRecord* Line = FindRecord(Recs, 0x0325);
+  EXPECT_EQ(FindRecord(Recs, 0x0127).value().I16(6), -1);
+  const std::optional<TFileRecord> Line = FindRecord(Recs, 0x0325);
+  ASSERT_TRUE(Line);
   EXPECT_EQ((std::vector<int>{Line->I16(6), Line->I16(8), Line->I16(10), Line->I16(12), Line->I16(14)}),
             (std::vector<int>{2, 5, 5, 70, 5}));
-  const TFileRecord* Text = FindRecord(Recs, 0x0A32);  // y, x, length, options, string
+  const std::optional<TFileRecord> Text = FindRecord(Recs, 0x0A32);  // y, x, length, options, string
+  ASSERT_TRUE(Text);
   EXPECT_EQ((std::vector<int>{Text->I16(6), Text->I16(8), Text->I16(10), Text->I16(12)}),
             (std::vector<int>{12, 12, 2, 0}));
   EXPECT_EQ(Text->Bytes.at(14), 'H');
   EXPECT_EQ(Text->Bytes.at(15), 'i');
-  const TFileRecord* Window = FindRecord(Recs, 0x020C);  // y, x
+  const std::optional<TFileRecord> Window = FindRecord(Recs, 0x020C);  // y, x
+  ASSERT_TRUE(Window);
   EXPECT_EQ(Window->I16(6), 60);
   EXPECT_EQ(Window->I16(8), 80);
 }
@@ -538,12 +572,15 @@ TEST_F(GraphicsMetafile, LoadedFilesReplayToTheSamePixels) {
   // A nested picture too: it is written as its own records.
   static TMetafile Inner;
   Inner.Clear();
-  Record(Inner, [](TCanvas& C) {
-    C.Brush()->SetColor(clOlive);
-    C.FillRect({0, 0, 5, 5});
-    C.Pen()->SetColor(clRed);
-    C.Rectangle(5, 5, 10, 10);
-  }, 10, 10);
+  Record(
+      Inner,
+      [](TCanvas& C) {
+        C.Brush()->SetColor(clOlive);
+        C.FillRect({0, 0, 5, 5});
+        C.Pen()->SetColor(clRed);
+        C.Rectangle(5, 5, 10, 10);
+      },
+      10, 10);
   auto Scene = [](TCanvas& C) {
     DrawScene(C);
     C.StretchDraw({80, 2, 100, 22}, Inner);
@@ -570,11 +607,13 @@ TEST_F(GraphicsMetafile, LoadedFilesReplayToTheSamePixels) {
 }
 
 TEST_F(GraphicsMetafile, TextIsUtf16InEmfAndWindows1252InWmf) {
-  auto Scene = [](TCanvas& C) { C.TextOut(1, 1, "\xC3\xA9\xE2\x82\xAC\xE2\x9C\x93"); };  // e-acute, euro, check mark
+  auto Scene = [](TCanvas& C) {
+    C.TextOut(1, 1, "\xC3\xA9\xE2\x82\xAC\xE2\x9C\x93");
+  };  // e-acute, euro, check mark
   TMetafile M;
   Record(M, Scene, 50, 20);
   std::vector<uint8_t> Emf = M.SaveToBytes();
-  const TFileRecord* Text = FindRecord(WalkEmf(Emf), 84);
+  const std::optional<TFileRecord> Text = FindRecord(WalkEmf(Emf), 84);
   ASSERT_TRUE(Text);
   ASSERT_EQ(Text->U32(44), 3u);
   uint32_t Off = Text->U32(48);
@@ -582,7 +621,7 @@ TEST_F(GraphicsMetafile, TextIsUtf16InEmfAndWindows1252InWmf) {
             (std::vector<uint16_t>{0xE9, 0x20AC, 0x2713}));
   M.SetEnhanced(false);
   std::vector<uint8_t> Wmf = M.SaveToBytes();
-  const TFileRecord* Ansi = FindRecord(WalkWmf(Wmf), 0x0A32);
+  const std::optional<TFileRecord> Ansi = FindRecord(WalkWmf(Wmf), 0x0A32);
   ASSERT_TRUE(Ansi);
   ASSERT_EQ(Ansi->I16(10), 3);
   EXPECT_EQ((std::vector<int>{Ansi->Bytes.at(14), Ansi->Bytes.at(15), Ansi->Bytes.at(16)}),
@@ -606,13 +645,13 @@ TEST_F(GraphicsMetafile, CoordinatesBeyond16BitsWidenEmfRecordsAndSaturateInWmf)
   TMetafile M;
   Record(M, Scene, 10, 10);
   std::vector<TFileRecord> Emf = WalkEmf(M.SaveToBytes());
-  ASSERT_TRUE(FindRecord(Emf, 87));  // 16-bit
-  const TFileRecord* Wide = FindRecord(Emf, 4);  // 32-bit
+  ASSERT_TRUE(FindRecord(Emf, 87));                            // 16-bit
+  const std::optional<TFileRecord> Wide = FindRecord(Emf, 4);  // 32-bit
   ASSERT_TRUE(Wide);
   EXPECT_EQ(Wide->I32(36), 100000);
   EXPECT_EQ(Wide->I32(40), -100000);
   M.SetEnhanced(false);
-  const TFileRecord* Far = FindRecord(WalkWmf(M.SaveToBytes()), 0x0325, 1);
+  const std::optional<TFileRecord> Far = FindRecord(WalkWmf(M.SaveToBytes()), 0x0325, 1);
   ASSERT_TRUE(Far);
   EXPECT_EQ(Far->I16(12), 32767);
   EXPECT_EQ(Far->I16(14), -32768);
@@ -625,7 +664,8 @@ TEST_F(GraphicsMetafile, WmfFillsPolygonsBeyondAPointCountOf32767Exactly) {
     for (int I = 0; I < 40000; ++I) {
       double A = I * 2 * 3.14159265358979 / 40000 * 7;
       double R = 30 + 8 * std::sin(I * 0.0011);
-      P.push_back({50 + static_cast<int>(std::lround(R * std::cos(A))), 40 + static_cast<int>(std::lround(R * std::sin(A)))});
+      P.push_back({50 + static_cast<int>(std::lround(R * std::cos(A))),
+                   40 + static_cast<int>(std::lround(R * std::sin(A)))});
     }
     C.Brush()->SetColor(clRed);
     C.Pen()->SetColor(clBlue);
@@ -653,7 +693,7 @@ TEST_F(GraphicsMetafile, APicturePixelWideIsOneUnitWideNeverZero) {
     M.SetHeight(K.H);
     EXPECT_EQ(M.MMWidth(), K.W == 1 ? 26 : 0);
     std::vector<uint8_t> Emf = M.SaveToBytes();
-    const TFileRecord& H = WalkEmf(Emf).at(0);
+    const TFileRecord H = WalkEmf(Emf).at(0);
     EXPECT_GE(H.I32(32) - H.I32(24) + 1, 1);  // frame width, inclusive
     EXPECT_GE(H.I32(36) - H.I32(28) + 1, 1);
     M.SetEnhanced(false);
@@ -665,6 +705,95 @@ TEST_F(GraphicsMetafile, APicturePixelWideIsOneUnitWideNeverZero) {
       EXPECT_EQ(Back.Width(), std::max(K.W, 1));
       EXPECT_EQ(Back.Height(), std::max(K.H, 1));
     }
+  }
+}
+
+// Files as other programs write them: a frame away from the origin, no header extensions, stock
+// objects, move/line records, a saved state with a clip rectangle; a WMF without a placeable header.
+struct TBuilder {
+  std::vector<uint8_t> B;
+  TBuilder& U16(uint32_t V) {
+    B.push_back(static_cast<uint8_t>(V));
+    B.push_back(static_cast<uint8_t>(V >> 8));
+    return *this;
+  }
+  TBuilder& U32(uint32_t V) { return U16(V & 0xFFFF).U16(V >> 16); }
+  TBuilder& Emr(uint32_t Type, std::initializer_list<int32_t> Params) {
+    U32(Type).U32(static_cast<uint32_t>(8 + 4 * Params.size()));
+    for (int32_t P : Params) U32(static_cast<uint32_t>(P));
+    return *this;
+  }
+  TBuilder& Meta(uint32_t Function, std::initializer_list<int> Params) {
+    U32(static_cast<uint32_t>(3 + Params.size())).U16(Function);
+    for (int P : Params) U16(static_cast<uint32_t>(P));
+    return *this;
+  }
+};
+
+TEST_F(GraphicsMetafile, ReadsSimpleFilesOfOtherWriters) {
+  TBuilder E;
+  // Header without extensions: frame from x = 1 inch, 100 x 100 pixels of a 960 x 960 pixel,
+  // 254 x 254 mm device; two handles.
+  E.Emr(1, {0, 0, -1, -1, 2646, 0, 2646 + 2645, 2645, 0x464D4520, 0x10000,
+            0, 0, 2,  0,  0,    0, 960,         960,  254,        254});
+  E.Emr(39, {1, 0, 0x0000FF, 0});                 // CREATEBRUSHINDIRECT 1: solid red
+  E.Emr(37, {1});                                 // SELECTOBJECT
+  E.Emr(37, {static_cast<int32_t>(0x80000008)});  // NULL_PEN
+  E.Emr(43, {110, 10, 130, 30});                  // RECTANGLE
+  E.Emr(37, {static_cast<int32_t>(0x80000007)});  // BLACK_PEN
+  E.Emr(27, {100, 50});                           // MOVETOEX
+  E.Emr(54, {150, 50});                           // LINETO
+  E.Emr(37, {static_cast<int32_t>(0x80000008)});
+  E.Emr(33, {});                   // SAVEDC
+  E.Emr(30, {100, 80, 120, 100});  // INTERSECTCLIPRECT
+  E.Emr(43, {100, 70, 200, 101});
+  E.Emr(34, {-1});  // RESTOREDC
+  E.Emr(43, {150, 80, 160, 91});
+  E.Emr(14, {0, 16, 20});  // EOF
+  PutU32(E.B, 48, static_cast<uint32_t>(E.B.size()));
+  PutU32(E.B, 52, 15);
+
+  TBuilder W;
+  W.U16(1).U16(9).U16(0x300).U32(0).U16(1).U32(0).U16(0);
+  W.Meta(0x020B, {100, 100});              // SETWINDOWORG y, x
+  W.Meta(0x020C, {50, 50});                // SETWINDOWEXT y, x
+  W.Meta(0x02FC, {0, 0x0000, 0x00FF, 0});  // CREATEBRUSHINDIRECT: solid blue
+  W.Meta(0x012D, {0});                     // SELECTOBJECT
+  W.Meta(0x041B, {120, 120, 110, 110});    // RECTANGLE bottom, right, top, left
+  W.Meta(0x0000, {});
+  PutU32(W.B, 6, static_cast<uint32_t>(W.B.size() / 2));
+
+  struct Case {
+    const char* Name;
+    std::vector<uint8_t> Bytes;
+    int Size;
+    std::vector<std::pair<TPoint, TColor>> Pixels;
+  };
+  const Case Cases[] = {
+      {"EMF",
+       E.B,
+       100,
+       {{{10, 10}, clRed},
+        {{28, 28}, clRed},
+        {{29, 29}, clWhite},  // a null pen fills one pixel less
+        {{0, 50}, clBlack},
+        {{49, 50}, clBlack},
+        {{50, 50}, clWhite},
+        {{5, 85}, clRed},
+        {{19, 99}, clRed},
+        {{25, 85}, clWhite},  // clipped
+        {{55, 85}, clRed}}},  // after the restore
+      {"WMF", W.B, 50, {{{10, 10}, clBlack}, {{15, 15}, clBlue}, {{19, 19}, clBlack}, {{20, 20}, clWhite}}},
+  };
+  for (const Case& K : Cases) {
+    SCOPED_TRACE(K.Name);
+    TMetafile M;
+    M.LoadFromBytes(K.Bytes);
+    ASSERT_EQ(M.Width(), K.Size);
+    ASSERT_EQ(M.Height(), K.Size);
+    TBitmap B(K.Size, K.Size);
+    M.Draw(*B.Canvas(), {0, 0, K.Size, K.Size});
+    for (const auto& [At, Color] : K.Pixels) EXPECT_EQ(B.Pixel(At.X, At.Y), Color) << At.X << ", " << At.Y;
   }
 }
 
@@ -715,48 +844,104 @@ std::vector<uint8_t> Cut(std::vector<uint8_t> B, size_t N) {
 }
 
 size_t EmfOffsetOf(const std::vector<uint8_t>& B, uint32_t Type) {
-  const TFileRecord* R = FindRecord(WalkEmf(B), Type);
+  const std::optional<TFileRecord> R = FindRecord(WalkEmf(B), Type);
   return R ? R->Offset : 0;
 }
 
 size_t WmfOffsetOf(const std::vector<uint8_t>& B, uint32_t Function) {
-  const TFileRecord* R = FindRecord(WalkWmf(B), Function);
+  const std::optional<TFileRecord> R = FindRecord(WalkWmf(B), Function);
   return R ? R->Offset : 0;
 }
 
 const TDamage kDamages[] = {
     {"empty", true, [](std::vector<uint8_t>) { return std::vector<uint8_t>{}; }},
-    {"not a metafile", true, [](std::vector<uint8_t>) { return std::vector<uint8_t>{'G', 'I', 'F', '8', '9', 'a'}; }},
+    {"not a metafile", true,
+     [](std::vector<uint8_t>) { return std::vector<uint8_t>{'G', 'I', 'F', '8', '9', 'a'}; }},
     {"EMF header cut", true, [](std::vector<uint8_t> B) { return Cut(B, 60); }},
     {"EMF cut in half", true, [](std::vector<uint8_t> B) { return Cut(B, B.size() / 2); }},
-    {"EMF signature", true, [](std::vector<uint8_t> B) { B[41] = 'X'; return B; }},
-    {"EMF record size 0", true, [](std::vector<uint8_t> B) { PutU32(B, 108 + 4, 0); return B; }},
-    {"EMF record size odd", true, [](std::vector<uint8_t> B) { PutU32(B, 108 + 4, 13); return B; }},
-    {"EMF record past the end", true, [](std::vector<uint8_t> B) { PutU32(B, 108 + 4, 0x7FFFFFF0); return B; }},
+    {"EMF signature", true,
+     [](std::vector<uint8_t> B) {
+       B[41] = 'X';
+       return B;
+     }},
+    {"EMF record size 0", true,
+     [](std::vector<uint8_t> B) {
+       PutU32(B, 108 + 4, 0);
+       return B;
+     }},
+    {"EMF record size odd", true,
+     [](std::vector<uint8_t> B) {
+       PutU32(B, 108 + 4, 13);
+       return B;
+     }},
+    {"EMF record past the end", true,
+     [](std::vector<uint8_t> B) {
+       PutU32(B, 108 + 4, 0x7FFFFFF0);
+       return B;
+     }},
     {"EMF huge point count", true,
-     [](std::vector<uint8_t> B) { PutU32(B, EmfOffsetOf(B, 86) + 24, 0x40000000); return B; }},
+     [](std::vector<uint8_t> B) {
+       PutU32(B, EmfOffsetOf(B, 86) + 24, 0x40000000);
+       return B;
+     }},
     {"EMF unknown object", true,
-     [](std::vector<uint8_t> B) { PutU32(B, EmfOffsetOf(B, 37) + 8, 200); return B; }},
+     [](std::vector<uint8_t> B) {
+       PutU32(B, EmfOffsetOf(B, 37) + 8, 200);
+       return B;
+     }},
     {"EMF handle beyond the table", true,
-     [](std::vector<uint8_t> B) { PutU32(B, EmfOffsetOf(B, 38) + 8, 60000); return B; }},
+     [](std::vector<uint8_t> B) {
+       PutU32(B, EmfOffsetOf(B, 38) + 8, 60000);
+       return B;
+     }},
     {"EMF without end record", true,
      [](std::vector<uint8_t> B) {
        B.resize(B.size() - 20);
        PutU32(B, 48, static_cast<uint32_t>(B.size()));
        return B;
      }},
-    {"EMF longer than the file", true, [](std::vector<uint8_t> B) { PutU32(B, 48, U32At(B, 48) + 4); return B; }},
+    {"EMF longer than the file", true,
+     [](std::vector<uint8_t> B) {
+       PutU32(B, 48, U32At(B, 48) + 4);
+       return B;
+     }},
     {"WMF cut", false, [](std::vector<uint8_t> B) { return Cut(B, 30); }},
     {"WMF cut in half", false, [](std::vector<uint8_t> B) { return Cut(B, B.size() / 2); }},
-    {"WMF checksum", false, [](std::vector<uint8_t> B) { B[10] ^= 1; return B; }},
-    {"WMF header", false, [](std::vector<uint8_t> B) { B[24] = 7; return B; }},
-    {"WMF record size 0", false, [](std::vector<uint8_t> B) { PutU32(B, 40, 0); return B; }},
-    {"WMF record past the end", false, [](std::vector<uint8_t> B) { PutU32(B, 40, 0x10000000); return B; }},
+    {"WMF checksum", false,
+     [](std::vector<uint8_t> B) {
+       B[10] ^= 1;
+       return B;
+     }},
+    {"WMF header", false,
+     [](std::vector<uint8_t> B) {
+       B[24] = 7;
+       return B;
+     }},
+    {"WMF record size 0", false,
+     [](std::vector<uint8_t> B) {
+       PutU32(B, 40, 0);
+       return B;
+     }},
+    {"WMF record past the end", false,
+     [](std::vector<uint8_t> B) {
+       PutU32(B, 40, 0x10000000);
+       return B;
+     }},
     {"WMF huge point count", false,
-     [](std::vector<uint8_t> B) { PutU16(B, WmfOffsetOf(B, 0x0324) + 6, 0x7FFF); return B; }},
+     [](std::vector<uint8_t> B) {
+       PutU16(B, WmfOffsetOf(B, 0x0324) + 6, 0x7FFF);
+       return B;
+     }},
     {"WMF unknown object", false,
-     [](std::vector<uint8_t> B) { PutU16(B, WmfOffsetOf(B, 0x012D) + 6, 900); return B; }},
-    {"WMF more objects than declared", false, [](std::vector<uint8_t> B) { PutU16(B, 32, 1); return B; }},
+     [](std::vector<uint8_t> B) {
+       PutU16(B, WmfOffsetOf(B, 0x012D) + 6, 900);
+       return B;
+     }},
+    {"WMF more objects than declared", false,
+     [](std::vector<uint8_t> B) {
+       PutU16(B, 32, 1);
+       return B;
+     }},
     {"WMF without end record", false,
      [](std::vector<uint8_t> B) {
        B.resize(B.size() - 6);
@@ -784,8 +969,7 @@ TEST_F(GraphicsMetafile, DamagedFilesRaiseAndKeepThePicture) {
       M.LoadFromBytes(Bad);
       ADD_FAILURE() << "loaded";
     } catch (const EInvalidGraphic& E) {
-      EXPECT_FALSE(std::string(E.what()).empty());
-      if (getenv("VEX_SHOW_MESSAGES")) printf("%-32s %s\n", D.Name, E.what());
+      EXPECT_NE(std::string(E.what()).find("metafile"), std::string::npos) << E.what();
     }
     EXPECT_EQ(M.Width(), 80);
     EXPECT_EQ(M.Height(), 60);
