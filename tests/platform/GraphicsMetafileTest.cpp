@@ -174,7 +174,6 @@ void DrawScene(TCanvas& C) {
 struct TPixels {
   int W = 0, H = 0;
   std::vector<TColor> P;
-  friend bool operator==(const TPixels&, const TPixels&) = default;
 };
 
 TPixels PixelsOf(const TBitmap& B) {
