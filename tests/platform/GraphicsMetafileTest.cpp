@@ -17,13 +17,6 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Metafile.h"
 
-// Qt's font database is never torn down (the application object lives until the process ends), so
-// fontconfig's caches are still allocated at exit. Under the leak checker of the sanitizer build that
-// fails every test that measures or draws text; these are not leaks of ours.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\n";
-}
-
 namespace vex {
 namespace {
 
