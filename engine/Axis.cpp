@@ -45,6 +45,21 @@ int TCustomChartAxis::CalcPosValue(double Value) const {
   return RoundInt(std::clamp(Pos, -1e9, 1e9));
 }
 
+double TCustomChartAxis::CalcPosPoint(int Position) const {
+  int Size = IEndPos - IStartPos;
+  if (Size == 0) return Minimum;
+  double Range = Maximum - Minimum;
+  bool FromEnd = FHorizontal == Inverted;
+  double Offset = FromEnd ? IEndPos - Position : Position - IStartPos;
+  return Minimum + Offset * Range / Size;
+}
+
+int TCustomChartAxis::CalcSizeValue(double Value) const {
+  double Range = Maximum - Minimum;
+  if (Range == 0 || !std::isfinite(Range) || !std::isfinite(Value)) return 0;
+  return RoundInt(std::clamp(Value * (IEndPos - IStartPos) / Range, -1e9, 1e9));
+}
+
 TChartDepthAxis::TChartDepthAxis(TCustomAxisPanel* AChart) : TChartAxis(AChart, false, true, true) {
   SetVisible(false);
 }

@@ -40,6 +40,10 @@ class TCustomChartAxis : public TPersistent {
   bool Inverted = false;
   // The screen position of a value on a linear axis: values grow to the right, or upwards.
   int CalcPosValue(double Value) const;
+  // The value at a screen position (the inverse of CalcPosValue).
+  double CalcPosPoint(int Position) const;
+  // The length in pixels of a span of values.
+  int CalcSizeValue(double Value) const;
 
  protected:
   TPersistent* GetOwner() const override;
