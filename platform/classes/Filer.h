@@ -159,7 +159,7 @@ class TWriter : public TFiler {
   void WriteCurrency(int64_t Scaled);  // the value times 10000
   void WriteDate(double Value);
   void WriteString(std::string_view Value);  // UTF-8; the kind as described above
-  void WriteIdent(std::string_view Ident);   // "False", "True" and "nil" become their own kinds
+  void WriteIdent(std::string_view Ident);   // "False", "True", "nil" (any case): their own kinds
   void WriteSet(const TEnumInfo& Type, uint64_t Bits);
   void WriteBinary(const void* Data, size_t Count);
   // A collection of persistent items, each with its stored properties and extra entries.

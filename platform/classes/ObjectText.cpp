@@ -239,8 +239,9 @@ class TTextToBinary {
   }
 
  private:
-  [[noreturn]] void Error(const std::string& Message) const {
-    throw EParserError(FmtStr("%s on line %d", {Message, IntToStr(Line)}), FBase + static_cast<int64_t>(P));
+  [[noreturn]] void Error(const std::string& Message) const { Error(Message, Line); }
+  [[noreturn]] void Error(const std::string& Message, int AtLine) const {
+    throw EParserError(FmtStr("%s on line %d", {Message, IntToStr(AtLine)}), FBase + static_cast<int64_t>(P));
   }
 
   struct TLevel {
@@ -373,24 +374,27 @@ class TTextToBinary {
     }
   }
 
+  // +Inf, -Inf, +NaN, -NaN, each with an optional kind suffix (+Infs is a single).
   void NonFinite() {
     bool Negative = S[P++] == '-';
     std::string_view Word = Ident(false);
-    double V;
+    char Suffix = 0;
+    if (Word.size() == 4 && (Word[3] == 's' || Word[3] == 'c' || Word[3] == 'd')) {
+      Suffix = Word[3];
+      Word.remove_suffix(1);
+    }
+    double V = 0;
     if (SameText(Word, "Inf"))
       V = std::numeric_limits<double>::infinity();
     else if (SameText(Word, "NaN"))
       V = std::numeric_limits<double>::quiet_NaN();
     else
       Error("Number expected");
-    char Suffix = Peek();
-    if (Suffix == 's' || Suffix == 'c' || Suffix == 'd') {
-      ++P;
-      if (Suffix == 's') return W.WriteSingle(static_cast<float>(Negative ? -V : V));
-      if (Suffix == 'd') return W.WriteDate(Negative ? -V : V);
-      Error("Invalid currency value");
-    }
-    W.WriteFloat(Negative ? -V : V);
+    if (Negative) V = -V;
+    if (Suffix == 's') return W.WriteSingle(static_cast<float>(V));
+    if (Suffix == 'd') return W.WriteDate(V);
+    if (Suffix == 'c') Error("Invalid currency value");
+    W.WriteFloat(V);
   }
 
   int64_t IntegerToken() {
@@ -468,6 +472,7 @@ class TTextToBinary {
   }
 
   void String() {
+    const int StartLine = Line;
     std::string Text;
     while (true) {
       Space();
@@ -499,7 +504,7 @@ class TTextToBinary {
       if (Peek() != '+') break;
       ++P;
     }
-    if (!IsValidUtf8(Text)) Error("Invalid UTF-8 text in a string");
+    if (!IsValidUtf8(Text)) Error("Invalid UTF-8 text in a string", StartLine);
     W.WriteString(Text);
   }
 

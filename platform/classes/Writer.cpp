@@ -166,9 +166,9 @@ void TWriter::WriteString(std::string_view Value) {
 }
 
 void TWriter::WriteIdent(std::string_view Ident) {
-  if (Ident == "False") return WriteValue(vaFalse);
-  if (Ident == "True") return WriteValue(vaTrue);
-  if (Ident == "nil") return WriteValue(vaNil);
+  if (SameText(Ident, "False")) return WriteValue(vaFalse);
+  if (SameText(Ident, "True")) return WriteValue(vaTrue);
+  if (SameText(Ident, "nil")) return WriteValue(vaNil);
   WriteValue(vaIdent);
   WriteStr(Ident);
 }
