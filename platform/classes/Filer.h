@@ -246,6 +246,7 @@ class TReader : public TFiler {
   int64_t ReadInteger();      // any integer kind
   bool ReadBoolean();         // vaFalse, vaTrue
   double ReadFloat();         // any float kind, or an integer
+  int64_t ReadCurrency();     // vaCurrency exactly: the value times 10000
   std::string ReadString();   // any string kind, as UTF-8
   std::string ReadIdent();    // vaIdent, or "False", "True", "nil" for their kinds
   uint64_t ReadSet(const TEnumInfo& Type);  // raises EPropertyError for a name Type lacks

@@ -1,5 +1,6 @@
 #include "platform/classes/ObjectText.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -43,6 +44,15 @@ std::string FloatText(double V) {
   if (std::isnan(V)) return std::signbit(V) ? "-NaN" : "+NaN";
   if (std::isinf(V)) return V < 0 ? "-Inf" : "+Inf";
   return ShortestText(V);
+}
+
+// A currency value is an integer count of ten-thousandths: shown exactly, as a decimal.
+std::string CurrencyText(int64_t Scaled) {
+  uint64_t U = Scaled < 0 ? 0 - static_cast<uint64_t>(Scaled) : static_cast<uint64_t>(Scaled);
+  std::string Frac = std::to_string(U % 10000);
+  Frac.insert(0, 4 - Frac.size(), '0');
+  while (Frac.size() > 1 && Frac.back() == '0') Frac.pop_back();
+  return (Scaled < 0 ? "-" : "") + std::to_string(U / 10000) + "." + Frac;
 }
 
 std::string QuoteString(std::string_view S) {
@@ -128,7 +138,17 @@ class TBinaryToText {
     R.ReadValue();
   }
 
+  // A value the reader refuses (broken UTF-8, an unnormal extended) has no text form either.
   void Value(int Ind) {
+    const int64_t At = R.Position();
+    try {
+      PlainValue(Ind);
+    } catch (const EConvertError& E) {
+      throw EReadError(FmtStr("%s at position %d", {E.Message(), IntToStr(At)}), At);
+    }
+  }
+
+  void PlainValue(int Ind) {
     const TValueType T = R.NextValue();
     switch (T) {
       case vaList: {
@@ -155,7 +175,7 @@ class TBinaryToText {
         Out += (std::isfinite(F) ? ShortestText(F) : FloatText(F)) + "s";
         return;
       }
-      case vaCurrency: Out += FloatText(R.ReadFloat()) + "c"; return;
+      case vaCurrency: Out += CurrencyText(R.ReadCurrency()) + "c"; return;
       case vaDate: Out += FloatText(R.ReadFloat()) + "d"; return;
       case vaString:
       case vaLString:
@@ -279,6 +299,8 @@ class TTextToBinary {
       if (!Dotted || Peek() != '.' || P + 1 >= S.size() || !IsIdentStart(S[P + 1])) break;
       ++P;
     }
+    // Names and identifiers are ShortStrings in the binary form.
+    if (P - Start > 255) Error("Identifier longer than 255 characters");
     return S.substr(Start, P - Start);
   }
 
@@ -459,16 +481,34 @@ class TTextToBinary {
       if (Ec != std::errc() || End != E) Error("Invalid floating point number");
       return W.WriteSingle(F);
     }
+    if (Suffix == 'c') return W.WriteCurrency(CurrencyToken(B, E));
     double D = 0;
     auto [End, Ec] = std::from_chars(B, E, D);
     if (Ec != std::errc() || End != E) Error("Invalid floating point number");
     if (Suffix == 'd') return W.WriteDate(D);
-    if (Suffix == 'c') {
-      double Scaled = std::round(D * 10000.0);
-      if (!(std::fabs(Scaled) < 9.2e18)) Error("Invalid currency value");
-      return W.WriteCurrency(static_cast<int64_t>(Scaled));
-    }
     W.WriteFloat(D);
+  }
+
+  // Digits with at most four decimals, read exactly into ten-thousandths.
+  int64_t CurrencyToken(const char* B, const char* E) {
+    bool Negative = B < E && *B == '-';
+    if (Negative) ++B;
+    unsigned __int128 V = 0;
+    int Decimals = -1;
+    for (const char* C = B; C < E; ++C) {
+      if (*C == '.' && Decimals < 0) {
+        Decimals = 0;
+        continue;
+      }
+      if (*C < '0' || *C > '9' || Decimals >= 4) Error("Invalid currency value");
+      V = V * 10 + static_cast<unsigned>(*C - '0');
+      if (Decimals >= 0) ++Decimals;
+      if (V > (static_cast<unsigned __int128>(1) << 64)) Error("Invalid currency value");
+    }
+    for (int i = std::max(Decimals, 0); i < 4; ++i) V *= 10;
+    const unsigned __int128 Limit = static_cast<unsigned __int128>(INT64_MAX) + (Negative ? 1 : 0);
+    if (V > Limit || E == B) Error("Invalid currency value");
+    return Negative ? static_cast<int64_t>(0 - static_cast<uint64_t>(V)) : static_cast<int64_t>(V);
   }
 
   void String() {
@@ -500,9 +540,18 @@ class TTextToBinary {
           Text += S[P++];
         }
       }
+      // A '+' joins the next string; before anything else it begins a value (+Inf in a list).
+      size_t SavePos = P;
+      int SaveLine = Line;
       Space();
       if (Peek() != '+') break;
       ++P;
+      Space();
+      if (Peek() != '\'' && Peek() != '#') {
+        P = SavePos;
+        Line = SaveLine;
+        break;
+      }
     }
     if (!IsValidUtf8(Text)) Error("Invalid UTF-8 text in a string", StartLine);
     W.WriteString(Text);

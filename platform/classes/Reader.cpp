@@ -305,6 +305,15 @@ double TReader::ReadFloat() {
   }
 }
 
+int64_t TReader::ReadCurrency() {
+  CheckValue(vaCurrency);
+  uint8_t B[8];
+  ReadBytes(B, 8);
+  uint64_t V = 0;
+  for (int i = 7; i >= 0; --i) V = (V << 8) | B[i];
+  return static_cast<int64_t>(V);
+}
+
 std::string TReader::ReadString() {
   TValueType T = NextValue();
   if (!IsStringKind(T)) Error(FmtStr("Invalid value type %d, a string expected", {IntToStr(T)}));

@@ -35,6 +35,10 @@ TEST(StreamText, EachValueSyntaxReadsAndIsWrittenBackInItsPlainForm) {
       {"V = 0.1s", "V = 0.1s"},
       {"V = 3s", "V = 3.0s"},
       {"V = 12.5c", "V = 12.5c"},
+      {"V = 3c", "V = 3.0c"},
+      // Currency is exact in ten-thousandths, beyond what a double holds.
+      {"V = 423868200223.1055c", "V = 423868200223.1055c"},
+      {"V = -922337203685477.5808c", "V = -922337203685477.5808c"},
       {"V = 45000.25d", "V = 45000.25d"},
       {"V = ''", "V = ''"},
       {"V = 'It''s'", "V = 'It''s'"},
@@ -50,6 +54,8 @@ TEST(StreamText, EachValueSyntaxReadsAndIsWrittenBackInItsPlainForm) {
       {"V = []", "V = []"},
       {"V = [ a ,b,c ]", "V = [a, b, c]"},
       {"V = ()", "V = ()"},
+      // A '+' that no string follows begins the next value.
+      {"V = ('a'\n +Inf 'b' + 'c')", "V = (\n    'a'\n    +Inf\n    'bc')"},
       {"V = (1 (2 ()) 'x')", "V = (\n    1\n    (\n      2\n      ())\n    'x')"},
       {"V = {}", "V = {}"},
       {"V = { 0a 1B\n 2c }", "V = {\n    0A1B2C}"},
@@ -99,7 +105,7 @@ TEST(StreamText, TextThatCannotBeParsedNamesItsLine) {
       {"object A: TX\n  V 1\nend\n", "'=' expected on line 2"},
       {"object A: TX\n  V = )\nend\n", "Value expected on line 2"},
       {"object A: TX\n  V = 'abc\nend\n", "Unterminated string on line 2"},
-      {"object A: TX\n  V = 'a' +\nend\n", "String expected on line 3"},
+      {"object A: TX\n  V = 'a' +\nend\n", "Property name expected on line 2"},
       {"object A: TX\n  V = #\nend\n", "Invalid integer on line 2"},
       {"object A: TX\n  V = #55296\nend\n", "Invalid character code on line 2"},
       {"object A: TX\n  V = #1114112\nend\n", "Invalid character code on line 2"},
@@ -110,6 +116,10 @@ TEST(StreamText, TextThatCannotBeParsedNamesItsLine) {
       {"object A: TX\n  V = 1.2.3\nend\n", "Invalid floating point number on line 2"},
       {"object A: TX\n  V = 1e999\nend\n", "Invalid floating point number on line 2"},
       {"object A: TX\n  V = +Infc\nend\n", "Invalid currency value on line 2"},
+      {"object A: TX\n  V = 1.23456c\nend\n", "Invalid currency value on line 2"},
+      {"object A: TX\n  V = 1e3c\nend\n", "Invalid currency value on line 2"},
+      {"object A: TX\n  V = 922337203685477.5808c\nend\n", "Invalid currency value on line 2"},
+      {"object A: TX\n  V = 'a' + )\nend\n", "Property name expected on line 2"},
       {"object A: TX\n  V = -Large\nend\n", "Number expected on line 2"},
       {"object A: TX\n  V = {0}\nend\n", "Odd number of hexadecimal digits on line 2"},
       {"object A: TX\n  V = {0g}\nend\n", "Hexadecimal digit or '}' expected on line 2"},
@@ -147,6 +157,9 @@ TEST(StreamText, NamesTheTextFormCannotShowAreRefused) {
       std::string("TPF0\x02TX\x01-\x00\x00", 10),            // component name
       std::string("TPF0\x02TX\x00\x02V.\x02\x01\x00\x00", 14),  // property path ending in a dot
       std::string("TPF0\x02TX\x00\x01V\x07\x01\x31\x00\x00", 14),  // identifier value "1"
+      // Values the reader refuses have no text either (an unnormal extended, broken UTF-8).
+      std::string("TPF0\x02TX\x00\x01V\x05\0\0\0\0\0\0\0\x40\xFF\x3F\x00\x00", 23),
+      std::string("TPF0\x02TX\x00\x01V\x14\x01\0\0\0\xC3\x00\x00", 18),
   };
   for (const std::string& Bytes : Cases) EXPECT_THROW(ObjectBinaryToText(Bytes), EReadError);
 }
