@@ -286,10 +286,11 @@ class TReader : public TFiler {
   void SkipComponentBody();
   void ReadPropertiesOf(TPersistent& Instance, TComponent* Component, const std::string& NamePrefix);
   void ReadProperty(TPersistent& Instance, TComponent* Component, const std::string& NamePrefix);
-  bool ApplyPublished(TPersistent& Obj, const TPropInfo& P, TComponent* Component, const std::string& Path,
-                      int64_t EntryPos);
+  bool ApplyPublished(TPersistent& Obj, const TPropInfo& P, TComponent* Component, const std::string& NamePrefix,
+                      const std::string& Path, int64_t EntryPos);
   bool ApplyDefined(TPersistent& Obj, std::string_view Name, const std::string& Path, int64_t EntryPos);
   static bool AcceptsKind(const TPropInfo& P, TValueType Kind);
+  const TPropInfo* FindProperty(const TClassInfo& Class, std::string_view Name);
   void ResolveFixups();
   TComponent* FindReference(std::string_view Name) const;
   // Reports Message to the hook; returns whether it was handled, raises EReadError otherwise.
@@ -314,6 +315,7 @@ class TReader : public TFiler {
   TComponent* FParent = nullptr;
   TState* FState = nullptr;
   TDefineSearch* FSearch = nullptr;
+  std::unordered_map<const TClassInfo*, std::unordered_map<std::string, const TPropInfo*>> FPropTables;
 };
 
 // Convenience: the whole component stream of Root into Stream, or out of it (see

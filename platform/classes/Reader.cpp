@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <unordered_map>
 
 #include "platform/classes/Filer.h"
 #include "platform/classes/Filer_p.h"
@@ -24,6 +25,14 @@ bool IsStringKind(TValueType T) {
 
 bool IsFloatKind(TValueType T) {
   return T == vaExtended || T == vaDouble || T == vaSingle || T == vaCurrency || T == vaDate;
+}
+
+// Names of properties and components are ASCII identifiers.
+std::string AsciiLower(std::string_view S) {
+  std::string Out(S);
+  for (char& Ch : Out)
+    if (Ch >= 'A' && Ch <= 'Z') Ch = static_cast<char>(Ch + 32);
+  return Out;
 }
 
 std::string ComponentLabel(const TComponent& C) { return C.Name().empty() ? C.ClassName() : C.Name(); }
@@ -78,6 +87,9 @@ class TReader::TState {
   std::vector<TComponent*> Loaded;   // every component read, in stream order
   std::vector<TTouched> Touched;     // components that existed before, with their state flags
   std::vector<TFixup> Fixups;
+  // The root's components by lower-case name with their index, for the fix-ups: a lookup is
+  // checked against the root's list before it is trusted, since setters may rename or free.
+  std::unordered_map<std::string, std::pair<int, TComponent*>> Names;
 
   void Track(TComponent* C) { C->FreeNotification(&Guard); }
   void Forget(TComponent* C) {
@@ -466,6 +478,20 @@ void TReader::DefineBinaryProperty(std::string_view Name, const TStreamProc& Rea
 
 // ---- Properties --------------------------------------------------------------------------------
 
+const TPropInfo* TReader::FindProperty(const TClassInfo& Class, std::string_view Name) {
+  // TClassInfo::FindProperty compares with each property in turn; a stream names forty properties
+  // of one class a thousand times. The table gives the same answer: the most derived declaration,
+  // the first of a class's own.
+  auto& Table = FPropTables[&Class];
+  if (Table.empty()) {
+    for (const TClassInfo* C = &Class; C; C = C->Parent())
+      for (const TPropInfo& P : C->OwnProperties()) Table.emplace(AsciiLower(P.Name), &P);
+    if (Table.empty()) Table.emplace(std::string(), nullptr);  // a class without properties
+  }
+  auto It = Table.find(AsciiLower(Name));
+  return It == Table.end() ? nullptr : It->second;
+}
+
 bool TReader::AcceptsKind(const TPropInfo& P, TValueType Kind) {
   switch (P.Kind) {
     case pkInteger: return IsIntKind(Kind) || (Kind == vaIdent && P.Idents);
@@ -510,12 +536,12 @@ void TReader::ReadProperty(TPersistent& Instance, TComponent* Component, const s
   std::string Last;
   TPersistent* Obj = FindNestedObject(Instance, Path, &Last);
   if (!Obj) return Fail(FmtStr("Property %s does not exist", {Path}));
-  const TPropInfo* P = Obj->ClassType().FindProperty(Last);
+  const TPropInfo* P = FindProperty(Obj->ClassType(), Last);
   const TValueType Kind = NextValue();
   // A published property takes the value when its kind fits; otherwise an extra entry of the same
   // name may (a class can keep an old entry name whose value is of another kind).
   if (P && P->Kind != pkObject && !P->ReadOnly() && AcceptsKind(*P, Kind)) {
-    ApplyPublished(*Obj, *P, Component, NamePrefix + Path, EntryPos);
+    ApplyPublished(*Obj, *P, Component, NamePrefix, Path, EntryPos);
     return;
   }
   if (ApplyDefined(*Obj, Last, NamePrefix + Path, EntryPos)) return;
@@ -525,8 +551,8 @@ void TReader::ReadProperty(TPersistent& Instance, TComponent* Component, const s
   return Fail(FmtStr("Invalid property value (value type %d)", {IntToStr(Kind)}));
 }
 
-bool TReader::ApplyPublished(TPersistent& Obj, const TPropInfo& P, TComponent* Component, const std::string& Path,
-                             int64_t EntryPos) {
+bool TReader::ApplyPublished(TPersistent& Obj, const TPropInfo& P, TComponent* Component,
+                             const std::string& NamePrefix, const std::string& Path, int64_t EntryPos) {
   const int64_t ValuePos = Position();
   try {
     switch (P.Kind) {
@@ -570,7 +596,7 @@ bool TReader::ApplyPublished(TPersistent& Obj, const TPropInfo& P, TComponent* C
         ++FBufPos;
         std::string Name = ReadShortString();
         TComponent* Holder = Component ? Component : FCurrent;
-        FState->Fixups.push_back({Holder, &Obj, &P, std::move(Name), Path, EntryPos});
+        FState->Fixups.push_back({Holder, &Obj, &P, std::move(Name), NamePrefix + Path, EntryPos});
         if (Holder) Holder->SetComponentStateFlag(csFixups, true);
         break;
       }
@@ -582,7 +608,7 @@ bool TReader::ApplyPublished(TPersistent& Obj, const TPropInfo& P, TComponent* C
   } catch (const std::bad_alloc&) {
     throw;
   } catch (const std::exception& E) {
-    HandleError(FmtStr("Error reading %s: %s", {Path, E.what()}), EntryPos);
+    HandleError(FmtStr("Error reading %s%s: %s", {NamePrefix, Path, E.what()}), EntryPos);
     Seek(ValuePos);
     SkipValue();
     return false;
@@ -774,6 +800,11 @@ TComponent* TReader::FindReference(std::string_view Name) const {
   };
   size_t Dot = Name.find('.');
   if (Dot == std::string_view::npos) {
+    auto It = FState->Names.find(AsciiLower(Name));
+    if (It != FState->Names.end()) {
+      auto [Index, C] = It->second;
+      if (Index < FRoot->ComponentCount() && FRoot->Components(Index) == C && SameText(C->Name(), Name)) return C;
+    }
     if (TComponent* C = FRoot->FindComponent(Name)) return C;
     if (IsRootName(Name)) return FRoot;
     return OnFindGlobalComponent && !Name.empty() ? OnFindGlobalComponent(Name) : nullptr;
@@ -791,6 +822,11 @@ TComponent* TReader::FindReference(std::string_view Name) const {
 }
 
 void TReader::ResolveFixups() {
+  if (!FState->Fixups.empty())
+    for (int i = 0; i < FRoot->ComponentCount(); ++i) {
+      TComponent* C = FRoot->Components(i);
+      if (!C->Name().empty()) FState->Names.emplace(AsciiLower(C->Name()), std::make_pair(i, C));
+    }
   // Fix-ups may be added by nobody now, but the guard may mark entries dead while setters run.
   for (size_t i = 0; i < FState->Fixups.size(); ++i) {
     TFixup& F = FState->Fixups[i];
