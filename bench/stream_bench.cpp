@@ -22,25 +22,45 @@ class TBenchItem : public TComponent {
   explicit TBenchItem(TComponent* AOwner) : TComponent(AOwner) {}
 
   template <int I>
-  int64_t Int() const { return FInts[I]; }
+  int64_t Int() const {
+    return FInts[I];
+  }
   template <int I>
-  void SetInt(int64_t V) { FInts[I] = V; }
+  void SetInt(int64_t V) {
+    FInts[I] = V;
+  }
   template <int I>
-  double Float() const { return FFloats[I]; }
+  double Float() const {
+    return FFloats[I];
+  }
   template <int I>
-  void SetFloat(double V) { FFloats[I] = V; }
+  void SetFloat(double V) {
+    FFloats[I] = V;
+  }
   template <int I>
-  const std::string& Str() const { return FStrs[I]; }
+  const std::string& Str() const {
+    return FStrs[I];
+  }
   template <int I>
-  void SetStr(const std::string& V) { FStrs[I] = V; }
+  void SetStr(const std::string& V) {
+    FStrs[I] = V;
+  }
   template <int I>
-  bool Flag() const { return FFlags[I]; }
+  bool Flag() const {
+    return FFlags[I];
+  }
   template <int I>
-  void SetFlag(bool V) { FFlags[I] = V; }
+  void SetFlag(bool V) {
+    FFlags[I] = V;
+  }
   template <int I>
-  TColor Color() const { return FColors[I]; }
+  TColor Color() const {
+    return FColors[I];
+  }
   template <int I>
-  void SetColor(TColor V) { FColors[I] = V; }
+  void SetColor(TColor V) {
+    FColors[I] = V;
+  }
   TPenStyle Style() const { return FStyle; }
   void SetStyle(TPenStyle V) { FStyle = V; }
   TFontStyles Styles() const { return FStyles; }
@@ -128,7 +148,8 @@ std::unique_ptr<TBenchRoot> MakeTree() {
     C->SetParentComponent(Root.get());
     for (int k = 0; k < 12; ++k) C->FInts[k] = (int64_t{1} << (k * 5)) + i;  // Int8 up to Int64
     for (int k = 0; k < 10; ++k) C->FFloats[k] = i * 0.25 + k + 0.1;
-    for (int k = 0; k < 6; ++k) C->FStrs[k] = k == 5 ? "Temp\u00e9rature " + std::to_string(i) : "Series title " + std::to_string(k);
+    for (int k = 0; k < 6; ++k)
+      C->FStrs[k] = k == 5 ? "Temp\u00e9rature " + std::to_string(i) : "Series title " + std::to_string(k);
     for (bool& B : C->FFlags) B = true;
     C->FColors[0] = clRed;
     C->FColors[1] = clBtnFace;
@@ -151,8 +172,9 @@ std::string Written(TComponent& Root) {
 void Report(benchmark::State& State, size_t Bytes) {
   State.SetBytesProcessed(static_cast<int64_t>(State.iterations() * Bytes));
   State.SetItemsProcessed(static_cast<int64_t>(State.iterations() * (kItems + 1)));
-  State.counters["per_property"] = benchmark::Counter(
-      double(kItems) * kPropsPerItem, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  State.counters["per_property"] =
+      benchmark::Counter(double(kItems) * kPropsPerItem,
+                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_StreamWrite(benchmark::State& State) {

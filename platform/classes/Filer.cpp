@@ -61,16 +61,17 @@ uint32_t NextCodePoint(std::string_view S, size_t& Pos) noexcept {
   if (C < 0x80) return C;
   int More = (C & 0xE0) == 0xC0 ? 1 : (C & 0xF0) == 0xE0 ? 2 : 3;
   uint32_t CP = C & (0x3F >> More);
-  for (int k = 0; k < More && Pos < S.size(); ++k) CP = (CP << 6) | (static_cast<unsigned char>(S[Pos++]) & 0x3F);
+  for (int k = 0; k < More && Pos < S.size(); ++k)
+    CP = (CP << 6) | (static_cast<unsigned char>(S[Pos++]) & 0x3F);
   return CP;
 }
 
 std::string Windows1252ToUtf8(std::string_view S) {
   // 0x80 .. 0x9F; 0 marks the undefined positions, which keep their own value.
-  static constexpr uint16_t High[32] = {
-      0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-      0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+  static constexpr uint16_t High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                        0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
   std::string Out;
   Out.reserve(S.size());
   for (unsigned char C : S) {

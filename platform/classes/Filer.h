@@ -5,8 +5,8 @@
 // Layout. A stream starts with the signature "TPF0" and holds one component:
 //   component := [flags] ShortString(class name) ShortString(component name)
 //                property* 00  component* 00
-//   flags     := byte $F0 | bits (1 inherited, 2 with child position, 4 inline), then, with bit 2,
-//                an integer value (the child position, read and ignored); only read, never written
+//   flags     := byte $F0 | flags (1 inherited, 2 child position, 4 inline), then, with flag 2, an
+//                integer value (the child position, read and ignored); written only for the text form
 //   property  := ShortString(name, dotted for nested objects: "Pen.Color") value
 // A ShortString is a length byte and that many bytes; an empty property name ends the properties
 // (it is the 00 byte) and an empty class name ends the children. Integers are little-endian.
@@ -20,9 +20,9 @@
 //                   when it fits; beyond the double range +-inf; below it +-0 or a subnormal;
 //                   unnormal encodings are refused as invalid values)
 //   vaDouble 21     8 bytes, IEEE double: what the writer uses for every float
-//   vaSingle 15     4 bytes, IEEE single: read only
-//   vaCurrency 16   8 bytes, integer scaled by 10000: read only
-//   vaDate 17       8 bytes, IEEE double (days): read only
+//   vaSingle 15     4 bytes, IEEE single      } read as floats; written only when the text form
+//   vaCurrency 16   8 bytes, value * 10000    } asks for them (suffixes s, c, d)
+//   vaDate 17       8 bytes, IEEE double days }
 //   vaString 6      length byte, bytes: ASCII text of up to 255 bytes
 //   vaLString 12    32-bit length, bytes: ASCII text of more than 255 bytes
 //   vaUTF8String 20 32-bit length, bytes: text with any non-ASCII character, UTF-8
@@ -37,12 +37,13 @@
 //                   vaList and the item's properties up to vaNull
 //
 // Reading is for untrusted input: every length is checked against the bytes that remain before
-// anything is allocated; components, lists, collections and nested objects share a nesting bound
-// of kMaxStreamNesting levels; every structural fault (truncation, a bad tag, a length past the
-// end, too deep nesting, a wrong signature) raises EReadError with the stream position. A property
-// that cannot be applied (unknown name, wrong kind, a setter that raises, a reference that is not
-// found) and a component that cannot be created (unregistered class, bad name) go to the OnError
-// hook first; when it sets Handled, the entry is skipped whole and reading goes on at the next.
+// anything is allocated; components, lists and collections together may nest kMaxStreamNesting
+// levels deep (the root is the first level); every structural fault (truncation, a bad tag, a
+// length past the end, too deep nesting, a wrong signature) raises EReadError with the stream
+// position. A property that cannot be applied (unknown name, wrong kind, a setter that raises, a
+// reference that is not found), a component that cannot be created (unregistered class, bad or
+// taken name, a parent that refuses it) and a Loaded that raises go to the OnError hook first;
+// when it sets Handled, the entry is skipped whole and reading goes on at the next.
 #pragma once
 
 #include <cstdint>
@@ -86,8 +87,9 @@ enum TValueType : uint8_t {
 
 // The stream's first four bytes.
 inline constexpr char kFilerSignature[4] = {'T', 'P', 'F', '0'};
-// How deep components, lists, collections and nested objects may be nested. A chart needs three
-// levels (chart, series, function); the bound keeps a hostile stream from exhausting the stack.
+// How deep components, lists and collections may be nested, the root counting as one level (the
+// writer also bounds chains of nested objects by it). A chart needs three levels (chart, series,
+// function); the bound keeps a hostile stream, or a cycle of children, from exhausting the stack.
 inline constexpr int kMaxStreamNesting = 64;
 
 class TReader;
@@ -108,8 +110,8 @@ class TFiler {
 
   // An extra entry Name. Writing calls WriteData (when HasData), which writes exactly one value;
   // reading calls ReadData when the stream has an entry of that name, which reads exactly one.
-  virtual void DefineProperty(std::string_view Name, const TReaderProc& ReadData, const TWriterProc& WriteData,
-                              bool HasData) = 0;
+  virtual void DefineProperty(std::string_view Name, const TReaderProc& ReadData,
+                              const TWriterProc& WriteData, bool HasData) = 0;
   // An extra entry stored as a vaBinary value: WriteData writes the bytes into a memory stream,
   // ReadData gets a memory stream holding them, positioned at the start.
   virtual void DefineBinaryProperty(std::string_view Name, const TStreamProc& ReadData,
@@ -154,7 +156,7 @@ class TWriter : public TFiler {
   void WriteListEnd() { WriteValue(vaNull); }
   void WriteInteger(int64_t Value);  // the smallest kind that holds it
   void WriteBoolean(bool Value) { WriteValue(Value ? vaTrue : vaFalse); }
-  void WriteFloat(double Value);     // vaDouble
+  void WriteFloat(double Value);  // vaDouble
   void WriteSingle(float Value);
   void WriteCurrency(int64_t Scaled);  // the value times 10000
   void WriteDate(double Value);
@@ -182,7 +184,7 @@ class TWriter : public TFiler {
   std::vector<uint8_t> FBuffer;
   int FDepth = 0;        // components and collections being written
   int FObjectDepth = 0;  // nested objects being written
-  std::string FPrefix;  // of the extra entries being defined
+  std::string FPrefix;   // of the extra entries being defined
   std::unordered_map<const TClassInfo*, std::vector<const TPropInfo*>> FPropCache;
 };
 
@@ -190,8 +192,9 @@ class TWriter : public TFiler {
 using TReaderError = std::function<void(TReader& Reader, const std::string& Message, bool& Handled)>;
 // Told of every component entry, in stream order: Component is what was read, or nullptr when the
 // entry was skipped through the error hook. Parent is the component the entry lies in.
-using TComponentReadEvent = std::function<void(TReader& Reader, TComponent* Parent, const std::string& ClassName,
-                                               const std::string& Name, TComponent* Component)>;
+using TComponentReadEvent =
+    std::function<void(TReader& Reader, TComponent* Parent, const std::string& ClassName,
+                       const std::string& Name, TComponent* Component)>;
 // Finds a top-level component by name, for references of the form "Owner.Name" outside the root.
 using TFindGlobalComponent = std::function<TComponent*(std::string_view Name)>;
 
@@ -243,12 +246,12 @@ class TReader : public TFiler {
   void ReadListBegin() { CheckValue(vaList); }
   bool EndOfList();  // the next value (or name) is vaNull, the end marker
   void ReadListEnd() { CheckValue(vaNull); }
-  int64_t ReadInteger();      // any integer kind
-  bool ReadBoolean();         // vaFalse, vaTrue
-  double ReadFloat();         // any float kind, or an integer
-  int64_t ReadCurrency();     // vaCurrency exactly: the value times 10000
-  std::string ReadString();   // any string kind, as UTF-8
-  std::string ReadIdent();    // vaIdent, or "False", "True", "nil" for their kinds
+  int64_t ReadInteger();                    // any integer kind
+  bool ReadBoolean();                       // vaFalse, vaTrue
+  double ReadFloat();                       // any float kind, or an integer
+  int64_t ReadCurrency();                   // vaCurrency exactly: the value times 10000
+  std::string ReadString();                 // any string kind, as UTF-8
+  std::string ReadIdent();                  // vaIdent, or "False", "True", "nil" for their kinds
   uint64_t ReadSet(const TEnumInfo& Type);  // raises EPropertyError for a name Type lacks
   std::vector<uint8_t> ReadBinary();
   // Calls AddItem(Index) for each item and reads the item's properties into the object it returns.
@@ -286,8 +289,8 @@ class TReader : public TFiler {
   void SkipComponentBody();
   void ReadPropertiesOf(TPersistent& Instance, TComponent* Component, const std::string& NamePrefix);
   void ReadProperty(TPersistent& Instance, TComponent* Component, const std::string& NamePrefix);
-  bool ApplyPublished(TPersistent& Obj, const TPropInfo& P, TComponent* Component, const std::string& NamePrefix,
-                      const std::string& Path, int64_t EntryPos);
+  bool ApplyPublished(TPersistent& Obj, const TPropInfo& P, TComponent* Component,
+                      const std::string& NamePrefix, const std::string& Path, int64_t EntryPos);
   bool ApplyDefined(TPersistent& Obj, std::string_view Name, const std::string& Path, int64_t EntryPos);
   static bool AcceptsKind(const TPropInfo& P, TValueType Kind);
   const TPropInfo* FindProperty(const TClassInfo& Class, std::string_view Name);
@@ -305,7 +308,7 @@ class TReader : public TFiler {
   size_t FBufLen = 0;  // bytes of FBuffer that hold stream data
   size_t FBufPos = 0;
   int FDepth = 0;
-  bool FFailing = false;  // an error was not handled: the read is ending
+  bool FFailing = false;   // an error was not handled: the read is ending
   std::string FEntryPath;  // of the extra entry being read, for messages
   int64_t FEntryPos = 0;
 

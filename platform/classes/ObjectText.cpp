@@ -29,7 +29,9 @@ bool IsDottedIdent(std::string_view S) {
   }
 }
 
-bool IsIntKind(TValueType T) { return T == vaInt8 || T == vaInt16 || T == vaInt32 || T == vaInt64; }
+bool IsIntKind(TValueType T) {
+  return T == vaInt8 || T == vaInt16 || T == vaInt32 || T == vaInt64;
+}
 
 template <class F>
 std::string ShortestText(F V) {
@@ -167,20 +169,30 @@ class TBinaryToText {
       case vaInt8:
       case vaInt16:
       case vaInt32:
-      case vaInt64: Out += IntToStr(R.ReadInteger()); return;
+      case vaInt64:
+        Out += IntToStr(R.ReadInteger());
+        return;
       case vaExtended:
-      case vaDouble: Out += FloatText(R.ReadFloat()); return;
+      case vaDouble:
+        Out += FloatText(R.ReadFloat());
+        return;
       case vaSingle: {
         auto F = static_cast<float>(R.ReadFloat());
         Out += (std::isfinite(F) ? ShortestText(F) : FloatText(F)) + "s";
         return;
       }
-      case vaCurrency: Out += CurrencyText(R.ReadCurrency()) + "c"; return;
-      case vaDate: Out += FloatText(R.ReadFloat()) + "d"; return;
+      case vaCurrency:
+        Out += CurrencyText(R.ReadCurrency()) + "c";
+        return;
+      case vaDate:
+        Out += FloatText(R.ReadFloat()) + "d";
+        return;
       case vaString:
       case vaLString:
       case vaWString:
-      case vaUTF8String: Out += QuoteString(R.ReadString()); return;
+      case vaUTF8String:
+        Out += QuoteString(R.ReadString());
+        return;
       case vaIdent: {
         R.ReadValue();
         Out += Name(true, false);
@@ -188,7 +200,9 @@ class TBinaryToText {
       }
       case vaFalse:
       case vaTrue:
-      case vaNil: Out += R.ReadIdent(); return;
+      case vaNil:
+        Out += R.ReadIdent();
+        return;
       case vaBinary: {
         std::vector<uint8_t> Data = R.ReadBinary();
         static constexpr char Hex[] = "0123456789ABCDEF";
@@ -236,7 +250,8 @@ class TBinaryToText {
         Out += '>';
         return;
       }
-      case vaNull: break;
+      case vaNull:
+        break;
     }
     R.Error(FmtStr("Unknown value type %d", {IntToStr(T)}));
   }
@@ -267,7 +282,8 @@ class TTextToBinary {
   struct TLevel {
     TTextToBinary& C;
     explicit TLevel(TTextToBinary& AC) : C(AC) {
-      if (++C.Depth > kMaxStreamNesting) C.Error(FmtStr("Nesting deeper than %d levels", {IntToStr(kMaxStreamNesting)}));
+      if (++C.Depth > kMaxStreamNesting)
+        C.Error(FmtStr("Nesting deeper than %d levels", {IntToStr(kMaxStreamNesting)}));
     }
     ~TLevel() { --C.Depth; }
   };
@@ -388,11 +404,16 @@ class TTextToBinary {
       return;
     }
     switch (C) {
-      case '[': return Set();
-      case '(': return List();
-      case '{': return Binary();
-      case '<': return Collection();
-      default: Error("Value expected");
+      case '[':
+        return Set();
+      case '(':
+        return List();
+      case '{':
+        return Binary();
+      case '<':
+        return Collection();
+      default:
+        Error("Value expected");
     }
   }
 
@@ -521,7 +542,8 @@ class TTextToBinary {
         if (Peek() == '#') {
           ++P;
           int64_t Code = IntegerToken();
-          if (Code < 0 || Code > 0x10FFFF || (Code >= 0xD800 && Code <= 0xDFFF)) Error("Invalid character code");
+          if (Code < 0 || Code > 0x10FFFF || (Code >= 0xD800 && Code <= 0xDFFF))
+            Error("Invalid character code");
           AppendUtf8(Text, static_cast<uint32_t>(Code));
           continue;
         }
@@ -595,7 +617,10 @@ class TTextToBinary {
       Space();
       char C = Peek();
       if (C == '}') break;
-      int D = C >= '0' && C <= '9' ? C - '0' : C >= 'A' && C <= 'F' ? C - 'A' + 10 : C >= 'a' && C <= 'f' ? C - 'a' + 10 : -1;
+      int D = C >= '0' && C <= '9'   ? C - '0'
+              : C >= 'A' && C <= 'F' ? C - 'A' + 10
+              : C >= 'a' && C <= 'f' ? C - 'a' + 10
+                                     : -1;
       if (D < 0) Error("Hexadecimal digit or '}' expected");
       ++P;
       if (Half < 0) {

@@ -17,7 +17,9 @@ constexpr uint8_t ffInherited = 1;
 constexpr uint8_t ffChildPos = 2;
 constexpr uint8_t ffInline = 4;
 
-bool IsIntKind(TValueType T) { return T == vaInt8 || T == vaInt16 || T == vaInt32 || T == vaInt64; }
+bool IsIntKind(TValueType T) {
+  return T == vaInt8 || T == vaInt16 || T == vaInt32 || T == vaInt64;
+}
 
 bool IsStringKind(TValueType T) {
   return T == vaString || T == vaLString || T == vaWString || T == vaUTF8String;
@@ -35,7 +37,9 @@ std::string AsciiLower(std::string_view S) {
   return Out;
 }
 
-std::string ComponentLabel(const TComponent& C) { return C.Name().empty() ? C.ClassName() : C.Name(); }
+std::string ComponentLabel(const TComponent& C) {
+  return C.Name().empty() ? C.ClassName() : C.Name();
+}
 
 [[noreturn]] void InvalidValue(std::string_view Text) {
   throw EPropertyError(FmtStr("Invalid property value \"%s\"", {Text}));
@@ -182,7 +186,8 @@ void TReader::Seek(int64_t Pos) {
 }
 
 void TReader::SkipBytes(uint64_t Count) {
-  if (Count > static_cast<uint64_t>(std::max<int64_t>(0, FStreamSize - Position()))) Error("Unexpected end of stream");
+  if (Count > static_cast<uint64_t>(std::max<int64_t>(0, FStreamSize - Position())))
+    Error("Unexpected end of stream");
   Seek(Position() + static_cast<int64_t>(Count));
 }
 
@@ -193,7 +198,8 @@ uint64_t TReader::ReadLength(uint64_t UnitSize) {
   // Checked before anything is allocated for it: a length can never exceed what is left.
   int64_t Left = std::max<int64_t>(0, FStreamSize - Position());
   if (Count * UnitSize > static_cast<uint64_t>(Left))
-    Error(FmtStr("Length %d exceeds the %d bytes left", {IntToStr(static_cast<int64_t>(Count)), IntToStr(Left)}));
+    Error(FmtStr("Length %d exceeds the %d bytes left",
+                 {IntToStr(static_cast<int64_t>(Count)), IntToStr(Left)}));
   return Count;
 }
 
@@ -204,7 +210,9 @@ std::string TReader::ReadShortString() {
   return S;
 }
 
-void TReader::SkipShortString() { SkipBytes(ReadByte()); }
+void TReader::SkipShortString() {
+  SkipBytes(ReadByte());
+}
 
 void TReader::Enter() {
   if (FDepth >= kMaxStreamNesting)
@@ -227,12 +235,17 @@ TValueType TReader::NextValue() {
   return static_cast<TValueType>(FBuffer[FBufPos]);
 }
 
-TValueType TReader::ReadValue() { return static_cast<TValueType>(ReadByte()); }
+TValueType TReader::ReadValue() {
+  return static_cast<TValueType>(ReadByte());
+}
 
-bool TReader::EndOfList() { return NextValue() == vaNull; }
+bool TReader::EndOfList() {
+  return NextValue() == vaNull;
+}
 
 void TReader::CheckValue(TValueType Expected) {
-  if (NextValue() != Expected) Error(FmtStr("Invalid value type %d, %d expected", {IntToStr(NextValue()), IntToStr(Expected)}));
+  if (NextValue() != Expected)
+    Error(FmtStr("Invalid value type %d, %d expected", {IntToStr(NextValue()), IntToStr(Expected)}));
   ++FBufPos;
 }
 
@@ -253,12 +266,16 @@ void TReader::ReadPrefix(uint8_t& Flags, int64_t& ChildPos) {
   if (Flags & ffChildPos) ChildPos = ReadInteger();
 }
 
-std::string TReader::ReadStr() { return ReadShortString(); }
+std::string TReader::ReadStr() {
+  return ReadShortString();
+}
 
 int64_t TReader::ReadInteger() {
   uint8_t B[8];
   switch (NextValue()) {
-    case vaInt8: ++FBufPos; return static_cast<int8_t>(ReadByte());
+    case vaInt8:
+      ++FBufPos;
+      return static_cast<int8_t>(ReadByte());
     case vaInt16:
       ++FBufPos;
       ReadBytes(B, 2);
@@ -266,7 +283,8 @@ int64_t TReader::ReadInteger() {
     case vaInt32:
       ++FBufPos;
       ReadBytes(B, 4);
-      return static_cast<int32_t>(B[0] | (uint32_t{B[1]} << 8) | (uint32_t{B[2]} << 16) | (uint32_t{B[3]} << 24));
+      return static_cast<int32_t>(B[0] | (uint32_t{B[1]} << 8) | (uint32_t{B[2]} << 16) |
+                                  (uint32_t{B[3]} << 24));
     case vaInt64: {
       ++FBufPos;
       ReadBytes(B, 8);
@@ -274,7 +292,8 @@ int64_t TReader::ReadInteger() {
       for (int i = 7; i >= 0; --i) V = (V << 8) | B[i];
       return static_cast<int64_t>(V);
     }
-    default: Error(FmtStr("Invalid value type %d, an integer expected", {IntToStr(NextValue())}));
+    default:
+      Error(FmtStr("Invalid value type %d, an integer expected", {IntToStr(NextValue())}));
   }
 }
 
@@ -352,11 +371,20 @@ std::string TReader::ReadString() {
 
 std::string TReader::ReadIdent() {
   switch (NextValue()) {
-    case vaIdent: ++FBufPos; return ReadShortString();
-    case vaFalse: ++FBufPos; return "False";
-    case vaTrue: ++FBufPos; return "True";
-    case vaNil: ++FBufPos; return "nil";
-    default: Error(FmtStr("Invalid value type %d, an identifier expected", {IntToStr(NextValue())}));
+    case vaIdent:
+      ++FBufPos;
+      return ReadShortString();
+    case vaFalse:
+      ++FBufPos;
+      return "False";
+    case vaTrue:
+      ++FBufPos;
+      return "True";
+    case vaNil:
+      ++FBufPos;
+      return "nil";
+    default:
+      Error(FmtStr("Invalid value type %d, an identifier expected", {IntToStr(NextValue())}));
   }
 }
 
@@ -386,7 +414,8 @@ void TReader::SkipValue() {
     case vaNull:
     case vaFalse:
     case vaTrue:
-    case vaNil: return;
+    case vaNil:
+      return;
     case vaList: {
       Enter();
       TLevel L{FDepth};
@@ -394,21 +423,37 @@ void TReader::SkipValue() {
       ++FBufPos;
       return;
     }
-    case vaInt8: SkipBytes(1); return;
-    case vaInt16: SkipBytes(2); return;
+    case vaInt8:
+      SkipBytes(1);
+      return;
+    case vaInt16:
+      SkipBytes(2);
+      return;
     case vaInt32:
-    case vaSingle: SkipBytes(4); return;
+    case vaSingle:
+      SkipBytes(4);
+      return;
     case vaInt64:
     case vaDouble:
     case vaCurrency:
-    case vaDate: SkipBytes(8); return;
-    case vaExtended: SkipBytes(10); return;
+    case vaDate:
+      SkipBytes(8);
+      return;
+    case vaExtended:
+      SkipBytes(10);
+      return;
     case vaString:
-    case vaIdent: SkipShortString(); return;
+    case vaIdent:
+      SkipShortString();
+      return;
     case vaLString:
     case vaUTF8String:
-    case vaBinary: SkipBytes(ReadLength(1)); return;
-    case vaWString: SkipBytes(ReadLength(2) * 2); return;
+    case vaBinary:
+      SkipBytes(ReadLength(1));
+      return;
+    case vaWString:
+      SkipBytes(ReadLength(2) * 2);
+      return;
     case vaSet:
       while (true) {
         size_t Len = ReadByte();
@@ -458,7 +503,9 @@ void TReader::ReadCollection(const std::function<TPersistent*(int Index)>& AddIt
   ++FBufPos;
 }
 
-void TReader::ReadProperties(TPersistent& Instance) { ReadPropertiesOf(Instance, FCurrent, FEntryPath + "."); }
+void TReader::ReadProperties(TPersistent& Instance) {
+  ReadPropertiesOf(Instance, FCurrent, FEntryPath + ".");
+}
 
 // ---- Extra entries -----------------------------------------------------------------------------
 
@@ -469,7 +516,8 @@ void TReader::DefineProperty(std::string_view Name, const TReaderProc& ReadData,
   }
 }
 
-void TReader::DefineBinaryProperty(std::string_view Name, const TStreamProc& ReadData, const TStreamProc&, bool) {
+void TReader::DefineBinaryProperty(std::string_view Name, const TStreamProc& ReadData, const TStreamProc&,
+                                   bool) {
   if (FSearch && !FSearch->Found && ReadData && SameText(Name, FSearch->Name)) {
     FSearch->Found = true;
     FSearch->ReadBinary = ReadData;
@@ -494,13 +542,20 @@ const TPropInfo* TReader::FindProperty(const TClassInfo& Class, std::string_view
 
 bool TReader::AcceptsKind(const TPropInfo& P, TValueType Kind) {
   switch (P.Kind) {
-    case pkInteger: return IsIntKind(Kind) || (Kind == vaIdent && P.Idents);
-    case pkEnum: return Kind == vaIdent || ((Kind == vaFalse || Kind == vaTrue) && P.EnumType == &EnumInfo<bool>());
-    case pkSet: return Kind == vaSet;
-    case pkFloat: return IsFloatKind(Kind) || IsIntKind(Kind);
-    case pkString: return IsStringKind(Kind);
-    case pkComponent: return Kind == vaIdent || Kind == vaNil;
-    case pkObject: return false;
+    case pkInteger:
+      return IsIntKind(Kind) || (Kind == vaIdent && P.Idents);
+    case pkEnum:
+      return Kind == vaIdent || ((Kind == vaFalse || Kind == vaTrue) && P.EnumType == &EnumInfo<bool>());
+    case pkSet:
+      return Kind == vaSet;
+    case pkFloat:
+      return IsFloatKind(Kind) || IsIntKind(Kind);
+    case pkString:
+      return IsStringKind(Kind);
+    case pkComponent:
+      return Kind == vaIdent || Kind == vaNil;
+    case pkObject:
+      return false;
   }
   return false;
 }
@@ -583,9 +638,15 @@ bool TReader::ApplyPublished(TPersistent& Obj, const TPropInfo& P, TComponent* C
         P.SetOrd(Obj, V);
         break;
       }
-      case pkSet: P.SetOrd(Obj, static_cast<int64_t>(ReadSet(*P.EnumType))); break;
-      case pkFloat: P.SetFloat(Obj, ReadFloat()); break;
-      case pkString: P.SetStr(Obj, ReadString()); break;
+      case pkSet:
+        P.SetOrd(Obj, static_cast<int64_t>(ReadSet(*P.EnumType)));
+        break;
+      case pkFloat:
+        P.SetFloat(Obj, ReadFloat());
+        break;
+      case pkString:
+        P.SetStr(Obj, ReadString());
+        break;
       case pkComponent: {
         if (NextValue() == vaNil) {
           ++FBufPos;
@@ -600,7 +661,8 @@ bool TReader::ApplyPublished(TPersistent& Obj, const TPropInfo& P, TComponent* C
         if (Holder) Holder->SetComponentStateFlag(csFixups, true);
         break;
       }
-      case pkObject: break;
+      case pkObject:
+        break;
     }
     return true;
   } catch (const EReadError&) {
@@ -615,7 +677,8 @@ bool TReader::ApplyPublished(TPersistent& Obj, const TPropInfo& P, TComponent* C
   }
 }
 
-bool TReader::ApplyDefined(TPersistent& Obj, std::string_view Name, const std::string& Path, int64_t EntryPos) {
+bool TReader::ApplyDefined(TPersistent& Obj, std::string_view Name, const std::string& Path,
+                           int64_t EntryPos) {
   TDefineSearch Search;
   Search.Name = Name;
   TDefineSearch* Saved = FSearch;
@@ -803,14 +866,17 @@ TComponent* TReader::FindReference(std::string_view Name) const {
     auto It = FState->Names.find(AsciiLower(Name));
     if (It != FState->Names.end()) {
       auto [Index, C] = It->second;
-      if (Index < FRoot->ComponentCount() && FRoot->Components(Index) == C && SameText(C->Name(), Name)) return C;
+      if (Index < FRoot->ComponentCount() && FRoot->Components(Index) == C && SameText(C->Name(), Name))
+        return C;
     }
     if (TComponent* C = FRoot->FindComponent(Name)) return C;
     if (IsRootName(Name)) return FRoot;
     return OnFindGlobalComponent && !Name.empty() ? OnFindGlobalComponent(Name) : nullptr;
   }
   std::string_view First = Name.substr(0, Dot);
-  TComponent* Base = IsRootName(First) ? FRoot : OnFindGlobalComponent ? OnFindGlobalComponent(First) : nullptr;
+  TComponent* Base = IsRootName(First)       ? FRoot
+                     : OnFindGlobalComponent ? OnFindGlobalComponent(First)
+                                             : nullptr;
   Name.remove_prefix(Dot + 1);
   while (Base) {
     Dot = Name.find('.');

@@ -14,9 +14,13 @@ namespace vex {
 
 namespace {
 
-std::string SystemReason(int Error) { return std::strerror(Error); }
+std::string SystemReason(int Error) {
+  return std::strerror(Error);
+}
 
-[[noreturn]] void InvalidPosition() { throw EStreamError("Invalid stream position"); }
+[[noreturn]] void InvalidPosition() {
+  throw EStreamError("Invalid stream position");
+}
 
 // Position arithmetic on untrusted offsets: a sum outside int64 is an invalid position, not an
 // overflow.
@@ -37,7 +41,9 @@ int64_t TStream::Size() {
   return End;
 }
 
-int64_t TStream::Remaining() { return std::max<int64_t>(0, Size() - Position()); }
+int64_t TStream::Remaining() {
+  return std::max<int64_t>(0, Size() - Position());
+}
 
 void TStream::ReadBuffer(void* Buffer, size_t Count) {
   if (Count != 0 && Read(Buffer, Count) != Count) throw EReadError("Stream read error");
@@ -94,7 +100,9 @@ double TStream::ReadDouble() {
   return V;
 }
 
-void TStream::WriteUInt8(uint8_t Value) { WriteBuffer(&Value, 1); }
+void TStream::WriteUInt8(uint8_t Value) {
+  WriteBuffer(&Value, 1);
+}
 
 void TStream::WriteUInt16(uint16_t Value) {
   uint8_t B[2] = {static_cast<uint8_t>(Value), static_cast<uint8_t>(Value >> 8)};
@@ -176,7 +184,9 @@ void TMemoryStream::LoadFromFile(const std::string& FileName) {
   LoadFromStream(File);
 }
 
-void TMemoryStream::SaveToStream(TStream& Dest) const { Dest.WriteBuffer(FData.data(), FData.size()); }
+void TMemoryStream::SaveToStream(TStream& Dest) const {
+  Dest.WriteBuffer(FData.data(), FData.size());
+}
 
 void TMemoryStream::SaveToFile(const std::string& FileName) const {
   TReplaceFileStream File(FileName);
@@ -189,17 +199,24 @@ void TMemoryStream::SaveToFile(const std::string& FileName) const {
 TFileStream::TFileStream(const std::string& FileName, TFileMode Mode) : FFileName(FileName) {
   int Flags = O_CLOEXEC;
   switch (Mode) {
-    case fmOpenRead: Flags |= O_RDONLY; break;
-    case fmOpenWrite: Flags |= O_WRONLY; break;
-    case fmOpenReadWrite: Flags |= O_RDWR; break;
-    case fmCreate: Flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+    case fmOpenRead:
+      Flags |= O_RDONLY;
+      break;
+    case fmOpenWrite:
+      Flags |= O_WRONLY;
+      break;
+    case fmOpenReadWrite:
+      Flags |= O_RDWR;
+      break;
+    case fmCreate:
+      Flags |= O_RDWR | O_CREAT | O_TRUNC;
+      break;
   }
   do FHandle = ::open(FileName.c_str(), Flags, 0666);
   while (FHandle < 0 && errno == EINTR);
   if (FHandle < 0) {
     std::string Reason = SystemReason(errno);
-    if (Mode == fmCreate)
-      throw EFCreateError(FmtStr("Cannot create file \"%s\". %s", {FileName, Reason}));
+    if (Mode == fmCreate) throw EFCreateError(FmtStr("Cannot create file \"%s\". %s", {FileName, Reason}));
     throw EFOpenError(FmtStr("Cannot open file \"%s\". %s", {FileName, Reason}));
   }
 }
@@ -207,7 +224,9 @@ TFileStream::TFileStream(const std::string& FileName, TFileMode Mode) : FFileNam
 TFileStream::TFileStream(std::pair<std::string, int> Opened)
     : FFileName(std::move(Opened.first)), FHandle(Opened.second) {}
 
-TFileStream::~TFileStream() { Close(); }
+TFileStream::~TFileStream() {
+  Close();
+}
 
 int TFileStream::Close() noexcept {
   int R = FHandle >= 0 ? ::close(FHandle) : 0;

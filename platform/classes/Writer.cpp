@@ -73,7 +73,9 @@ void TWriter::WriteLength(size_t Count) {
   WriteBytes(B, 4);
 }
 
-void TWriter::WriteSignature() { WriteBytes(kFilerSignature, sizeof kFilerSignature); }
+void TWriter::WriteSignature() {
+  WriteBytes(kFilerSignature, sizeof kFilerSignature);
+}
 
 void TWriter::WritePrefix(uint8_t Flags, int64_t ChildPos) {
   if (Flags == 0) return;
@@ -83,8 +85,7 @@ void TWriter::WritePrefix(uint8_t Flags, int64_t ChildPos) {
 }
 
 void TWriter::WriteStr(std::string_view S) {
-  if (S.size() > 255)
-    throw EWriteError(FmtStr("Name \"%s...\" is longer than 255 bytes", {S.substr(0, 32)}));
+  if (S.size() > 255) throw EWriteError(FmtStr("Name \"%s...\" is longer than 255 bytes", {S.substr(0, 32)}));
   uint8_t Len = static_cast<uint8_t>(S.size());
   WriteBytes(&Len, 1);
   WriteBytes(S.data(), S.size());
@@ -251,8 +252,7 @@ void TWriter::WriteProperty(TPersistent& Instance, const TPropInfo& P, const std
       else if (!Ident.empty()) {
         WriteValue(vaIdent);
         WriteStr(Ident);
-      }
-      else
+      } else
         WriteInteger(V);  // a value outside its type: the reader refuses it by kind
       return;
     }
@@ -282,7 +282,8 @@ void TWriter::WriteProperty(TPersistent& Instance, const TPropInfo& P, const std
       WriteStr(Name);
       return;
     }
-    case pkObject: return;
+    case pkObject:
+      return;
   }
 }
 
@@ -299,7 +300,8 @@ void TWriter::WriteObjectProperties(TPersistent& Instance, const std::string& Pr
   FPrefix = std::move(Saved);
 }
 
-void TWriter::DefineProperty(std::string_view Name, const TReaderProc&, const TWriterProc& WriteData, bool HasData) {
+void TWriter::DefineProperty(std::string_view Name, const TReaderProc&, const TWriterProc& WriteData,
+                             bool HasData) {
   if (!HasData || !WriteData) return;
   WriteStr(FPrefix + std::string(Name));
   int64_t Start = Position();

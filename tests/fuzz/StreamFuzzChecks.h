@@ -27,7 +27,9 @@ inline std::string Write(TComponent& Root) {
   return S.ToString();
 }
 
-inline void SkipAll(TReader&, const std::string&, bool& Handled) { Handled = true; }
+inline void SkipAll(TReader&, const std::string&, bool& Handled) {
+  Handled = true;
+}
 
 inline std::string ReadAndRewrite(const std::string& Bytes, uint8_t Mode) {
   TMemoryStream S(Bytes);
@@ -39,7 +41,8 @@ inline std::string ReadAndRewrite(const std::string& Bytes, uint8_t Mode) {
   try {
     Root = Reader.ReadRootComponent((Mode & 2) ? &Target : nullptr);
   } catch (const EReadError&) {
-    if (!Target.Children().empty() || Target.ComponentCount() != 0) return "a failed read left components behind";
+    if (!Target.Children().empty() || Target.ComponentCount() != 0)
+      return "a failed read left components behind";
     return {};
   }
   if (!(Mode & 2)) Created.reset(Root);
@@ -83,4 +86,3 @@ inline std::string CheckStreamInput(const uint8_t* Data, size_t Size) {
 }
 
 }  // namespace vex::fuzz
-

@@ -55,7 +55,7 @@ class TStreamInner : public TPersistent {
 
 inline VEX_IMPLEMENT_CLASS(TStreamInner, TPersistent)
 
-inline void TStreamInner::PublishProperties(TPropertyBuilder<TStreamInner>& P) {
+    inline void TStreamInner::PublishProperties(TPropertyBuilder<TStreamInner>& P) {
   P.Float("Depth", &TStreamInner::Depth, &TStreamInner::SetDepth, 0.0);
 }
 
@@ -86,7 +86,7 @@ class TStreamFrame : public TPersistent {
 
 inline VEX_IMPLEMENT_CLASS(TStreamFrame, TPersistent)
 
-inline void TStreamFrame::PublishProperties(TPropertyBuilder<TStreamFrame>& P) {
+    inline void TStreamFrame::PublishProperties(TPropertyBuilder<TStreamFrame>& P) {
   P.Integer("Width", &TStreamFrame::Width, &TStreamFrame::SetWidth, 1);
   P.Integer("Color", &TStreamFrame::Color, &TStreamFrame::SetColor, clBlack, &ColorIdents());
   P.Object("Inner", &TStreamFrame::Inner);
@@ -119,7 +119,9 @@ class TStreamWidget : public TComponent {
   explicit TStreamWidget(TComponent* AOwner) : TComponent(AOwner) {}
   ~TStreamWidget() override {
     if (StreamLog) StreamLog->Destroyed.push_back(Name());
-    SetPartner(nullptr);
+    // The partner is not touched: with an owner being destroyed it may be gone already, and a
+    // free-notification link to one elsewhere is dropped by TComponent itself. Parents are
+    // created before their children and so freed after them.
     if (FParent) FParent->RemoveChild(this);
     for (TStreamWidget* C : FChildren) C->FParent = nullptr;
   }
@@ -159,9 +161,9 @@ class TStreamWidget : public TComponent {
   }
 
   // Extra entries.
-  std::vector<std::string> Items;                      // "Items": a list of strings
-  std::vector<uint8_t> Data;                           // "Data": binary
-  std::vector<std::unique_ptr<TStreamPoint>> Points;   // "Points": a collection
+  std::vector<std::string> Items;                     // "Items": a list of strings
+  std::vector<uint8_t> Data;                          // "Data": binary
+  std::vector<std::unique_ptr<TStreamPoint>> Points;  // "Points": a collection
   int LegacyShape = -1;  // "Shape" as an integer, as an older version wrote it (read only)
 
   const std::vector<TStreamWidget*>& Children() const { return FChildren; }
@@ -171,7 +173,8 @@ class TStreamWidget : public TComponent {
   TComponent* GetParentComponent() const override { return FParent; }
   void SetParentComponent(TComponent* Value) override {
     auto* W = dynamic_cast<TStreamWidget*>(Value);
-    if (Value && !W) throw EComponentError(FmtStr("A %s cannot hold a %s", {Value->ClassName(), ClassName()}));
+    if (Value && !W)
+      throw EComponentError(FmtStr("A %s cannot hold a %s", {Value->ClassName(), ClassName()}));
     if (FParent) FParent->RemoveChild(this);
     FParent = W;
     if (W) W->FChildren.push_back(this);
@@ -242,7 +245,9 @@ class TStreamWidget : public TComponent {
   }
 
  private:
-  void RemoveChild(TStreamWidget* C) { FChildren.erase(std::remove(FChildren.begin(), FChildren.end(), C), FChildren.end()); }
+  void RemoveChild(TStreamWidget* C) {
+    FChildren.erase(std::remove(FChildren.begin(), FChildren.end(), C), FChildren.end());
+  }
 
   int FCount = 0;
   TColor FColor = clWhite;
@@ -263,7 +268,7 @@ class TStreamWidget : public TComponent {
 
 inline VEX_IMPLEMENT_CLASS(TStreamWidget, TComponent)
 
-inline void TStreamWidget::PublishProperties(TPropertyBuilder<TStreamWidget>& P) {
+    inline void TStreamWidget::PublishProperties(TPropertyBuilder<TStreamWidget>& P) {
   P.Integer("Count", &TStreamWidget::Count, &TStreamWidget::SetCount, 0);
   P.Integer("Color", &TStreamWidget::Color, &TStreamWidget::SetColor, clWhite, &ColorIdents());
   P.Integer("Cursor", &TStreamWidget::Cursor, &TStreamWidget::SetCursor, 0, &StreamCursorIdents());
@@ -281,7 +286,7 @@ inline void TStreamWidget::PublishProperties(TPropertyBuilder<TStreamWidget>& P)
 
 inline VEX_IMPLEMENT_CLASS(TStreamPoint, TPersistent)
 
-inline void TStreamPoint::PublishProperties(TPropertyBuilder<TStreamPoint>& P) {
+    inline void TStreamPoint::PublishProperties(TPropertyBuilder<TStreamPoint>& P) {
   P.Float("X", &TStreamPoint::X, &TStreamPoint::SetX, 0.0);
   P.String("Label", &TStreamPoint::Label, &TStreamPoint::SetLabel);
   P.Component<TStreamWidget>("Link", &TStreamPoint::Link, &TStreamPoint::SetLink);
@@ -298,8 +303,8 @@ class TStreamBadLoad : public TStreamWidget {
   }
 };
 
-inline VEX_IMPLEMENT_CLASS(TStreamBadLoad, TStreamWidget)
-inline void TStreamBadLoad::PublishProperties(TPropertyBuilder<TStreamBadLoad>&) {}
+inline VEX_IMPLEMENT_CLASS(TStreamBadLoad, TStreamWidget) inline void TStreamBadLoad::PublishProperties(
+    TPropertyBuilder<TStreamBadLoad>&) {}
 
 // A plain component that is not a widget: a widget refuses it as parent, and a reference to it
 // has the wrong class.
@@ -310,8 +315,8 @@ class TStreamPlain : public TComponent {
   void GetChildren(const TGetChildProc&, TComponent*) const override {}
 };
 
-inline VEX_IMPLEMENT_CLASS(TStreamPlain, TComponent)
-inline void TStreamPlain::PublishProperties(TPropertyBuilder<TStreamPlain>&) {}
+inline VEX_IMPLEMENT_CLASS(TStreamPlain, TComponent) inline void TStreamPlain::PublishProperties(
+    TPropertyBuilder<TStreamPlain>&) {}
 
 // Defined like the others but never registered: a stream naming it must not create it.
 class TStreamUnregistered : public TStreamWidget {
@@ -320,12 +325,13 @@ class TStreamUnregistered : public TStreamWidget {
   explicit TStreamUnregistered(TComponent* AOwner) : TStreamWidget(AOwner) {}
 };
 
-inline VEX_IMPLEMENT_CLASS(TStreamUnregistered, TStreamWidget)
-inline void TStreamUnregistered::PublishProperties(TPropertyBuilder<TStreamUnregistered>&) {}
+inline VEX_IMPLEMENT_CLASS(TStreamUnregistered, TStreamWidget) inline void TStreamUnregistered::
+    PublishProperties(TPropertyBuilder<TStreamUnregistered>&) {}
 
 inline void RegisterStreamTestClasses() {
   static const bool Done = [] {
-    RegisterClasses({&TStreamWidget::StaticClass(), &TStreamBadLoad::StaticClass(), &TStreamPlain::StaticClass()});
+    RegisterClasses(
+        {&TStreamWidget::StaticClass(), &TStreamBadLoad::StaticClass(), &TStreamPlain::StaticClass()});
     return true;
   }();
   (void)Done;

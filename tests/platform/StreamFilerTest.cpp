@@ -38,7 +38,8 @@ void Snapshot(const TPersistent& Obj, const std::string& Prefix, std::map<std::s
   if (auto* W = dynamic_cast<const TStreamWidget*>(&Obj)) {
     for (size_t i = 0; i < W->Items.size(); ++i) Out[Prefix + "(Items)" + std::to_string(i)] = W->Items[i];
     Out[Prefix + "(Data)"] = std::string(W->Data.begin(), W->Data.end());
-    for (size_t i = 0; i < W->Points.size(); ++i) Snapshot(*W->Points[i], Prefix + "(Points)" + std::to_string(i) + ".", Out);
+    for (size_t i = 0; i < W->Points.size(); ++i)
+      Snapshot(*W->Points[i], Prefix + "(Points)" + std::to_string(i) + ".", Out);
     Out[Prefix + "(Parent)"] = W->ParentWidget() ? W->ParentWidget()->Name() : "";
   }
 }
@@ -227,7 +228,8 @@ TEST_F(StreamTree, ValuesUseTheirKindAndIntegersTheSmallestOne) {
       {"double", Str("Limit") + std::string("\x15\x00\x00\x00\x00\x00\x00\x04\x40", 9)},
       {"short string", Str("Label") + "\x06" + Str("p1")},
       {"long string", Str("Caption") + std::string("\x0C\x2C\x01\x00\x00", 5) + std::string(300, 'x')},
-      {"UTF-8 string", Str("Items") + "\x01\x06" + Str("a") + "\x14" + std::string("\x05\x00\x00\x00", 4) + "b\xC3\xA9ta"},
+      {"UTF-8 string",
+       Str("Items") + "\x01\x06" + Str("a") + "\x14" + std::string("\x05\x00\x00\x00", 4) + "b\xC3\xA9ta"},
       {"nested path", Str("Frame.Inner.Depth") + "\x15"},
       {"reference", Str("Partner") + "\x07" + Str("Child1")},
       {"binary", Str("Data") + std::string("\x0A\x04\x00\x00\x00\x00\x01\x02\xFF", 9)},
@@ -321,7 +323,8 @@ TEST_F(StreamTree, LoadingStateAndLoadedOncePerComponentAfterReferencesAreResolv
     // Afterwards no flag of reading is left.
     auto* W = static_cast<TStreamWidget*>(Copy.get());
     for (TComponent* C : {static_cast<TComponent*>(W), W->Components(0), W->Components(1), W->Components(2)})
-      EXPECT_TRUE((C->ComponentState() * TComponentState{csLoading, csReading, csFixups}).Empty()) << C->Name();
+      EXPECT_TRUE((C->ComponentState() * TComponentState{csLoading, csReading, csFixups}).Empty())
+          << C->Name();
     EXPECT_EQ(S.Position(), S.Size());
   }
   ASSERT_EQ(Seen.size(), 4u);
@@ -374,8 +377,8 @@ TEST(StreamReader, ReferencesResolveInTheRootOrThroughTheGlobalHook) {
     const char* Expected;  // the partner's name, "" for none
   };
   const TCase Cases[] = {
-      {"Child", "Child"},      {"child", "Child"},      {"Root", "Root"}, {"Root.Child", "Child"},
-      {"Form2.Far", "Far"},    {"Form2", "Form2"},      {"nil", ""},
+      {"Child", "Child"},   {"child", "Child"}, {"Root", "Root"}, {"Root.Child", "Child"},
+      {"Form2.Far", "Far"}, {"Form2", "Form2"}, {"nil", ""},
   };
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Name);
@@ -407,8 +410,9 @@ TEST(StreamReader, AnUnresolvedReferenceGoesToTheHookAndTheRestIsRead) {
   EXPECT_EQ(W->Count(), 3);
   // A widget refuses a parent that is no widget: it is skipped too, with its properties.
   EXPECT_EQ(W->ComponentCount(), 1);
-  EXPECT_EQ(Messages, (std::vector<std::string>{"Error reading Sub: A TStreamPlain cannot hold a TStreamWidget",
-                                                "Error reading Root.Partner: Component Nobody not found"}));
+  EXPECT_EQ(Messages,
+            (std::vector<std::string>{"Error reading Sub: A TStreamPlain cannot hold a TStreamWidget",
+                                      "Error reading Root.Partner: Component Nobody not found"}));
 
   // Without a hook it is an error at the entry's position, and nothing is left over.
   try {
@@ -457,13 +461,15 @@ TEST(StreamReader, ReadsTheLegacyValueKindsTheWriterDoesNotUse) {
     return std::string(1, static_cast<char>(Name.size())) + std::string(Name) + Value;
   };
   const std::string Entries =
-      Entry("Caption", std::string("\x12\x04\x00\x00\x00" "A\x00\xE9\x00\x34\xD8\x1E\xDD", 13)) +  // UTF-16
-      Entry("Items", std::string("\x01\x06\x02\x80\xE9\x0C\x01\x00\x00\x00\x9F\x00", 12)) +       // Windows-1252
-      Entry("Ratio", std::string("\x0F\x00\x00\xC0\x3F", 5)) +                                    // single 1.5
-      Entry("Limit", std::string("\x10\x88\x13\x00\x00\x00\x00\x00\x00", 9)) +                    // currency 0.5
-      Entry("Frame.Inner.Depth", std::string("\x11\x00\x00\x00\x00\x00\x00\xF0\x3F", 9)) +        // date 1.0
-      Entry("Count", std::string("\x13\x07\x00\x00\x00\x00\x00\x00\x00", 9)) +                    // a wide 7
-      Entry("Pen.Width", std::string("\x03\x02\x00", 3));                                         // a wide 2
+      Entry("Caption", std::string("\x12\x04\x00\x00\x00"
+                                   "A\x00\xE9\x00\x34\xD8\x1E\xDD",
+                                   13)) +                                                    // UTF-16
+      Entry("Items", std::string("\x01\x06\x02\x80\xE9\x0C\x01\x00\x00\x00\x9F\x00", 12)) +  // Windows-1252
+      Entry("Ratio", std::string("\x0F\x00\x00\xC0\x3F", 5)) +                               // single 1.5
+      Entry("Limit", std::string("\x10\x88\x13\x00\x00\x00\x00\x00\x00", 9)) +               // currency 0.5
+      Entry("Frame.Inner.Depth", std::string("\x11\x00\x00\x00\x00\x00\x00\xF0\x3F", 9)) +   // date 1.0
+      Entry("Count", std::string("\x13\x07\x00\x00\x00\x00\x00\x00\x00", 9)) +               // a wide 7
+      Entry("Pen.Width", std::string("\x03\x02\x00", 3));                                    // a wide 2
   auto Copy = ReadNew(Stream(Entries));
   auto* W = static_cast<TStreamWidget*>(Copy.get());
   EXPECT_EQ(W->Caption(), "A\u00e9\U0001D11E");

@@ -39,14 +39,16 @@ struct TSkipAll {
   }
 };
 
-std::string ReadError(const std::string& Bytes, TComponent* Root = nullptr, const TReaderError& OnError = {}) {
+std::string ReadError(const std::string& Bytes, TComponent* Root = nullptr,
+                      const TReaderError& OnError = {}) {
   TMemoryStream S(Bytes);
   try {
     std::unique_ptr<TComponent> Created(ReadComponent(S, Root, OnError));
     if (Root) Created.release();
   } catch (const EReadError& E) {
     EXPECT_GE(E.Position(), 0) << E.Message();
-    EXPECT_NE(E.Message().find(" at position " + std::to_string(E.Position())), std::string::npos) << E.Message();
+    EXPECT_NE(E.Message().find(" at position " + std::to_string(E.Position())), std::string::npos)
+        << E.Message();
     return E.Message();
   }
   return "no error";
@@ -106,8 +108,8 @@ TEST_F(StreamBadEntries, TheHookSkipsAnEntryThatCannotBeAppliedAndReadingGoesOn)
   };
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Entry);
-    const std::string Bytes =
-        ObjectTextToBinary(std::string("object W: TStreamWidget\n  Count = 7\n  ") + C.Entry + "\n  Tag = 9\nend\n");
+    const std::string Bytes = ObjectTextToBinary(std::string("object W: TStreamWidget\n  Count = 7\n  ") +
+                                                 C.Entry + "\n  Tag = 9\nend\n");
     TSkipAll Skip;
     TMemoryStream S(Bytes);
     std::unique_ptr<TComponent> Copy(ReadComponent(S, nullptr, Skip.Hook()));
@@ -126,16 +128,17 @@ TEST_F(StreamBadEntries, TheHookSkipsAnEntryThatCannotBeAppliedAndReadingGoesOn)
 
 TEST_F(StreamBadEntries, TheHookIsToldOfBadTextAndWideStrings) {
   const std::string Cases[] = {
-      Entry("Caption", std::string("\x14\x02\x00\x00\x00\xC3\x28", 7)),  // broken UTF-8
+      Entry("Caption", std::string("\x14\x02\x00\x00\x00\xC3\x28", 7)),      // broken UTF-8
       Entry("Caption", std::string("\x14\x03\x00\x00\x00\xED\xA0\x80", 8)),  // an encoded surrogate
-      Entry("Caption", std::string("\x12\x01\x00\x00\x00\x00\xD8", 7)),  // an unpaired surrogate
+      Entry("Caption", std::string("\x12\x01\x00\x00\x00\x00\xD8", 7)),      // an unpaired surrogate
   };
   for (const std::string& Bad : Cases) {
     TSkipAll Skip;
     TMemoryStream S(WithEntries(Bad + Entry("Count", "\x02\x07")));
     std::unique_ptr<TComponent> Copy(ReadComponent(S, nullptr, Skip.Hook()));
     ASSERT_EQ(Skip.Messages.size(), 1u);
-    EXPECT_NE(Skip.Messages[0].find("Error reading W.Caption: Invalid UTF-"), std::string::npos) << Skip.Messages[0];
+    EXPECT_NE(Skip.Messages[0].find("Error reading W.Caption: Invalid UTF-"), std::string::npos)
+        << Skip.Messages[0];
     EXPECT_EQ(static_cast<TStreamWidget*>(Copy.get())->Count(), 7);
     EXPECT_EQ(static_cast<TStreamWidget*>(Copy.get())->Caption(), "");
   }
@@ -173,8 +176,8 @@ TEST_F(StreamBadEntries, ComponentsThatCannotBeCreatedAreSkippedWithTheirChildre
   TMemoryStream S(Bytes);
   TReader Reader(S);
   Reader.OnError = Skip.Hook();
-  Reader.OnComponentRead = [&](TReader&, TComponent* Parent, const std::string& Class, const std::string& Name,
-                               TComponent* C) {
+  Reader.OnComponentRead = [&](TReader&, TComponent* Parent, const std::string& Class,
+                               const std::string& Name, TComponent* C) {
     Seen.push_back({Parent ? Parent->Name() : "", Class, Name, C != nullptr});
   };
   std::unique_ptr<TComponent> Root(Reader.ReadRootComponent());
@@ -202,18 +205,21 @@ TEST_F(StreamBadEntries, ComponentsThatCannotBeCreatedAreSkippedWithTheirChildre
 
 TEST_F(StreamBadEntries, AFailingLoadedIsReportedAfterEveryComponentIsLoaded) {
   const std::string Bytes = ObjectTextToBinary(
-      "object Root: TStreamWidget\n  object Bad: TStreamBadLoad\n  end\n  object Good: TStreamWidget\n  end\nend\n");
+      "object Root: TStreamWidget\n  object Bad: TStreamBadLoad\n  end\n  object Good: TStreamWidget\n  "
+      "end\nend\n");
   TStreamLoadLog Log;
   StreamLog = &Log;
   TSkipAll Skip;
-  auto Copy = std::unique_ptr<TComponent>(ReadComponent(*std::make_unique<TMemoryStream>(Bytes), nullptr, Skip.Hook()));
+  auto Copy = std::unique_ptr<TComponent>(
+      ReadComponent(*std::make_unique<TMemoryStream>(Bytes), nullptr, Skip.Hook()));
   EXPECT_EQ(Log.Loaded, (std::vector<std::string>{"Root", "Bad", "Good"}));
   EXPECT_EQ(Skip.Messages, (std::vector<std::string>{"Error loading Bad: Circular links are not allowed"}));
   EXPECT_FALSE(Copy->Components(0)->IsLoading());
 
   // Unhandled, it fails the read: everything it created is freed.
   Log = {};
-  EXPECT_NE(ReadError(Bytes).find("Error loading Bad: Circular links are not allowed at position"), std::string::npos);
+  EXPECT_NE(ReadError(Bytes).find("Error loading Bad: Circular links are not allowed at position"),
+            std::string::npos);
   StreamLog = nullptr;
   EXPECT_EQ(Log.Destroyed, (std::vector<std::string>{"Good", "Bad", "Root"}));
 }
@@ -277,25 +283,41 @@ TEST_F(StreamCorrupt, StructuralFaultsRaiseWithTheirPositionEvenWithAHook) {
   };
   const TCase Cases[] = {
       {"empty", "", "Unexpected end of stream at position 0"},
-      {"wrong signature", "TPF1" + Bytes.substr(4), "Invalid stream format: no component stream signature at position 0"},
-      {"form text, not binary", "object Root: TStreamWidget\nend\n", "no component stream signature at position 0"},
+      {"wrong signature", "TPF1" + Bytes.substr(4),
+       "Invalid stream format: no component stream signature at position 0"},
+      {"form text, not binary", "object Root: TStreamWidget\nend\n",
+       "no component stream signature at position 0"},
       {"unknown value type", WithEntries(Entry("Bogus", "\x63")), "Unknown value type 99 at position 26"},
-      {"unknown type in a list", WithEntries(Entry("Items", "\x01\x06\x01x\x16\x00")), "Unknown value type 22"},
+      {"unknown type in a list", WithEntries(Entry("Items", "\x01\x06\x01x\x16\x00")),
+       "Unknown value type 22"},
       {"long string past the end", WithEntries(Entry("Caption", std::string("\x0C\xFF\xFF\x00\x00", 5))),
        "Length 65535 exceeds the 2 bytes left at position 33"},
       {"UTF-8 string past the end", WithEntries(Entry("Caption", std::string("\x14\x10\x00\x00\x00", 5))),
        "Length 16 exceeds"},
-      {"huge length", WithEntries(Entry("Caption", std::string("\x14\xFF\xFF\xFF\xFF", 5))), "Length 4294967295 exceeds"},
-      {"wide string past the end", WithEntries(Entry("Caption", std::string("\x12\x03\x00\x00\x00\x41\x00", 7))),
-       "Length 3 exceeds"},
-      {"binary past the end", WithEntries(Entry("Data", std::string("\x0A\x00\x00\x00\x10", 5))), "Length 268435456 exceeds"},
-      {"short string past the end", WithEntries(Entry("Caption", "\x06\x40" "abc")), "Unexpected end of stream"},
-      {"set without its end", "TPF0\x0DTStreamWidget\x01W" + Entry("Styles", "\x0B\x06" "fsBold"),
+      {"huge length", WithEntries(Entry("Caption", std::string("\x14\xFF\xFF\xFF\xFF", 5))),
+       "Length 4294967295 exceeds"},
+      {"wide string past the end",
+       WithEntries(Entry("Caption", std::string("\x12\x03\x00\x00\x00\x41\x00", 7))), "Length 3 exceeds"},
+      {"binary past the end", WithEntries(Entry("Data", std::string("\x0A\x00\x00\x00\x10", 5))),
+       "Length 268435456 exceeds"},
+      {"short string past the end",
+       WithEntries(Entry("Caption",
+                         "\x06\x40"
+                         "abc")),
+       "Unexpected end of stream"},
+      {"set without its end",
+       "TPF0\x0DTStreamWidget\x01W" + Entry("Styles",
+                                            "\x0B\x06"
+                                            "fsBold"),
        "Unexpected end of stream at position 35"},
-      {"collection item without a list", WithEntries(Entry("Points", "\x0E\x06\x01x")), "Invalid value type 6, 1 expected"},
-      {"empty class name of the root", std::string("TPF0\x00\x01W\x00\x00", 9), "Component class name expected at position 4"},
-      {"unregistered root class", std::string("TPF0\x04TNop\x00\x00\x00", 11), "Class TNop not found at position"},
-      {"root class that is no component", std::string("TPF0\x0BTPersistent\x00\x00\x00", 18), "Class TPersistent not found"},
+      {"collection item without a list", WithEntries(Entry("Points", "\x0E\x06\x01x")),
+       "Invalid value type 6, 1 expected"},
+      {"empty class name of the root", std::string("TPF0\x00\x01W\x00\x00", 9),
+       "Component class name expected at position 4"},
+      {"unregistered root class", std::string("TPF0\x04TNop\x00\x00\x00", 11),
+       "Class TNop not found at position"},
+      {"root class that is no component", std::string("TPF0\x0BTPersistent\x00\x00\x00", 18),
+       "Class TPersistent not found"},
   };
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.What);
@@ -315,20 +337,25 @@ TEST_F(StreamCorrupt, NestingIsBoundedAt64Levels) {
   // 64 components inside each other are read; one more is refused.
   std::unique_ptr<TComponent> Deep(ReadComponent(*std::make_unique<TMemoryStream>(Chain(64))));
   int Levels = 1;
-  for (auto* W = static_cast<TStreamWidget*>(Deep.get()); !W->Children().empty(); W = W->Children()[0]) ++Levels;
+  for (auto* W = static_cast<TStreamWidget*>(Deep.get()); !W->Children().empty(); W = W->Children()[0])
+    ++Levels;
   EXPECT_EQ(Levels, 64);
   EXPECT_EQ(Written(*Deep), Chain(64));
   EXPECT_NE(ReadError(Chain(65)).find("Nesting deeper than 64 levels at position 1028"), std::string::npos);
   EXPECT_THROW(ObjectBinaryToText(Chain(65)), EReadError);
 
   // Lists, even in an entry that is skipped, and collections.
-  auto Lists = [](int Levels) { return WithEntries(Entry("Bogus", std::string(Levels, '\x01') + std::string(Levels, '\0'))); };
+  auto Lists = [](int Levels) {
+    return WithEntries(Entry("Bogus", std::string(Levels, '\x01') + std::string(Levels, '\0')));
+  };
   TSkipAll Skip;
   EXPECT_EQ(ReadError(Lists(63), nullptr, Skip.Hook()), "no error");
-  EXPECT_NE(ReadError(Lists(64), nullptr, Skip.Hook()).find("Nesting deeper than 64 levels"), std::string::npos);
+  EXPECT_NE(ReadError(Lists(64), nullptr, Skip.Hook()).find("Nesting deeper than 64 levels"),
+            std::string::npos);
   std::string Items = "\x0E";
   for (int i = 0; i < 70; ++i) Items += std::string("\x01\x06Points\x0E", 9);
-  EXPECT_NE(ReadError(WithEntries(Entry("Points", Items)), nullptr, Skip.Hook()).find("Nesting deeper than 64 levels"),
+  EXPECT_NE(ReadError(WithEntries(Entry("Points", Items)), nullptr, Skip.Hook())
+                .find("Nesting deeper than 64 levels"),
             std::string::npos);
   // A million nested lists are refused as quickly, without exhausting the stack.
   EXPECT_NE(ReadError(Lists(1000000), nullptr, Skip.Hook()).find("Nesting deeper"), std::string::npos);
@@ -338,8 +365,9 @@ TEST_F(StreamCorrupt, EveryUnknownValueTagIsRefused) {
   for (int Tag = 22; Tag < 256; ++Tag) {
     SCOPED_TRACE(Tag);
     TSkipAll Skip;
-    std::string Message = ReadError(WithEntries(Entry("Count", std::string(1, static_cast<char>(Tag)) + "\x02\x07")),
-                                    nullptr, Skip.Hook());
+    std::string Message =
+        ReadError(WithEntries(Entry("Count", std::string(1, static_cast<char>(Tag)) + "\x02\x07")), nullptr,
+                  Skip.Hook());
     EXPECT_EQ(Message, "Unknown value type " + std::to_string(Tag) + " at position 26");
     EXPECT_EQ(Skip.Messages.size(), 1u);
   }

@@ -32,13 +32,16 @@ void PutFile(const fs::path& P, const std::string& Text) {
 class StreamFiles : public ::testing::Test {
  protected:
   StreamFiles() {
-    Dir = fs::path(VEX_TEST_OUTPUT_DIR) / ("stream-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    Dir = fs::path(VEX_TEST_OUTPUT_DIR) /
+          ("stream-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(Dir);
     fs::create_directories(Dir);
   }
   ~StreamFiles() override { fs::remove_all(Dir); }
   // The files in the folder, to see that no temporary is left.
-  size_t FileCount() const { return static_cast<size_t>(std::distance(fs::directory_iterator(Dir), fs::directory_iterator())); }
+  size_t FileCount() const {
+    return static_cast<size_t>(std::distance(fs::directory_iterator(Dir), fs::directory_iterator()));
+  }
 
   fs::path Dir;
 };
@@ -78,7 +81,8 @@ TEST(StreamMemory, ExactReadsRaiseAtTheEndAndValuesAreLittleEndian) {
   S.WriteUInt64(0x0F0E0D0C0B0A0908);
   S.WriteInt32(-2);
   S.WriteDouble(1.0);
-  EXPECT_EQ(S.ToString().substr(0, 15), std::string("\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F", 15));
+  EXPECT_EQ(S.ToString().substr(0, 15),
+            std::string("\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F", 15));
   EXPECT_EQ(S.ToString().substr(15), std::string("\xFE\xFF\xFF\xFF\x00\x00\x00\x00\x00\x00\xF0\x3F", 12));
   S.SetPosition(0);
   EXPECT_EQ(S.ReadUInt8(), 0x01);

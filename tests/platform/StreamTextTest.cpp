@@ -8,9 +8,13 @@
 namespace vex {
 namespace {
 
-std::string Normalised(const std::string& Text) { return ObjectBinaryToText(ObjectTextToBinary(Text)); }
+std::string Normalised(const std::string& Text) {
+  return ObjectBinaryToText(ObjectTextToBinary(Text));
+}
 
-std::string Object(const std::string& Body) { return "object A: TX\n" + Body + "end\n"; }
+std::string Object(const std::string& Body) {
+  return "object A: TX\n" + Body + "end\n";
+}
 
 TEST(StreamText, EachValueSyntaxReadsAndIsWrittenBackInItsPlainForm) {
   struct TCase {
@@ -60,7 +64,8 @@ TEST(StreamText, EachValueSyntaxReadsAndIsWrittenBackInItsPlainForm) {
       {"V = {}", "V = {}"},
       {"V = { 0a 1B\n 2c }", "V = {\n    0A1B2C}"},
       {"V = <>", "V = <>"},
-      {"V = < item end item [2] X = 1 end >", "V = <\n    item\n    end\n    item [2]\n      X = 1\n    end>"},
+      {"V = < item end item [2] X = 1 end >",
+       "V = <\n    item\n    end\n    item [2]\n      X = 1\n    end>"},
   };
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Text);
@@ -153,9 +158,9 @@ TEST(StreamText, TextThatCannotBeParsedNamesItsLine) {
 TEST(StreamText, NamesTheTextFormCannotShowAreRefused) {
   // Binary streams may carry any bytes in names; the text form shows only identifiers.
   const std::string Cases[] = {
-      std::string("TPF0\x04T X \x00\x00\x00", 11),           // class name with spaces
-      std::string("TPF0\x02TX\x01-\x00\x00", 10),            // component name
-      std::string("TPF0\x02TX\x00\x02V.\x02\x01\x00\x00", 14),  // property path ending in a dot
+      std::string("TPF0\x04T X \x00\x00\x00", 11),                 // class name with spaces
+      std::string("TPF0\x02TX\x01-\x00\x00", 10),                  // component name
+      std::string("TPF0\x02TX\x00\x02V.\x02\x01\x00\x00", 14),     // property path ending in a dot
       std::string("TPF0\x02TX\x00\x01V\x07\x01\x31\x00\x00", 14),  // identifier value "1"
       // Values the reader refuses have no text either (an unnormal extended, broken UTF-8).
       std::string("TPF0\x02TX\x00\x01V\x05\0\0\0\0\0\0\0\x40\xFF\x3F\x00\x00", 23),
