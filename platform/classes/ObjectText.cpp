@@ -51,10 +51,16 @@ std::string FloatText(double V) {
 // A currency value is an integer count of ten-thousandths: shown exactly, as a decimal.
 std::string CurrencyText(int64_t Scaled) {
   uint64_t U = Scaled < 0 ? 0 - static_cast<uint64_t>(Scaled) : static_cast<uint64_t>(Scaled);
-  std::string Frac = std::to_string(U % 10000);
-  Frac.insert(0, 4 - Frac.size(), '0');
-  while (Frac.size() > 1 && Frac.back() == '0') Frac.pop_back();
-  return (Scaled < 0 ? "-" : "") + std::to_string(U / 10000) + "." + Frac;
+  char Frac[5];
+  uint64_t F = U % 10000;
+  for (int i = 3; i >= 0; --i, F /= 10) Frac[i] = static_cast<char>('0' + F % 10);
+  int Len = 4;
+  while (Len > 1 && Frac[Len - 1] == '0') --Len;
+  std::string Out = Scaled < 0 ? "-" : "";
+  Out += std::to_string(U / 10000);
+  Out += '.';
+  Out.append(Frac, static_cast<size_t>(Len));
+  return Out;
 }
 
 std::string QuoteString(std::string_view S) {
