@@ -74,10 +74,27 @@ void TComponent::ValidateRename(TComponent* AComponent, std::string_view CurName
     throw EComponentError(FmtStr("A component named %s already exists", {NewName}));
 }
 
+namespace {
+
+// SameText for component names, which are ASCII identifiers: the same answer without a library
+// call per character. Every component read from a stream looks its name up among all the
+// components of its owner.
+bool SameName(std::string_view A, std::string_view B) noexcept {
+  if (A.size() != B.size()) return false;
+  for (size_t i = 0; i < A.size(); ++i) {
+    unsigned char X = static_cast<unsigned char>(A[i]), Y = static_cast<unsigned char>(B[i]);
+    if (X == Y) continue;
+    if ((X | 0x20) != (Y | 0x20) || (X | 0x20) < 'a' || (X | 0x20) > 'z') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 TComponent* TComponent::FindComponent(std::string_view AName) const {
   if (AName.empty()) return nullptr;
   for (TComponent* C : FComponents)
-    if (SameText(C->FName, AName)) return C;
+    if (SameName(C->FName, AName)) return C;
   return nullptr;
 }
 
@@ -103,12 +120,14 @@ void TComponent::RemoveComponent(TComponent* AComponent) {
 
 void TComponent::InsertIntoList(TComponent* AComponent) {
   FComponents.push_back(AComponent);
+  ++FListChanges;
   AComponent->FOwner = this;
 }
 
 void TComponent::RemoveFromList(TComponent* AComponent) {
   auto It = std::find(FComponents.begin(), FComponents.end(), AComponent);
   if (It != FComponents.end()) FComponents.erase(It);
+  ++FListChanges;
   AComponent->FOwner = nullptr;
 }
 
@@ -159,8 +178,12 @@ void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation == opRemove && AComponent && AComponent->IsDestroying()) RemoveFreeNotification(AComponent);
   // A copy: a component told of the removal may free or take others.
   std::vector<TComponent*> Owned = FComponents;
+  // Only a list that changed meanwhile needs the search (which makes a broadcast to n components
+  // cost n squared, and reading n components into one owner n cubed).
+  const uint64_t Changes = FListChanges;
   for (TComponent* C : Owned)
-    if (C != AComponent && std::find(FComponents.begin(), FComponents.end(), C) != FComponents.end())
+    if (C != AComponent &&
+        (FListChanges == Changes || std::find(FComponents.begin(), FComponents.end(), C) != FComponents.end()))
       C->Notification(AComponent, Operation);
 }
 

@@ -114,6 +114,7 @@ class TComponent : public TPersistent {
 
   TComponent* FOwner = nullptr;
   std::vector<TComponent*> FComponents;     // owned, in insertion order
+  uint64_t FListChanges = 0;                // counts members gained or lost by FComponents
   std::vector<TComponent*> FFreeNotifies;   // components linked for destruction news
   std::string FName;
   intptr_t FTag = 0;

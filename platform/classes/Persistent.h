@@ -17,6 +17,9 @@ namespace vex {
 class TObject;
 class TComponent;
 class TPersistent;
+class TFiler;
+class TReader;
+class TWriter;
 struct TPropInfo;
 template <class C>
 class TPropertyBuilder;
@@ -94,9 +97,16 @@ class TPersistent : public TObject {
 
  protected:
   virtual void AssignTo(TPersistent* Dest) const;
+  // Declares extra stream entries besides the published properties, with TFiler's
+  // DefineProperty and DefineBinaryProperty. Overrides call the inherited one first.
+  virtual void DefineProperties(TFiler&) {}
   // The object that owns this one for naming purposes, or nullptr.
   virtual TPersistent* GetOwner() const { return nullptr; }
   [[noreturn]] void AssignError(const TPersistent* Source) const;
+
+  // The stream reader and writer ask for the extra entries.
+  friend class TReader;
+  friend class TWriter;
 };
 
 // Raised for errors of the component model (names, class registry, properties).
