@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -66,6 +67,7 @@ class TValueArray {
     Reallocate(Next < Needed ? Needed : Next);
   }
   void Reallocate(size_t N) {
+    if (N > SIZE_MAX / sizeof(double)) throw std::bad_alloc();
     auto* P = static_cast<double*>(std::realloc(FData, N * sizeof(double)));
     if (!P) throw std::bad_alloc();
     FData = P;

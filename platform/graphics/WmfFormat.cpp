@@ -509,6 +509,14 @@ struct TObject {
   TBrushData Brush;
   TFontData Font;
   QRegion Region;  // logical units
+  // Field by field: assigning a braced temporary trips a false uninitialised-use warning of GCC 12.
+  void Reset(TKind K = okNone) {
+    Kind = K;
+    Pen = TPenData();
+    Brush = TBrushData();
+    Font = TFontData();
+    Region = QRegion();
+  }
 };
 
 class TWmfReader {
@@ -569,8 +577,7 @@ TObject& TWmfReader::Create(TObject::TKind Kind) {
   if (Free == FObjects.end())
     Fail(FmtStr("%s creates more objects than the %s the header declares",
                 {Where(), IntToStr(static_cast<int64_t>(FObjects.size()))}));
-  *Free = {};
-  Free->Kind = Kind;
+  Free->Reset(Kind);
   return *Free;
 }
 
@@ -874,7 +881,7 @@ void TWmfReader::Dispatch(TByteReader& R) {
       break;
     }
     case META_DELETEOBJECT:
-      Existing(R.U16()) = {};
+      Existing(R.U16()).Reset();
       break;
     case META_SETBKCOLOR:
       S.BkColor = FromColorRef(R.U32());
@@ -1019,7 +1026,8 @@ TPicture TWmfReader::Read(std::span<const uint8_t> Bytes) {
   FB->S.WindowOrg = Frame->TopLeft();
   FB->S.WindowExt = {Frame->Width() == 0 ? 1 : Frame->Width(), Frame->Height() == 0 ? 1 : Frame->Height()};
   FB->S.ViewportExt = {Out.Info.Width, Out.Info.Height};
-  FObjects.assign(Objects, TObject{});
+  FObjects.clear();
+  FObjects.resize(Objects);
   Walk([&](TByteReader& R) { Dispatch(R); });
   Out.Records = FB->Take();
   return Out;
