@@ -591,7 +591,8 @@ void TChartSeries::CalcVisibleRange() {
   if (First >= N) return;
   FirstVisibleIndex = First;
   double V1 = Axis->CalcPosPoint(FarEdge);
-  if (!(L.Last() > V1)) {
+  // A NaN last value (a null point) takes the search, which never counts NaN as past the edge.
+  if (L.Last() <= V1) {
     LastVisibleIndex = N - 1;
     return;
   }

@@ -2,6 +2,7 @@
 // legend symbols, click events and the visible range after points are deleted.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "engine/AxisPanel.h"
@@ -32,6 +33,8 @@ class TRecordingSeries : public TChartSeries {
  public:
   using TChartSeries::TChartSeries;
   std::vector<int> Drawn;
+  bool Forward = true;
+  bool DrawValuesForward() const override { return Forward; }
   void DrawValue(int ValueIndex) override {
     CalcXPos(ValueIndex);  // reads the point: must stay inside the data
     Drawn.push_back(ValueIndex);
@@ -130,6 +133,57 @@ TEST_F(SeriesDraw, UnclippedUnorderedAndEmptySeriesHaveWholeOrNoRanges) {
   EXPECT_EQ(S->LastVisibleIndex, 9);
 }
 
+TEST_F(SeriesDraw, VisibleRangeStaysSaneOnDegenerateAxesAndData) {
+  auto* S = NewSeries();
+  for (int I = 0; I < 10; ++I) S->AddXY(I, 1);
+  S->AddXY(std::numeric_limits<double>::quiet_NaN(), 1);
+  Chart.PlotRect = {0, 0, 400, 300};
+  struct {
+    double Min, Max;
+    int Start, End;
+  } const Axes[] = {
+      {5, 5, 0, 400},       // no value range
+      {2, 6, 0, 0},         // no pixels
+      {-1e300, 1e300, 0, 400},
+      {4, 4 + 1e-300, 0, 400},
+      {std::numeric_limits<double>::quiet_NaN(), 3, 0, 400},
+  };
+  for (const auto& A : Axes) {
+    SCOPED_TRACE(testing::Message() << A.Min << ".." << A.Max << " over " << A.Start << ".." << A.End);
+    SetAxis(Chart.BottomAxis(), A.Min, A.Max, A.Start, A.End);
+    for (bool Keep : {false, true}) {
+      S->KeepPointBeyondEdge = Keep;
+      S->CalcVisibleRange();
+      EXPECT_GE(S->FirstVisibleIndex, -1);
+      EXPECT_LT(S->FirstVisibleIndex, S->Count());
+      EXPECT_GE(S->LastVisibleIndex, -1);
+      EXPECT_LT(S->LastVisibleIndex, S->Count());
+      if (S->FirstVisibleIndex == -1) {
+        EXPECT_EQ(S->LastVisibleIndex, -1);
+      }
+      EXPECT_GE(S->LastVisibleIndex, S->FirstVisibleIndex - 1);
+    }
+  }
+  SetAxis(Chart.BottomAxis(), 5, 5, 0, 400);
+  S->KeepPointBeyondEdge = false;
+  S->CalcVisibleRange();
+  EXPECT_EQ(S->FirstVisibleIndex, 5);  // the one value the axis shows
+  EXPECT_EQ(S->LastVisibleIndex, 5);
+}
+
+TEST_F(SeriesDraw, TextsOfAMissingPointRaiseAndChangeNothing) {
+  auto* S = NewSeries();
+  S->Add(1, "a");
+  S->Marks()->SetStyle(smsLabelValue);
+  EXPECT_THROW(S->MarkText(1), EListError);
+  EXPECT_THROW(S->MarkText(-1), EListError);
+  EXPECT_THROW(S->PercentText(3, true), EListError);
+  EXPECT_THROW(S->LegendString(1, ltsLeftValue), EListError);
+  EXPECT_EQ(S->Count(), 1);
+  EXPECT_EQ(S->MarkText(0), "a 1");
+  EXPECT_EQ(S->Marks()->Positions().Count(), 0);
+}
+
 TEST_F(SeriesDraw, DrawAllValuesWalksTheRangeInTheSeriesDirection) {
   auto* S = NewSeries<TRecordingSeries>();
   for (int I = 0; I < 10; ++I) S->AddXY(I, 1);
@@ -137,6 +191,10 @@ TEST_F(SeriesDraw, DrawAllValuesWalksTheRangeInTheSeriesDirection) {
   S->LastVisibleIndex = 5;
   S->DrawAllValues();
   EXPECT_EQ(S->Drawn, (std::vector<int>{3, 4, 5}));
+  S->Drawn.clear();
+  S->Forward = false;
+  S->DrawAllValues();
+  EXPECT_EQ(S->Drawn, (std::vector<int>{5, 4, 3}));
   S->Drawn.clear();
   S->FirstVisibleIndex = 0;
   S->LastVisibleIndex = -1;
