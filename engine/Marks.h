@@ -94,7 +94,8 @@ class TSeriesMarks : public TPersistent {
   void ClearPositions() { FPositions.Clear(); }
   // Draws one mark on the chart's canvas: the arrow, the box and the text, centred line by line.
   // Position is first resolved against the stored one (a pinned position wins).
-  void DrawMarkItem(int ValueIndex, TColor PointColor, TSeriesMarkPosition& Position, const std::string& Text);
+  void DrawMarkItem(int ValueIndex, TColor PointColor, TSeriesMarkPosition& Position,
+                    const std::string& Text);
   // Copies Visible, Font, Style, Frame, Arrow, Clip, BackColor, Transparent and ArrowLength.
   void Assign(const TPersistent* Source) override;
 

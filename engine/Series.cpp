@@ -492,8 +492,10 @@ void TChartSeries::DrawAllMarks() {
     std::string Text = MarkText(I);
     if (Text.empty()) continue;
     FParentChart->AssignCanvasFont(*FMarks->Font());
-    if (FParentChart->View3D())
-      C.Font()->SetSize(std::max(1, RoundInt(FMarks->Font()->Size() * FParentChart->View3DOptions()->Zoom() / 100.0)));
+    if (FParentChart->View3D()) {
+      int Zoom = FParentChart->View3DOptions()->Zoom();
+      C.Font()->SetSize(std::max(1, RoundInt(FMarks->Font()->Size() * Zoom / 100.0)));
+    }
     int W = C.TextWidth("W"), TextWidth = 0, Lines = 0;
     for (const std::string& Line : SplitMarkText(Text)) {
       TextWidth = std::max(TextWidth, C.TextWidth(Line));
@@ -522,7 +524,9 @@ TChartAxis* TChartSeries::HorizChartAxis() const {
   return FParentChart ? FParentChart->SeriesHorizAxis(this) : nullptr;
 }
 
-TChartAxis* TChartSeries::VertChartAxis() const { return FParentChart ? FParentChart->SeriesVertAxis(this) : nullptr; }
+TChartAxis* TChartSeries::VertChartAxis() const {
+  return FParentChart ? FParentChart->SeriesVertAxis(this) : nullptr;
+}
 
 int TChartSeries::XValueToPos(double Value) const {
   TChartAxis* A = HorizChartAxis();

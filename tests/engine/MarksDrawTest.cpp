@@ -105,7 +105,7 @@ TEST_F(MarksDraw, TransparentAndFramelessBoxes) {
   } const Cases[] = {
       {false, true, 1, bsSolid, psSolid, 90},
       {false, false, 1, bsSolid, psClear, 91},
-      {true, true, 1, bsClear, psSolid, 90},  // an outline only
+      {true, true, 1, bsClear, psSolid, 90},   // an outline only
       {true, false, 0, bsClear, psClear, 91},  // arrow and text only
   };
   S->AddXY(5, 50, "AB");
@@ -131,8 +131,8 @@ TEST_F(MarksDraw, ArrowOfThePointOrBackgroundColourIsRedrawnVisibly) {
     TColor Arrow, Point, Chart, Drawn;
   } const Cases[] = {
       {clRed, clGreen, clBtnFace, clRed},
-      {clGreen, clGreen, clBtnFace, clBlack},  // the point's colour
-      {clGreen, clGreen, clBlack, clWhite},    // ... on a black chart
+      {clGreen, clGreen, clBtnFace, clBlack},    // the point's colour
+      {clGreen, clGreen, clBlack, clWhite},      // ... on a black chart
       {clBtnFace, clGreen, clBtnFace, clBlack},  // the chart's colour
       {clBlack, clGreen, clBlack, clWhite},
       {clWhite, clGreen, clBtnFace, clWhite},  // the default white arrow

@@ -18,7 +18,9 @@ class TDrawChart : public TCustomAxisPanel {
   using TCustomAxisPanel::TCustomAxisPanel;
   void DrawContents(const TRect&) override {}
   bool IsUnusedSeriesColor(TColor, bool) const override { return true; }
-  std::string MarkLegendText(const TChartSeries*, int Index) const override { return "item " + IntToStr(Index); }
+  std::string MarkLegendText(const TChartSeries*, int Index) const override {
+    return "item " + IntToStr(Index);
+  }
 };
 
 // A horizontal series: X is the value, Y the position.
@@ -77,16 +79,17 @@ TEST_F(SeriesDraw, VisibleRangeFollowsThePlotEdgesOnTheHorizontalAxis) {
       {2.5, 6.5, false, true, 3, 7},   // lines reach the first point past the far edge
       {2.5, 6.5, true, false, 3, 6},   // inverted: the near edge is on the right
       {2.5, 6.5, true, true, 3, 7},
-      {3, 6, false, false, 3, 6},      // points exactly on the edges are kept
+      {3, 6, false, false, 3, 6},  // points exactly on the edges are kept
       {3, 6, false, true, 3, 6},
-      {-5, -1, false, false, 0, -1},   // all data beyond the far edge: hooks run, nothing is drawn
+      {-5, -1, false, false, 0, -1},  // all data beyond the far edge: hooks run, nothing is drawn
       {-5, -1, false, true, 0, 0},
       {20, 30, false, false, -1, -1},  // all data before the near edge: skipped
       {-1, 20, false, false, 0, 9},
       {9, 9.5, false, false, 9, 9},
   };
   for (const TRangeCase& C : Cases) {
-    SCOPED_TRACE(testing::Message() << C.Min << ".." << C.Max << " inverted " << C.Inverted << " keep " << C.Keep);
+    SCOPED_TRACE(testing::Message() << C.Min << ".." << C.Max << " inverted " << C.Inverted << " keep "
+                                    << C.Keep);
     SetAxis(Chart.BottomAxis(), C.Min, C.Max, 0, 400, C.Inverted);
     S->KeepPointBeyondEdge = C.Keep;
     S->CalcVisibleRange();
@@ -142,8 +145,8 @@ TEST_F(SeriesDraw, VisibleRangeStaysSaneOnDegenerateAxesAndData) {
     double Min, Max;
     int Start, End;
   } const Axes[] = {
-      {5, 5, 0, 400},       // no value range
-      {2, 6, 0, 0},         // no pixels
+      {5, 5, 0, 400},  // no value range
+      {2, 6, 0, 0},    // no pixels
       {-1e300, 1e300, 0, 400},
       {4, 4 + 1e-300, 0, 400},
       {std::numeric_limits<double>::quiet_NaN(), 3, 0, 400},
@@ -388,11 +391,9 @@ TEST_F(SeriesDraw, ClickEventsAndTheSkipFlag) {
     bool Double, HasClick, HasDblClick;
     int Clicks, DblClicks;
   } const Cases[] = {
-      {false, true, true, 1, 0},
-      {true, true, true, 0, 1},
+      {false, true, true, 1, 0},  {true, true, true, 0, 1},
       {true, true, false, 1, 0},  // a double click without its own handler is a click
-      {false, false, true, 0, 0},
-      {true, false, false, 0, 0},
+      {false, false, true, 0, 0}, {true, false, false, 0, 0},
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(testing::Message() << C.Double << C.HasClick << C.HasDblClick);
