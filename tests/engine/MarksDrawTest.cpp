@@ -23,6 +23,7 @@ class MarksDraw : public ::testing::Test {
  protected:
   void SetUp() override {
     Rec.SetFixedFontMetrics(true);
+    Chart.SetView3D(false);
     Chart.BottomAxis()->Maximum = 10;
     Chart.BottomAxis()->IEndPos = 100;
     Chart.LeftAxis()->Maximum = 100;
@@ -228,6 +229,7 @@ TEST_F(MarksDraw, InThreeDimensionsTheFontZoomsAndTheBoxFollowsTheProjectedArrow
   TVexCanvas3D* C = Chart.Canvas();
   TPoint End = C->ProjectPoint(50, 100, 10);
   TPoint Shift{End.X - 50, End.Y - 100};
+  ASSERT_NE(Shift, (TPoint{0, 0}));
   // 6 points zoomed to 9: 12 pixels high, characters 7 wide, lines 15 high.
   auto T = Texts();
   ASSERT_EQ(T.size(), 1u);

@@ -383,6 +383,22 @@ TEST_F(SeriesDraw, FirstOfZOrderAmongActiveSeries) {
   EXPECT_TRUE(B->IsFirstOfZOrder());
 }
 
+TEST_F(SeriesDraw, ZOrderCountsUpOnlyInThreeDimensions) {
+  auto* A = NewSeries();
+  auto* B = NewSeries();
+  A->ZOrder = B->ZOrder = 7;
+  Chart.SetView3D(false);
+  A->CalcZOrder();
+  EXPECT_EQ(A->ZOrder, 0);
+  EXPECT_EQ(Chart.TopZOrder, 0);
+  Chart.SetView3D(true);
+  A->CalcZOrder();
+  B->CalcZOrder();
+  EXPECT_EQ(A->ZOrder, 1);
+  EXPECT_EQ(B->ZOrder, 2);
+  EXPECT_EQ(Chart.TopZOrder, 2);
+}
+
 // ---- clicks ----
 
 TEST_F(SeriesDraw, ClickEventsAndTheSkipFlag) {
