@@ -152,6 +152,13 @@ int TCustomAxisPanel::WidestLabelWidth() {
   return Widest;
 }
 
+int TCustomAxisPanel::WidestMarkWidth() {
+  int Widest = 0;
+  for (TChartSeries* S : FSeriesList)
+    if (S->Active()) Widest = std::max(Widest, S->MaxMarkTextWidth());
+  return Widest;
+}
+
 TChartAxis* TCustomAxisPanel::SeriesHorizAxis(const TChartSeries* Series) const {
   switch (Series->HorizAxis()) {
     case aTopAxis: return FTopAxis.get();

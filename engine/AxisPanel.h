@@ -52,6 +52,8 @@ class TCustomAxisPanel : public TCustomVexPanel {
   std::string LegendSeriesTitle(int Index) const;
   // The widest point label of all series, in the canvas' current font.
   int WidestLabelWidth();
+  // The widest mark text of the active series, in the canvas' current font.
+  int WidestMarkWidth();
 
   // ---- axes ----
   TChartAxis* BottomAxis() const { return FBottomAxis.get(); }

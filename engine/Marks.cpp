@@ -1,13 +1,28 @@
 #include "engine/Marks.h"
 
+#include "engine/AxisPanel.h"
 #include "engine/Series.h"
 #include "panel/ChartFont.h"
+#include "panel/VexProcs.h"
 #include "platform/classes/Properties.h"
 
 namespace vex {
 
 VEX_DEFINE_ENUM(TSeriesMarksStyle, "smsValue", "smsPercent", "smsLabel", "smsLabelPercent", "smsLabelValue",
                 "smsLegend", "smsPercentTotal", "smsLabelPercentTotal", "smsXValue")
+
+std::vector<std::string> SplitMarkText(const std::string& Text) {
+  std::vector<std::string> Lines;
+  size_t Start = 0;
+  for (;;) {
+    size_t End = Text.find(LineSeparator, Start);
+    if (End == std::string::npos) break;
+    Lines.push_back(Text.substr(Start, End - Start));
+    Start = End + 1;
+  }
+  Lines.push_back(Text.substr(Start));
+  return Lines;
+}
 
 void TSeriesMarkPosition::Assign(const TSeriesMarkPosition& Source) {
   ArrowStart = Source.ArrowStart;
@@ -117,6 +132,64 @@ void TSeriesMarks::ResolvePosition(int ValueIndex, TSeriesMarkPosition& Position
     Position.Assign(Stored);
   else
     Stored.Assign(Position);
+}
+
+void TSeriesMarks::DrawMarkItem(int ValueIndex, TColor PointColor, TSeriesMarkPosition& Position,
+                                const std::string& Text) {
+  TCustomAxisPanel* Chart = FParent ? FParent->ParentChart() : nullptr;
+  if (!Chart || !Chart->Canvas()->ReferenceCanvas()) return;
+  TVexCanvas3D& C = *Chart->Canvas();
+  ResolvePosition(ValueIndex, Position);
+  const bool Is3D = Chart->View3D();
+  const bool TextInDepth = Is3D && C.CanDrawText3D();
+
+  if (FArrow->Visible()) {
+    C.AssignVisiblePen(*FArrow);
+    C.Brush()->SetStyle(bsClear);
+    // An arrow of the point's or the background's colour would not be seen.
+    TColor Back = Chart->Color();
+    if (C.Pen()->Color() == PointColor || C.Pen()->Color() == Back)
+      C.Pen()->SetColor(Back == clBlack ? clWhite : clBlack);
+    if (Is3D) {
+      C.MoveTo3D(Position.ArrowStart.X, Position.ArrowStart.Y, DepthPosition);
+      C.LineTo3D(Position.ArrowEnd.X, Position.ArrowEnd.Y, DepthPosition);
+    } else {
+      C.MoveTo(Position.ArrowStart.X, Position.ArrowStart.Y);
+      C.LineTo(Position.ArrowEnd.X, Position.ArrowEnd.Y);
+    }
+  }
+
+  if (Is3D && !TextInDepth) {
+    // The box is drawn flat: it follows the projected arrow end, keeping its offset from it.
+    TPoint P = C.ProjectPoint(Position.ArrowEnd.X, Position.ArrowEnd.Y, DepthPosition);
+    Position.BoxTopLeft.X += P.X - Position.ArrowEnd.X;
+    Position.BoxTopLeft.Y += P.Y - Position.ArrowEnd.Y;
+  }
+
+  if (FFrame->Visible() || !FTransparent) {
+    C.Brush()->SetColor(FBackColor);
+    C.Brush()->SetStyle(FTransparent ? bsClear : bsSolid);
+    C.AssignVisiblePen(*FFrame);
+    if (TextInDepth)
+      C.RectAtDepth(Position.Bounds(), DepthPosition + 1);
+    else
+      C.Rectangle(Position.Bounds());
+    // The text starts inside the outline.
+    if (FFrame->Visible()) Position.BoxTopLeft.Y += FFrame->Width();
+  }
+
+  C.Brush()->SetStyle(bsClear);
+  C.SetTextAlign(TA_CENTER | TA_TOP);
+  int X = Position.BoxTopLeft.X + Position.Width / 2, Y = Position.BoxTopLeft.Y;
+  int LineHeight = C.FontHeight();
+  for (const std::string& Line : SplitMarkText(Text)) {
+    if (TextInDepth)
+      C.Text3D(X, Y, DepthPosition, Line);
+    else
+      C.TextOut(X, Y, Line);
+    Y += LineHeight;
+  }
+  C.SetTextAlign(TA_LEFT | TA_TOP);
 }
 
 void TSeriesMarks::Assign(const TPersistent* Source) {

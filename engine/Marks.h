@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "canvas/ChartPen.h"
@@ -19,6 +20,9 @@ enum TSeriesMarksStyle {
   smsLabelPercentTotal, smsXValue
 };
 VEX_DECLARE_ENUM(TSeriesMarksStyle)
+
+// The lines of a mark text, split at the library's line separator (one line when there is none).
+std::vector<std::string> SplitMarkText(const std::string& Text);
 
 class TSeriesMarkPosition {
  public:
@@ -88,6 +92,10 @@ class TSeriesMarks : public TPersistent {
   // The pinned position replaces the computed one; otherwise the computed one is remembered.
   void ResolvePosition(int ValueIndex, TSeriesMarkPosition& Position);
   void ClearPositions() { FPositions.Clear(); }
+  // Draws one mark on the chart's canvas: the arrow, the box and the text, centred line by line.
+  // Position is first resolved against the stored one (a pinned position wins).
+  void DrawMarkItem(int ValueIndex, TColor PointColor, TSeriesMarkPosition& Position,
+                    const std::string& Text);
   // Copies Visible, Font, Style, Frame, Arrow, Clip, BackColor, Transparent and ArrowLength.
   void Assign(const TPersistent* Source) override;
 

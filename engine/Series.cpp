@@ -157,6 +157,12 @@ void TChartSeries::Delete(int ValueIndex) {
   if (ValueIndex < static_cast<int>(FPointColors.size())) FPointColors.erase(FPointColors.begin() + ValueIndex);
   if (ValueIndex < static_cast<int>(FPointLabels.size())) FPointLabels.erase(FPointLabels.begin() + ValueIndex);
   FMarks->Positions().Delete(ValueIndex);
+  // Hit tests run on the last drawing's visible range: keep it inside the data.
+  int N = Count();
+  if (FirstVisibleIndex >= N)
+    FirstVisibleIndex = LastVisibleIndex = -1;
+  else
+    LastVisibleIndex = std::min(LastVisibleIndex, N - 1);
   NotifyDependents(dnDelete, ValueIndex);
   Repaint();
 }
@@ -378,15 +384,17 @@ void TChartSeries::DoBeforeDrawValues() {
 }
 
 void TChartSeries::DrawAllValues() {
-  if (FirstVisibleIndex < 0 || LastVisibleIndex < FirstVisibleIndex) return;
+  // The range may be older than the data (a point deleted since): never reach past the last point.
+  int First = std::max(0, FirstVisibleIndex), Last = std::min(LastVisibleIndex, Count() - 1);
+  if (FirstVisibleIndex < 0 || Last < First) return;
   if (DrawValuesForward())
-    for (int I = FirstVisibleIndex; I <= LastVisibleIndex; ++I) DrawValue(I);
+    for (int I = First; I <= Last; ++I) DrawValue(I);
   else
-    for (int I = LastVisibleIndex; I >= FirstVisibleIndex; --I) DrawValue(I);
+    for (int I = Last; I >= First; --I) DrawValue(I);
 }
 
-void TChartSeries::DrawMark(int ValueIndex, const std::string&, TSeriesMarkPosition& Position) {
-  FMarks->ResolvePosition(ValueIndex, Position);
+void TChartSeries::DrawMark(int ValueIndex, const std::string& Text, TSeriesMarkPosition& Position) {
+  FMarks->DrawMarkItem(ValueIndex, GetValueColor(ValueIndex), Position, Text);
 }
 
 bool TChartSeries::MoreSameZOrder() const {
@@ -407,8 +415,10 @@ bool TChartSeries::AssociatedToAxis(const TCustomChartAxis* Axis) const {
 
 std::string TChartSeries::LegendString(int Item, TLegendTextStyle TextStyle) const {
   int I = LegendToValueIndex(Item);
+  if (TextStyle == ltsXValue) return XValueLabelText(GetxValue(I));
   std::string T = GetXLabel(I);
   if (TextStyle == ltsPlain) return T;
+  // Signed: a negative point shows a negative share in the legend (marks show its size).
   double V = GetMarkValue(I), A = MandatoryValueList()->AbsTotal();
   double P = A == 0 ? 100 : V * 100 / A;
   std::string VT = FormatFloat(FValueFormat, V), PT = FormatFloat(FPercentFormat, P);
@@ -417,20 +427,193 @@ std::string TChartSeries::LegendString(int Item, TLegendTextStyle TextStyle) con
     case ltsRightValue: return T + " " + VT;
     case ltsLeftPercent: return PT + " " + T;
     case ltsRightPercent: return T + " " + PT;
-    case ltsXValue: return FormatFloat(FValueFormat, GetxValue(I));
-    case ltsPlain: break;
+    case ltsPlain:
+    case ltsXValue: break;
   }
   return T;
 }
 
-int TChartSeries::CalcXPos(int ValueIndex) const {
-  TChartAxis* A = FParentChart ? FParentChart->SeriesHorizAxis(this) : nullptr;
-  return A ? A->CalcPosValue(GetxValue(ValueIndex)) : 0;
+std::string TChartSeries::XValueLabelText(double Value) const {
+  // The one place that formats X values for legends and marks; it takes the horizontal axis' own
+  // label text once the axes format their labels.
+  return FormatFloat(FValueFormat, Value);
 }
 
-int TChartSeries::CalcYPos(int ValueIndex) const {
-  TChartAxis* A = FParentChart ? FParentChart->SeriesVertAxis(this) : nullptr;
-  return A ? A->CalcPosValue(GetyValue(ValueIndex)) : 0;
+std::string TChartSeries::PercentText(int ValueIndex, bool WithTotal) const {
+  double A = MandatoryValueList()->AbsTotal();
+  double P = A == 0 ? 100 : std::fabs(GetMarkValue(ValueIndex)) * 100 / A;
+  std::string Text = FormatFloat(FPercentFormat, P);
+  if (WithTotal) Text = FmtStr("%s of %s", {Text, FormatFloat(FValueFormat, A)});
+  return Text;
+}
+
+std::string TChartSeries::MarkText(int ValueIndex) {
+  auto ValueText = [&] { return FormatFloat(FValueFormat, GetMarkValue(ValueIndex)); };
+  auto LabelText = [&] {
+    std::string L = GetXLabel(ValueIndex);
+    return L.empty() ? ValueText() : L;
+  };
+  std::string Text;
+  switch (FMarks->Style()) {
+    case smsValue: Text = ValueText(); break;
+    case smsPercent: Text = PercentText(ValueIndex, false); break;
+    case smsLabel: Text = LabelText(); break;
+    case smsLabelPercent: Text = LabelText() + " " + PercentText(ValueIndex, false); break;
+    case smsLabelValue: Text = LabelText() + " " + ValueText(); break;
+    case smsLegend:
+      if (FParentChart) Text = FParentChart->MarkLegendText(this, ValueIndex);
+      break;
+    case smsPercentTotal: Text = PercentText(ValueIndex, true); break;
+    case smsLabelPercentTotal: Text = LabelText() + " " + PercentText(ValueIndex, true); break;
+    case smsXValue: Text = XValueLabelText(GetxValue(ValueIndex)); break;
+  }
+  if (OnGetMarkText) OnGetMarkText(this, ValueIndex, Text);
+  return Text;
+}
+
+int TChartSeries::MaxMarkTextWidth() {
+  if (!FParentChart || !FParentChart->Canvas()->ReferenceCanvas()) return 0;
+  TVexCanvas3D& C = *FParentChart->Canvas();
+  int Widest = 0;
+  // A multi-line mark is as wide as its widest line.
+  for (int I = 0; I < Count(); ++I)
+    for (const std::string& Line : SplitMarkText(MarkText(I))) Widest = std::max(Widest, C.TextWidth(Line));
+  return Widest;
+}
+
+void TChartSeries::DrawAllMarks() {
+  if (!FParentChart || !FParentChart->Canvas()->ReferenceCanvas()) return;
+  TVexCanvas3D& C = *FParentChart->Canvas();
+  int First = std::max(0, FirstVisibleIndex), Last = std::min(LastVisibleIndex, Count() - 1);
+  if (FirstVisibleIndex < 0) return;
+  TSeriesMarkPosition Position;
+  for (int I = First; I <= Last; ++I) {
+    if (GetValueColor(I) == clNone) continue;
+    std::string Text = MarkText(I);
+    if (Text.empty()) continue;
+    FParentChart->AssignCanvasFont(*FMarks->Font());
+    if (FParentChart->View3D()) {
+      int Zoom = FParentChart->View3DOptions()->Zoom();
+      C.Font()->SetSize(std::max(1, RoundInt(FMarks->Font()->Size() * Zoom / 100.0)));
+    }
+    int W = C.TextWidth("W"), TextWidth = 0, Lines = 0;
+    for (const std::string& Line : SplitMarkText(Text)) {
+      TextWidth = std::max(TextWidth, C.TextWidth(Line));
+      ++Lines;
+    }
+    int Width = TextWidth + W, Height = Lines * C.FontHeight();
+    C.AssignVisiblePen(*FMarks->Frame());
+    if (FMarks->Frame()->Visible()) {
+      Width += 2 * FMarks->Frame()->Width();
+      Height += 2 * FMarks->Frame()->Width();
+    }
+    TPoint P{CalcXPos(I), CalcYPos(I)};
+    Position.ArrowStart = Position.ArrowEnd = P;
+    Position.BoxTopLeft = {P.X - Width / 2, P.Y - Height + 1};
+    Position.Width = Width;
+    Position.Height = Height;
+    DrawMark(I, Text, Position);
+  }
+}
+
+int TChartSeries::CalcXPos(int ValueIndex) const { return XValueToPos(GetxValue(ValueIndex)); }
+
+int TChartSeries::CalcYPos(int ValueIndex) const { return YValueToPos(GetyValue(ValueIndex)); }
+
+TChartAxis* TChartSeries::HorizChartAxis() const {
+  return FParentChart ? FParentChart->SeriesHorizAxis(this) : nullptr;
+}
+
+TChartAxis* TChartSeries::VertChartAxis() const {
+  return FParentChart ? FParentChart->SeriesVertAxis(this) : nullptr;
+}
+
+int TChartSeries::XValueToPos(double Value) const {
+  TChartAxis* A = HorizChartAxis();
+  return A ? A->CalcPosValue(Value) : 0;
+}
+
+int TChartSeries::YValueToPos(double Value) const {
+  TChartAxis* A = VertChartAxis();
+  return A ? A->CalcPosValue(Value) : 0;
+}
+
+double TChartSeries::XPosToValue(int Pos) const {
+  TChartAxis* A = HorizChartAxis();
+  return A ? A->CalcPosPoint(Pos) : 0;
+}
+
+int TChartSeries::XValueToSize(double Value) const {
+  TChartAxis* A = HorizChartAxis();
+  return A ? A->CalcSizeValue(Value) : 0;
+}
+
+int TChartSeries::YValueToSize(double Value) const {
+  TChartAxis* A = VertChartAxis();
+  return A ? A->CalcSizeValue(Value) : 0;
+}
+
+namespace {
+
+// The first index from From on whose value is >= V (the list ascends); Count when there is none.
+int FirstAtOrAbove(const TChartValueList& L, int From, double V) {
+  int Low = From, High = L.Count();
+  while (Low < High) {
+    int Mid = Low + (High - Low) / 2;
+    if (L.Value(Mid) >= V)
+      High = Mid;
+    else
+      Low = Mid + 1;
+  }
+  return Low;
+}
+
+}  // namespace
+
+void TChartSeries::CalcVisibleRange() {
+  FirstVisibleIndex = LastVisibleIndex = -1;
+  int N = Count();
+  if (N == 0) return;
+  const TChartValueList& L = *PositionValueList();
+  TChartAxis* Axis = IsYMandatory() ? HorizChartAxis() : VertChartAxis();
+  if (!ClipToAxisRange || L.Order() == loNone || !Axis) {
+    FirstVisibleIndex = 0;
+    LastVisibleIndex = N - 1;
+    return;
+  }
+  const TRect& R = FParentChart->PlotRect;
+  int NearEdge, FarEdge;
+  if (IsYMandatory()) {
+    NearEdge = Axis->Inverted ? R.Right : R.Left;
+    FarEdge = Axis->Inverted ? R.Left : R.Right;
+  } else {
+    NearEdge = Axis->Inverted ? R.Top : R.Bottom;
+    FarEdge = Axis->Inverted ? R.Bottom : R.Top;
+  }
+  double V0 = Axis->CalcPosPoint(NearEdge);
+  int First = FirstAtOrAbove(L, 0, V0);
+  if (First >= N) return;
+  FirstVisibleIndex = First;
+  double V1 = Axis->CalcPosPoint(FarEdge);
+  // A NaN last value (a null point) takes the search, which never counts NaN as past the edge.
+  if (L.Last() <= V1) {
+    LastVisibleIndex = N - 1;
+    return;
+  }
+  int Last = std::min(FirstAtOrAbove(L, First, V1), N - 1);
+  // The point on the far edge is kept; the first one past it only for lines drawn to it.
+  if (!KeepPointBeyondEdge && L.Value(Last) > V1) --Last;
+  LastVisibleIndex = Last;
+}
+
+bool TChartSeries::IsFirstOfZOrder() const {
+  if (!FActive) return false;
+  if (!FParentChart) return true;
+  for (TChartSeries* S : FParentChart->SeriesList()) {
+    if (S == this) return true;
+    if (S->Active() && S->ZOrder == ZOrder) return false;
+  }
+  return true;
 }
 
 void TChartSeries::CalcZOrder() {
@@ -444,16 +627,18 @@ void TChartSeries::CalcZOrder() {
 
 bool TChartSeries::DoSeriesClick(TChartSeries* Sender, int ValueIndex, TMouseButton Button, TShiftState Shift, int X,
                                  int Y) {
-  bool Ran = false;
-  if (Shift.Contains(ssDouble) && OnDblClick) {
-    Ran = true;
-    OnDblClick(Sender, ValueIndex, Button, Shift, X, Y);
-  } else if (OnClick) {
-    Ran = true;
-    OnClick(Sender, ValueIndex, Button, Shift, X, Y);
-  }
-  if (FParentChart) FParentChart->SkipMouseAction = Ran;
-  return Ran;
+  if (FParentChart) FParentChart->SkipMouseAction = false;
+  // A double click without a double-click handler is a click.
+  const TSeriesClick* Handler = nullptr;
+  if (Shift.Contains(ssDouble) && OnDblClick)
+    Handler = &OnDblClick;
+  else if (OnClick)
+    Handler = &OnClick;
+  if (!Handler) return false;
+  // Set before the call: the handler may show a dialog, and the chart must not act on the mouse.
+  if (FParentChart) FParentChart->SkipMouseAction = true;
+  (*Handler)(Sender, ValueIndex, Button, Shift, X, Y);
+  return true;
 }
 
 void TChartSeries::DrawLegend(int ValueIndex, const TRect& R) {

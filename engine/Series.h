@@ -215,6 +215,39 @@ class TChartSeries : public TComponent {
   virtual void GetBitmapEditor(TBitmap& Bitmap) const;                              // 71
   virtual void SetParentProperties(bool /*Enable*/) {}                              // 72
 
+  // ---- axes and conversions ----
+  // The axes the series is drawn against: top, a custom one when assigned, else bottom (and right,
+  // a custom one, else left). Null without a parent chart.
+  TChartAxis* HorizChartAxis() const;
+  TChartAxis* VertChartAxis() const;
+  // Value to screen coordinate on those axes (0 without an axis).
+  int XValueToPos(double Value) const;
+  int YValueToPos(double Value) const;
+  // The conversion along the mandatory values: Y for vertical series, X for horizontal ones.
+  int ValueToPos(double Value) const { return IsYMandatory() ? YValueToPos(Value) : XValueToPos(Value); }
+  // Horizontal screen coordinate to value (0 without an axis).
+  double XPosToValue(int Pos) const;
+  // Length in pixels of a span of values.
+  int XValueToSize(double Value) const;
+  int YValueToSize(double Value) const;
+
+  // ---- drawing, legend and marks ----
+  // The range of points the next drawing covers, from the plot rectangle's edges on the axis of
+  // the position values; both -1 when nothing is to be drawn.
+  void CalcVisibleRange();
+  // Active, and no earlier active series of the chart has the same ZOrder.
+  bool IsFirstOfZOrder() const;
+  // Draws the marks of the visible points that have a colour and a non-empty text.
+  void DrawAllMarks();
+  // The text of one point's mark, in the marks' style, after OnGetMarkText.
+  std::string MarkText(int ValueIndex);
+  // The point's share of the absolute total, by its absolute value; WithTotal appends the total.
+  std::string PercentText(int ValueIndex, bool WithTotal) const;
+  // The widest line of any mark text, in the chart canvas' current font (0 without a chart).
+  int MaxMarkTextWidth();
+  // An X value as the horizontal axis shows it.
+  std::string XValueLabelText(double Value) const;
+
   // ---- non-virtual members used throughout ----
   void Repaint();
   std::unique_ptr<TChartPen> CreateChartPen();
