@@ -23,20 +23,43 @@ constexpr double MaxLabelQuotient = 2147483647.0;
 // range of double; the bound only guards against a loop that a rounding quirk keeps alive.
 constexpr int MaxStepPasses = 4096;
 
-// The next step of the 1-2-5 sequence above X (X > 0 and finite).
-double NextNiceStep(double X) {
-  double Scale = 1;
-  while (X >= 10) {
-    X /= 10;
-    Scale *= 10;
+// A step of the 1-2-5 sequence as mantissa and decimal exponent: climbing it is constant work
+// whatever the magnitude, and each step is one correctly rounded power of ten times 1, 2 or 5
+// rather than the drift of repeated multiplications.
+struct TNiceStep {
+  int Mantissa = 1;  // 1, 2 or 5
+  int Exponent = 0;
+
+  static double Pow10(int E) {
+    static constexpr double Exact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (E >= 0 && E <= 22) return Exact[E];
+    if (E < 0 && E >= -22) return 1 / Exact[-E];
+    return std::pow(10.0, E);
   }
-  while (X < 1) {
-    X *= 10;
-    Scale /= 10;
+  double Value() const { return Mantissa * Pow10(Exponent); }
+  void Next() {
+    if (Mantissa == 1)
+      Mantissa = 2;
+    else if (Mantissa == 2)
+      Mantissa = 5;
+    else {
+      Mantissa = 1;
+      ++Exponent;
+    }
   }
-  double Base = X < 2 ? 2 : X < 5 ? 5 : 10;
-  return Base * Scale;
-}
+  // The first step of the sequence above X (X > 0 and finite): 3 gives 5, 10 gives 20.
+  static TNiceStep Above(double X) {
+    int E = static_cast<int>(std::floor(std::log10(X)));
+    // log10 may land one off near a power of ten.
+    if (X / Pow10(E) >= 10) ++E;
+    if (X / Pow10(E) < 1) --E;
+    double M = X / Pow10(E);
+    if (M < 2) return {2, E};
+    if (M < 5) return {5, E};
+    return {1, E + 1};
+  }
+};
 
 // Whether a value is a date DecodeDate accepts; the last millisecond of the calendar is left out
 // because decoding rounds it into the day after.
@@ -135,6 +158,16 @@ double TCustomChartAxis::NumericIncrement(int MaxLabels) const {
   double Step = FIncrement > 0 ? FIncrement : std::fabs(ValueRange) >= 1 ? 1 : MinNumericStep;
   if (FLabelsSeparation > 0 && std::isfinite(Step)) {
     double Start = Step;
+    TNiceStep Nice;
+    bool OnLadder = false;
+    auto Advance = [&] {
+      if (OnLadder)
+        Nice.Next();
+      else
+        Nice = TNiceStep::Above(Step);
+      OnLadder = true;
+      Step = Nice.Value();
+    };
     int64_t Count = int64_t{MaxLabels} + 1;
     for (int Pass = 0; Count > MaxLabels; ++Pass) {
       double Q = ValueRange / Step;
@@ -145,9 +178,9 @@ double TCustomChartAxis::NumericIncrement(int MaxLabels) const {
       }
       if (std::fabs(Q) < MaxLabelQuotient) {
         Count = Round(Q);
-        if (Count > MaxLabels) Step = NextNiceStep(Step);
+        if (Count > MaxLabels) Advance();
       } else {
-        Step = NextNiceStep(Step);
+        Advance();
       }
     }
   }
