@@ -439,10 +439,12 @@ int TCustomChartAxis::ValueToPixel(double Value) const {
 }
 
 int TCustomChartAxis::ValueToPixelX(double Value) const {
+  if (FDepth) return DepthValueToPixel(Value);
   return FLogarithmic ? LogToPixel(Value, true) : LinearToPixel(Value, true);
 }
 
 int TCustomChartAxis::ValueToPixelY(double Value) const {
+  if (FDepth) return DepthValueToPixel(Value);
   return FLogarithmic ? LogToPixel(Value, false) : LinearToPixel(Value, false);
 }
 

@@ -126,7 +126,7 @@ std::string TCustomChartAxis::LabelText(double Value) const {
     Text = FormatDateTime(Format, Value);
   }
   if (FParentChart && FParentChart->OnGetAxisLabel && !FSuspendLabelEvent)
-    FParentChart->OnGetAxisLabel(static_cast<TChartAxis*>(const_cast<TCustomChartAxis*>(this)), nullptr, -1, Text);
+    FParentChart->OnGetAxisLabel(dynamic_cast<TChartAxis*>(const_cast<TCustomChartAxis*>(this)), nullptr, -1, Text);
   if (FLabelsMultiLine) ReplaceWithLineSeparator(Text, " ");
   return Text;
 }
