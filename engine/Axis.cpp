@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/AxisPanel.h"
+#include "engine/ChartErrors.h"
+#include "panel/ChartFont.h"
 #include "platform/classes/Properties.h"
 
 namespace vex {
@@ -12,15 +14,153 @@ VEX_DEFINE_ENUM(THorizAxis, "aTopAxis", "aBottomAxis", "aBothHorizAxis", "aCusto
 VEX_DEFINE_ENUM(TVertAxis, "aLeftAxis", "aRightAxis", "aBothVertAxis", "aCustomVertAxis")
 VEX_DEFINE_ENUM(TAxisLabelStyle, "talAuto", "talNone", "talValue", "talMark", "talText")
 
-VEX_IMPLEMENT_CLASS(TCustomChartAxis, TPersistent)
-void TCustomChartAxis::PublishProperties(TPropertyBuilder<TCustomChartAxis>& P) {
-  P.Boolean("Visible", &TCustomChartAxis::Visible, &TCustomChartAxis::SetVisible, true);
+int AxisClickTolerance = 3;
+
+namespace {
+
+// The number pattern of value labels; a translation may replace it.
+constexpr const char* DefaultAxisValuesFormat = "#,##0.###";
+// Pixel positions are kept well inside 32 bits so that sums of positions cannot overflow when a
+// zoomed axis (a range of 1e-10 is allowed) maps far-away values.
+constexpr double PixelLimit = 1e9;
+
+int64_t SaturatedRound(double Value) { return Round(std::clamp(Value, -PixelLimit, PixelLimit)); }
+
+int SaturatedPixel(int Base, double Offset) {
+  return static_cast<int>(std::clamp<int64_t>(Base + SaturatedRound(Offset), -1000000000, 1000000000));
 }
-VEX_IMPLEMENT_CLASS_NOPROPS(TChartAxis, TCustomChartAxis)
-VEX_IMPLEMENT_CLASS_NOPROPS(TChartDepthAxis, TChartAxis)
+
+void AngleError(const char* What) {
+  throw ChartException(FmtStr("%s Angle must be between 0 and 359 degrees", {What}));
+}
+
+}  // namespace
+
+// ---- TChartAxisTitle ---------------------------------------------------------------------------
+
+VEX_IMPLEMENT_CLASS(TChartAxisTitle, TChartFontObject)
+
+void TChartAxisTitle::PublishProperties(TPropertyBuilder<TChartAxisTitle>& P) {
+  P.Integer("Angle", &TChartAxisTitle::Angle, &TChartAxisTitle::SetAngle, 0).Stored([](const TChartAxisTitle& T) {
+    return T.Angle() != T.DefaultAngle();
+  });
+  P.String("Caption", &TChartAxisTitle::Caption, &TChartAxisTitle::SetCaption);
+}
+
+TChartAxisTitle::TChartAxisTitle(TCustomVexPanel* APanel) : TChartFontObject(APanel) {}
+
+void TChartAxisTitle::Repaint() {
+  if (ParentChart()) ParentChart()->Invalidate();
+}
+
+void TChartAxisTitle::SetAngle(int Value) {
+  if (Value < 0 || Value > 360) AngleError("Axis Title");
+  if (Value == 360) Value = 0;
+  if (FAngle == Value) return;
+  FAngle = Value;
+  Repaint();
+}
+
+void TChartAxisTitle::SetCaption(const std::string& Value) {
+  if (FCaption == Value) return;
+  FCaption = Value;
+  Repaint();
+}
+
+int TChartAxisTitle::DefaultAngle() const {
+  if (!FAxis || FAxis->IsDepth() || FAxis->IsHorizontal()) return 0;
+  return FAxis->IsOtherSide() ? 270 : 90;
+}
+
+void TChartAxisTitle::Assign(const TPersistent* Source) {
+  if (auto* T = dynamic_cast<const TChartAxisTitle*>(Source)) {
+    SetAngle(T->FAngle);
+    SetCaption(T->FCaption);
+  }
+  TChartFontObject::Assign(Source);
+}
+
+// ---- TCustomChartAxis: properties ----------------------------------------------------------------
+
+VEX_IMPLEMENT_CLASS(TCustomChartAxis, TPersistent)
+
+void TCustomChartAxis::PublishProperties(TPropertyBuilder<TCustomChartAxis>& P) {
+  using A = TCustomChartAxis;
+  P.Boolean("Automatic", &A::Automatic, &A::SetAutomatic, true);
+  P.Boolean("AutomaticMaximum", &A::AutomaticMaximum, &A::SetAutomaticMaximum, true);
+  P.Boolean("AutomaticMinimum", &A::AutomaticMinimum, &A::SetAutomaticMinimum, true);
+  P.Object("Axis", &A::Axis);
+  P.String("AxisValuesFormat", &A::AxisValuesFormat, &A::SetAxisValuesFormat, DefaultAxisValuesFormat);
+  P.String("DateTimeFormat", &A::DateTimeFormat, &A::SetDateTimeFormat);
+  P.Boolean("ExactDateTime", &A::ExactDateTime, &A::SetExactDateTime, true);
+  P.Object("Grid", &A::Grid);
+  P.Float("Increment", &A::Increment, &A::SetIncrement, 0);
+  P.Boolean("Inverted", &A::Inverted, &A::SetInverted, false);
+  P.Boolean("Labels", &A::Labels, &A::SetLabels, true);
+  P.Integer("LabelsAngle", &A::LabelsAngle, &A::SetLabelsAngle, 0);
+  P.Object("LabelsFont", &A::LabelsFont).Stored([](const A& X) { return !IsChartDefaultFont(*X.LabelsFont()); });
+  P.Boolean("LabelsMultiLine", &A::LabelsMultiLine, &A::SetLabelsMultiLine, false);
+  P.Boolean("LabelsOnAxis", &A::LabelsOnAxis, &A::SetLabelsOnAxis, true);
+  P.Integer("LabelsSeparation", &A::LabelsSeparation, &A::SetLabelsSeparation, 10);
+  P.Integer("LabelsSize", &A::LabelsSize, &A::SetLabelsSize, 0);
+  P.Enum("LabelStyle", &A::LabelStyle, &A::SetLabelStyle, talAuto);
+  P.Boolean("Logarithmic", &A::Logarithmic, &A::SetLogarithmic, false);
+  P.Float("Maximum", &A::Maximum, &A::SetMaximum, 0).Stored([](const A& X) {
+    return !X.Automatic() && !X.AutomaticMaximum();
+  });
+  P.Float("Minimum", &A::Minimum, &A::SetMinimum, 0).Stored([](const A& X) {
+    return !X.Automatic() && !X.AutomaticMinimum();
+  });
+  P.Integer("MinorTickCount", &A::MinorTickCount, &A::SetMinorTickCount, 3);
+  P.Integer("MinorTickLength", &A::MinorTickLength, &A::SetMinorTickLength, 2);
+  P.Object("MinorTicks", &A::MinorTicks);
+  P.Boolean("RoundFirstLabel", &A::RoundFirstLabel, &A::SetRoundFirstLabel, true);
+  P.Integer("TickInnerLength", &A::TickInnerLength, &A::SetTickInnerLength, 0);
+  P.Integer("TickLength", &A::TickLength, &A::SetTickLength, 4);
+  P.Boolean("TickOnLabelsOnly", &A::TickOnLabelsOnly, &A::SetTickOnLabelsOnly, true);
+  P.Object("Ticks", &A::Ticks);
+  P.Object("TicksInner", &A::TicksInner);
+  P.Object("Title", &A::Title);
+  P.Integer("TitleSize", &A::TitleSize, &A::SetTitleSize, 0);
+  P.Boolean("Visible", &A::Visible, &A::SetVisible, true);
+}
+
+VEX_IMPLEMENT_CLASS(TChartAxis, TCustomChartAxis)
+void TChartAxis::PublishProperties(TPropertyBuilder<TChartAxis>& P) {
+  P.Boolean("GridCentered", &TChartAxis::GridCentered, &TChartAxis::SetGridCentered, false);
+}
+
+VEX_IMPLEMENT_CLASS(TChartDepthAxis, TChartAxis)
+void TChartDepthAxis::PublishProperties(TPropertyBuilder<TChartDepthAxis>& P) {
+  // The depth axis has no centred grid: the property stays readable but is never written.
+  P.Boolean("GridCentered", &TChartDepthAxis::GridCentered, &TChartDepthAxis::SetGridCentered, false)
+      .Stored([](const TChartDepthAxis&) { return false; });
+  P.Boolean("Visible", &TChartDepthAxis::Visible, &TChartDepthAxis::SetVisible, false);
+}
 
 TCustomChartAxis::TCustomChartAxis(TCustomAxisPanel* AChart, bool AHorizontal, bool AOtherSide, bool ADepth)
-    : FParentChart(AChart), FHorizontal(AHorizontal), FOtherSide(AOtherSide), FDepth(ADepth) {
+    : FParentChart(AChart),
+      FHorizontal(AHorizontal),
+      FOtherSide(AOtherSide),
+      FDepth(ADepth),
+      FAxisPen(std::make_unique<TChartAxisPen>()),
+      FAxisValuesFormat(DefaultAxisValuesFormat),
+      FGrid(std::make_unique<TDottedGrayPen>()),
+      FLabelsFont(NewChartDefaultFont()),
+      FMinorTicks(std::make_unique<TDarkGrayPen>()),
+      FTicks(std::make_unique<TDarkGrayPen>()),
+      FTicksInner(std::make_unique<TDarkGrayPen>()),
+      FTitle(std::make_unique<TChartAxisTitle>(AChart)) {
+  FTitle->SetAxis(this);
+  auto Changed = [this](TObject* Sender) {
+    if (FParentChart) FParentChart->CanvasChanged(Sender);
+  };
+  FLabelsFont->OnChange = Changed;
+  FAxisPen->OnChange = Changed;
+  FGrid->OnChange = Changed;
+  FMinorTicks->OnChange = Changed;
+  FTicks->OnChange = Changed;
+  FTicksInner->OnChange = Changed;
   if (FParentChart) FParentChart->RegisterAxis(this);
 }
 
@@ -28,40 +168,327 @@ TCustomChartAxis::~TCustomChartAxis() = default;
 
 TPersistent* TCustomChartAxis::GetOwner() const { return FParentChart; }
 
-void TCustomChartAxis::SetVisible(bool Value) {
-  if (FVisible == Value) return;
-  FVisible = Value;
+void TCustomChartAxis::Repaint() {
   if (FParentChart) FParentChart->Invalidate();
 }
 
-int TCustomChartAxis::CalcPosValue(double Value) const {
-  double Range = Maximum - Minimum;
-  int Size = IEndPos - IStartPos;
-  if (Range == 0 || !std::isfinite(Range) || !std::isfinite(Value)) return IStartPos;
-  double Offset = (Value - Minimum) * Size / Range;
-  // Horizontal axes grow to the right, vertical ones upwards from the bottom.
-  bool FromEnd = FHorizontal == Inverted;
-  double Pos = FromEnd ? IEndPos - Offset : IStartPos + Offset;
-  return RoundInt(std::clamp(Pos, -1e9, 1e9));
+void TCustomChartAxis::SetBool(bool& Field, bool Value) {
+  if (Field == Value) return;
+  Field = Value;
+  Repaint();
 }
 
-double TCustomChartAxis::CalcPosPoint(int Position) const {
-  int Size = IEndPos - IStartPos;
-  if (Size == 0) return Minimum;
-  double Range = Maximum - Minimum;
-  bool FromEnd = FHorizontal == Inverted;
-  double Offset = FromEnd ? IEndPos - Position : Position - IStartPos;
-  return Minimum + Offset * Range / Size;
+void TCustomChartAxis::SetInt(int& Field, int Value) {
+  if (Field == Value) return;
+  Field = Value;
+  Repaint();
 }
 
-int TCustomChartAxis::CalcSizeValue(double Value) const {
-  double Range = Maximum - Minimum;
-  if (Range == 0 || !std::isfinite(Range) || !std::isfinite(Value)) return 0;
-  return RoundInt(std::clamp(Value * (IEndPos - IStartPos) / Range, -1e9, 1e9));
+void TCustomChartAxis::SetAutomatic(bool Value) {
+  if (FAutomatic == Value) return;
+  FAutomatic = Value;
+  if (!FParentChart || !FParentChart->IsLoading()) {
+    FAutomaticMinimum = Value;
+    FAutomaticMaximum = Value;
+  }
+  Repaint();
+}
+
+void TCustomChartAxis::SetAutomaticMaximum(bool Value) {
+  if (FAutomaticMaximum == Value) return;
+  FAutomaticMaximum = Value;
+  if (!Value) FAutomatic = false;
+  Repaint();
+}
+
+void TCustomChartAxis::SetAutomaticMinimum(bool Value) {
+  if (FAutomaticMinimum == Value) return;
+  FAutomaticMinimum = Value;
+  if (!Value) FAutomatic = false;
+  Repaint();
+}
+
+void TCustomChartAxis::SetAxisValuesFormat(const std::string& Value) {
+  if (FAxisValuesFormat == Value) return;
+  FAxisValuesFormat = Value;
+  Repaint();
+}
+
+void TCustomChartAxis::SetDateTimeFormat(const std::string& Value) {
+  if (FDateTimeFormat == Value) return;
+  FDateTimeFormat = Value;
+  Repaint();
+}
+
+void TCustomChartAxis::SetExactDateTime(bool Value) { SetBool(FExactDateTime, Value); }
+void TCustomChartAxis::SetGridCentered(bool Value) { SetBool(FGridCentered, Value); }
+
+void TCustomChartAxis::SetIncrement(double Value) {
+  // NaN is refused with negative steps: it is not ">= 0" either, and would poison every label.
+  if (!(Value >= 0)) throw AxisException("Axis increment must be >= 0");
+  if (FIncrement == Value) return;
+  FIncrement = Value;
+  Repaint();
+}
+
+void TCustomChartAxis::SetInverted(bool Value) { SetBool(FInverted, Value); }
+void TCustomChartAxis::SetLabels(bool Value) { SetBool(FLabels, Value); }
+
+void TCustomChartAxis::SetLabelsAngle(int Value) {
+  if (Value < 0 || Value > 360) AngleError("Axis Labels");
+  SetInt(FLabelsAngle, Value == 360 ? 0 : Value);
+}
+
+void TCustomChartAxis::SetLabelsMultiLine(bool Value) { SetBool(FLabelsMultiLine, Value); }
+void TCustomChartAxis::SetLabelsOnAxis(bool Value) { SetBool(FLabelsOnAxis, Value); }
+
+void TCustomChartAxis::SetLabelsSeparation(int Value) {
+  if (Value < 0) throw AxisException("Labels Separation % must be greater than 0");
+  SetInt(FLabelsSeparation, Value);
+}
+
+void TCustomChartAxis::SetLabelsSize(int Value) { SetInt(FLabelsSize, Value); }
+
+void TCustomChartAxis::SetLabelStyle(TAxisLabelStyle Value) {
+  if (FLabelStyle == Value) return;
+  FLabelStyle = Value;
+  Repaint();
+}
+
+void TCustomChartAxis::SetLogarithmic(bool Value) {
+  if (FLogarithmic == Value) return;
+  if (Value) {
+    if (SeriesAreDateTime()) throw AxisException("DateTime Axis cannot be Logarithmic");
+    UpdateRange();
+    if (MinValue < 0 || MaxValue < 0) throw AxisException("Logarithmic Axis Min and Max values should be >= 0");
+  }
+  FLogarithmic = Value;
+  Repaint();
+}
+
+void TCustomChartAxis::SetMaximum(double Value) {
+  bool Reading = FParentChart && FParentChart->ComponentState().Contains(csReading);
+  // Written as a negation so that NaN is refused too.
+  if (!Reading && !(Value >= FMinimum)) throw AxisException("Axis Maximum Value must be >= Minimum");
+  if (FMaximum == Value) return;
+  FMaximum = Value;
+  Repaint();
+}
+
+void TCustomChartAxis::SetMinimum(double Value) {
+  bool Reading = FParentChart && FParentChart->ComponentState().Contains(csReading);
+  if (!Reading && !(Value <= FMaximum)) throw AxisException("Axis Minimum Value must be <= Maximum");
+  if (FMinimum == Value) return;
+  FMinimum = Value;
+  Repaint();
+}
+
+void TCustomChartAxis::SetMinorTickCount(int Value) { SetInt(FMinorTickCount, Value); }
+void TCustomChartAxis::SetMinorTickLength(int Value) { SetInt(FMinorTickLength, Value); }
+void TCustomChartAxis::SetRoundFirstLabel(bool Value) { SetBool(FRoundFirstLabel, Value); }
+void TCustomChartAxis::SetTickInnerLength(int Value) { SetInt(FTickInnerLength, Value); }
+void TCustomChartAxis::SetTickLength(int Value) { SetInt(FTickLength, Value); }
+void TCustomChartAxis::SetTickOnLabelsOnly(bool Value) { SetBool(FTickOnLabelsOnly, Value); }
+void TCustomChartAxis::SetTitleSize(int Value) { SetInt(FTitleSize, Value); }
+void TCustomChartAxis::SetVisible(bool Value) { SetBool(FVisible, Value); }
+
+void TCustomChartAxis::Assign(const TPersistent* Source) {
+  auto* S = dynamic_cast<const TCustomChartAxis*>(Source);
+  if (!S) {
+    TPersistent::Assign(Source);
+    return;
+  }
+  FVisible = S->FVisible;
+  FLabels = S->FLabels;
+  FLabelsAngle = S->FLabelsAngle;
+  FLabelsFont->Assign(S->FLabelsFont.get());
+  FLabelsSeparation = S->FLabelsSeparation;
+  FLabelsSize = S->FLabelsSize;
+  FTitleSize = S->FTitleSize;
+  FLabelStyle = S->FLabelStyle;
+  FLabelsOnAxis = S->FLabelsOnAxis;
+  FTicks->Assign(S->FTicks.get());
+  FTicksInner->Assign(S->FTicksInner.get());
+  FMinorTicks->Assign(S->FMinorTicks.get());
+  FGrid->Assign(S->FGrid.get());
+  FAxisPen->Assign(S->FAxisPen.get());
+  FTickLength = S->FTickLength;
+  FMinorTickLength = S->FMinorTickLength;
+  FMinorTickCount = S->FMinorTickCount;
+  FTickInnerLength = S->FTickInnerLength;
+  FAxisValuesFormat = S->FAxisValuesFormat;
+  FIncrement = S->FIncrement;
+  FMaximum = S->FMaximum;
+  FMinimum = S->FMinimum;
+  FAutomatic = S->FAutomatic;
+  FAutomaticMaximum = S->FAutomaticMaximum;
+  FAutomaticMinimum = S->FAutomaticMinimum;
+  FTitle->Assign(S->FTitle.get());
+  FDateTimeFormat = S->FDateTimeFormat;
+  SetLogarithmic(S->FLogarithmic);
+  FInverted = S->FInverted;
+  FExactDateTime = S->FExactDateTime;
+  FRoundFirstLabel = S->FRoundFirstLabel;
+  FTickOnLabelsOnly = S->FTickOnLabelsOnly;
+  FDepth = S->FDepth;
+  StartPercent = S->StartPercent;
+  EndPercent = S->EndPercent;
+  ShiftPercent = S->ShiftPercent;
+  Repaint();
+}
+
+// ---- range ---------------------------------------------------------------------------------------
+
+void TCustomChartAxis::CalcMinMax(double& AMin, double& AMax) const {
+  if (!FParentChart) return;
+  if (FAutomatic || FAutomaticMaximum)
+    AMax = FHorizontal ? FParentChart->GetAxisMaxX(this) : FParentChart->GetAxisMaxY(this);
+  if (FAutomatic || FAutomaticMinimum)
+    AMin = FHorizontal ? FParentChart->GetAxisMinX(this) : FParentChart->GetAxisMinY(this);
+}
+
+void TCustomChartAxis::UpdateRange() {
+  CalcMinMax(FMinimum, FMaximum);
+  MinValue = FMinimum;
+  MaxValue = FMaximum;
+  ValueRange = MaxValue - MinValue;
+}
+
+void TCustomChartAxis::SetMinMax(double AMin, double AMax) {
+  FAutomatic = FAutomaticMinimum = FAutomaticMaximum = false;
+  FMinimum = std::min(AMin, AMax);
+  FMaximum = std::max(AMin, AMax);
+  if (FMaximum - FMinimum < 1e-10) {
+    FMinimum = AMin;
+    FMaximum = AMax + 1e-10;
+  }
+  Repaint();
+}
+
+void TCustomChartAxis::CalcPixelRange() {
+  if (!FParentChart) return;
+  const TCustomAxisPanel& P = *FParentChart;
+  int Origin = FHorizontal ? P.PlotRect.Left : P.PlotRect.Top;
+  int Size = FHorizontal ? P.PlotWidth : P.PlotHeight;
+  StartPixel = Origin + RoundInt(Size * StartPercent * 0.01);
+  EndPixel = Origin + RoundInt(Size * EndPercent * 0.01);
+  AxisLength = EndPixel - StartPixel;
+  CenterPixel = (StartPixel + EndPixel) / 2;
+}
+
+void TCustomChartAxis::ApplySeriesMargins(const TRect& Margins) {
+  int OldStart = StartPixel, OldEnd = EndPixel;
+  StartPixel += FHorizontal ? Margins.Left : Margins.Top;
+  EndPixel -= FHorizontal ? Margins.Right : Margins.Bottom;
+  AxisLength = EndPixel - StartPixel;
+  double A = PixelToValue(OldStart), B = PixelToValue(OldEnd);
+  CalcPixelRange();
+  MinValue = std::min(A, B);
+  MaxValue = std::max(A, B);
+  ValueRange = MaxValue - MinValue;
+}
+
+bool TCustomChartAxis::SeriesAreDateTime() const {
+  if (!FParentChart) return false;
+  for (TChartSeries* S : FParentChart->SeriesList()) {
+    if (!S->Active() || !S->AssociatedToAxis(this)) continue;
+    return FHorizontal ? S->XValues()->DateTime() : S->YValues()->DateTime();
+  }
+  return false;
+}
+
+TAxisLabelStyle TCustomChartAxis::EffectiveLabelStyle() const {
+  if (FLabelStyle != talAuto) return FLabelStyle;
+  if (!FParentChart) return talNone;
+  if (FDepth) {
+    for (TChartSeries* S : FParentChart->SeriesList())
+      if (S->Active() && (S->HasDepthValues || S->MinZValue() != S->MaxZValue())) return talValue;
+    return talText;
+  }
+  TChartSeries* S = FParentChart->AxisSeries(this);
+  if (!S) return talNone;
+  bool IndexDimension = FHorizontal ? S->IsYMandatory() : !S->IsYMandatory();
+  if (IndexDimension && S->HasPointLabels() && !S->PointLabel(0).empty()) return talText;
+  return talValue;
+}
+
+// ---- conversions ---------------------------------------------------------------------------------
+
+int TCustomChartAxis::LinearToPixel(double Value, bool AHorizontal) const {
+  if (ValueRange == 0) return CenterPixel;
+  double L = AHorizontal ? AxisLength : -AxisLength;
+  double D = (Value - MinValue) * L / ValueRange;
+  if (!FInverted) return AHorizontal ? SaturatedPixel(StartPixel, D) : SaturatedPixel(EndPixel, D);
+  return AHorizontal ? SaturatedPixel(EndPixel, -static_cast<double>(SaturatedRound(D)))
+                     : SaturatedPixel(StartPixel, -static_cast<double>(SaturatedRound(D)));
+}
+
+int TCustomChartAxis::LogToPixel(double Value, bool AHorizontal) const {
+  double LogMin = MinValue > 0 ? std::log(MinValue) : 0;
+  double LogMax = MaxValue > 0 ? std::log(MaxValue) : 0;
+  double R = LogMax - LogMin;
+  if (R == 0) return CenterPixel;
+  if (!(Value > 0)) return AHorizontal ? StartPixel : EndPixel;
+  double D = (std::log(Value) - LogMin) * (AHorizontal ? AxisLength : -AxisLength) / R;
+  return SaturatedPixel(AHorizontal ? StartPixel : EndPixel, D);
+}
+
+int TCustomChartAxis::ValueToPixel(double Value) const {
+  if (FDepth) return DepthValueToPixel(Value);
+  return FLogarithmic ? LogToPixel(Value, FHorizontal) : LinearToPixel(Value, FHorizontal);
+}
+
+int TCustomChartAxis::ValueToPixelX(double Value) const {
+  if (FDepth) return DepthValueToPixel(Value);
+  return FLogarithmic ? LogToPixel(Value, true) : LinearToPixel(Value, true);
+}
+
+int TCustomChartAxis::ValueToPixelY(double Value) const {
+  if (FDepth) return DepthValueToPixel(Value);
+  return FLogarithmic ? LogToPixel(Value, false) : LinearToPixel(Value, false);
+}
+
+int TCustomChartAxis::DepthValueToPixel(double Value) const {
+  int Width = FParentChart ? FParentChart->DepthWidth : 0;
+  if (ValueRange == 0) return Width;
+  return SaturatedPixel(0, Width * (Value - MinValue) / ValueRange);
+}
+
+int TCustomChartAxis::SizeValueToPixels(double Value) const {
+  if (!(Value > 0) || ValueRange == 0) return 0;
+  if (FLogarithmic) {
+    double LogMin = MinValue > 0 ? std::log(MinValue) : 0;
+    double LogMax = MaxValue > 0 ? std::log(MaxValue) : 0;
+    double R = LogMax - LogMin;
+    if (R == 0) return 0;
+    return SaturatedPixel(0, std::log(Value) * AxisLength / R);
+  }
+  return SaturatedPixel(0, Value * AxisLength / ValueRange);
+}
+
+double TCustomChartAxis::PixelToValue(int Pixel) const {
+  if (FLogarithmic) {
+    double LogMin = MinValue > 0 ? std::log(MinValue) : 0;
+    double LogMax = MaxValue > 0 ? std::log(MaxValue) : 0;
+    double R = LogMax - LogMin;
+    // A collapsed axis has no pixels to divide by.
+    if (R == 0 || AxisLength < 1) return MinValue;
+    double B = R * (Pixel - StartPixel) / AxisLength;
+    return FHorizontal ? std::exp(B + LogMin) : std::exp(LogMax - B);
+  }
+  if (AxisLength < 1) return 0;
+  double C = FInverted ? ValueRange * (EndPixel - Pixel) / AxisLength : ValueRange * (Pixel - StartPixel) / AxisLength;
+  return FHorizontal ? MinValue + C : MaxValue - C;
 }
 
 TChartDepthAxis::TChartDepthAxis(TCustomAxisPanel* AChart) : TChartAxis(AChart, false, true, true) {
   SetVisible(false);
+}
+
+bool TCustomChartAxis::AxisClicked(int X, int Y) const {
+  if (!FParentChart || !FParentChart->AxisShown(this)) return false;
+  int Along = FHorizontal ? X : Y, Across = FHorizontal ? Y : X;
+  return Along >= StartPixel && Along <= EndPixel && std::abs(AxisPixel - Across) < AxisClickTolerance;
 }
 
 }  // namespace vex

@@ -1,14 +1,21 @@
-// The chart axes: four around the plot rectangle and one along the depth. This unit holds what the
-// series and the axis panel need of an axis to tell axes apart and associate series with them;
-// scaling, labels and drawing build on it.
+// The chart axes: four around the plot rectangle and one along the depth. An axis decides its range
+// from the series that use it, maps values to pixels and back, chooses the step between its labels
+// so that they fit its length, and formats the label texts for numbers and dates.
 #pragma once
 
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "canvas/ChartPen.h"
+#include "panel/VexPanel.h"
 #include "platform/classes/Persistent.h"
 #include "platform/classes/TypeInfo.h"
 
 namespace vex {
 
 class TCustomAxisPanel;
+class TCustomChartAxis;
 
 enum THorizAxis { aTopAxis, aBottomAxis, aBothHorizAxis, aCustomHorizAxis };
 enum TVertAxis { aLeftAxis, aRightAxis, aBothVertAxis, aCustomVertAxis };
@@ -16,6 +23,32 @@ enum TAxisLabelStyle { talAuto, talNone, talValue, talMark, talText };
 VEX_DECLARE_ENUM(THorizAxis)
 VEX_DECLARE_ENUM(TVertAxis)
 VEX_DECLARE_ENUM(TAxisLabelStyle)
+
+// How close (pixels) to the axis line a click must be to hit the axis. Process-wide.
+extern int AxisClickTolerance;
+
+// The caption beside an axis, with its font and rotation.
+class TChartAxisTitle : public TChartFontObject {
+  VEX_CLASS(TChartAxisTitle)
+ public:
+  explicit TChartAxisTitle(TCustomVexPanel* APanel);
+  TCustomChartAxis* Axis() const { return FAxis; }
+  void SetAxis(TCustomChartAxis* Value) { FAxis = Value; }
+  int Angle() const { return FAngle; }
+  // Raises ChartException outside 0 .. 360 and keeps the old value; 360 is stored as 0.
+  void SetAngle(int Value);
+  const std::string& Caption() const { return FCaption; }
+  void SetCaption(const std::string& Value);
+  // 90 beside the left axis, 270 beside the right one, 0 elsewhere.
+  int DefaultAngle() const;
+  void Assign(const TPersistent* Source) override;
+
+ private:
+  void Repaint();
+  TCustomChartAxis* FAxis = nullptr;
+  int FAngle = 0;  // degrees
+  std::string FCaption;
+};
 
 class TCustomChartAxis : public TPersistent {
   VEX_CLASS(TCustomChartAxis)
@@ -26,33 +59,203 @@ class TCustomChartAxis : public TPersistent {
 
   TCustomAxisPanel* ParentChart() const { return FParentChart; }
   bool Horizontal() const { return FHorizontal; }
+  bool IsHorizontal() const { return FHorizontal; }
   // The top axis of the horizontal pair, the right one of the vertical pair.
   bool OtherSide() const { return FOtherSide; }
+  bool IsOtherSide() const { return FOtherSide; }
   bool IsDepthAxis() const { return FDepth; }
+  bool IsDepth() const { return FDepth; }
+
+  // ---- placement, in percent of the plot rectangle (copied by Assign, not published) ----
+  int StartPercent = 0;
+  int EndPercent = 100;
+  int ShiftPercent = 0;
+
+  // ---- the working range and pixels of the current drawing ----
+  double MinValue = 0;
+  double MaxValue = 0;
+  double ValueRange = 0;  // MaxValue - MinValue
+  bool IsDateTimeAxis = false;
+  int StartPixel = 0;   // pixels
+  int EndPixel = 0;     // pixels
+  int AxisLength = 0;   // EndPixel - StartPixel, pixels
+  int CenterPixel = 0;  // (StartPixel + EndPixel) div 2, pixels
+  int AxisPixel = 0;    // the axis line, pixels
+  int LabelsPixel = 0;  // pixels
+  int TitlePixel = 0;   // pixels
+
+  // ---- published properties ----
+  bool Automatic() const { return FAutomatic; }
+  // Also sets both automatic limits, except while the chart is being loaded.
+  void SetAutomatic(bool Value);
+  bool AutomaticMaximum() const { return FAutomaticMaximum; }
+  void SetAutomaticMaximum(bool Value);  // false also clears Automatic
+  bool AutomaticMinimum() const { return FAutomaticMinimum; }
+  void SetAutomaticMinimum(bool Value);  // false also clears Automatic
+  TChartAxisPen* Axis() const { return FAxisPen.get(); }
+  void SetAxis(const TChartPen& Value) { FAxisPen->Assign(&Value); }
+  const std::string& AxisValuesFormat() const { return FAxisValuesFormat; }
+  void SetAxisValuesFormat(const std::string& Value);
+  const std::string& DateTimeFormat() const { return FDateTimeFormat; }
+  void SetDateTimeFormat(const std::string& Value);
+  bool ExactDateTime() const { return FExactDateTime; }
+  void SetExactDateTime(bool Value);
+  TDottedGrayPen* Grid() const { return FGrid.get(); }
+  void SetGrid(const TChartPen& Value) { FGrid->Assign(&Value); }
+  bool GridCentered() const { return FGridCentered; }
+  void SetGridCentered(bool Value);
+  double Increment() const { return FIncrement; }
+  // Raises AxisException for a negative (or NaN) step and keeps the old value.
+  void SetIncrement(double Value);
+  bool Inverted() const { return FInverted; }
+  void SetInverted(bool Value);
+  bool Labels() const { return FLabels; }
+  void SetLabels(bool Value);
+  int LabelsAngle() const { return FLabelsAngle; }
+  // Raises ChartException outside 0 .. 360 and keeps the old value; 360 is stored as 0.
+  void SetLabelsAngle(int Value);
+  TFont* LabelsFont() const { return FLabelsFont.get(); }
+  void SetLabelsFont(const TFont& Value) { FLabelsFont->Assign(&Value); }
+  bool LabelsMultiLine() const { return FLabelsMultiLine; }
+  void SetLabelsMultiLine(bool Value);
+  bool LabelsOnAxis() const { return FLabelsOnAxis; }
+  void SetLabelsOnAxis(bool Value);
+  int LabelsSeparation() const { return FLabelsSeparation; }  // percent
+  // Raises AxisException for a negative value and keeps the old value.
+  void SetLabelsSeparation(int Value);
+  int LabelsSize() const { return FLabelsSize; }  // pixels, 0 = automatic
+  void SetLabelsSize(int Value);
+  TAxisLabelStyle LabelStyle() const { return FLabelStyle; }
+  void SetLabelStyle(TAxisLabelStyle Value);
+  bool Logarithmic() const { return FLogarithmic; }
+  // Raises AxisException for a date-time axis, or when the updated range has a negative end.
+  void SetLogarithmic(bool Value);
+  double Maximum() const { return FMaximum; }
+  // Unless the chart is being read, raises AxisException below Minimum and keeps the old value.
+  void SetMaximum(double Value);
+  double Minimum() const { return FMinimum; }
+  // Unless the chart is being read, raises AxisException above Maximum and keeps the old value.
+  void SetMinimum(double Value);
+  int MinorTickCount() const { return FMinorTickCount; }
+  void SetMinorTickCount(int Value);
+  int MinorTickLength() const { return FMinorTickLength; }  // pixels
+  void SetMinorTickLength(int Value);
+  TDarkGrayPen* MinorTicks() const { return FMinorTicks.get(); }
+  void SetMinorTicks(const TChartPen& Value) { FMinorTicks->Assign(&Value); }
+  bool RoundFirstLabel() const { return FRoundFirstLabel; }
+  void SetRoundFirstLabel(bool Value);
+  int TickInnerLength() const { return FTickInnerLength; }  // pixels
+  void SetTickInnerLength(int Value);
+  int TickLength() const { return FTickLength; }  // pixels
+  void SetTickLength(int Value);
+  bool TickOnLabelsOnly() const { return FTickOnLabelsOnly; }
+  void SetTickOnLabelsOnly(bool Value);
+  TDarkGrayPen* Ticks() const { return FTicks.get(); }
+  void SetTicks(const TChartPen& Value) { FTicks->Assign(&Value); }
+  TDarkGrayPen* TicksInner() const { return FTicksInner.get(); }
+  void SetTicksInner(const TChartPen& Value) { FTicksInner->Assign(&Value); }
+  TChartAxisTitle* Title() const { return FTitle.get(); }
+  void SetTitle(const TChartAxisTitle& Value) { FTitle->Assign(&Value); }
+  int TitleSize() const { return FTitleSize; }  // pixels, 0 = automatic
+  void SetTitleSize(int Value);
   bool Visible() const { return FVisible; }
   void SetVisible(bool Value);
 
-  // The range of values the axis shows and the pixels it spans, set by the chart's layout.
-  double Minimum = 0;
-  double Maximum = 0;
-  int IStartPos = 0;  // pixels
-  int IEndPos = 0;    // pixels
-  bool Inverted = false;
-  // The screen position of a value on a linear axis: values grow to the right, or upwards.
-  int CalcPosValue(double Value) const;
-  // The value at a screen position (the inverse of CalcPosValue).
-  double CalcPosPoint(int Position) const;
-  // The length in pixels of a span of values.
-  int CalcSizeValue(double Value) const;
+  // ---- range ----
+  // Replaces AMin and AMax by the data range of the panel where the automatic flags allow.
+  void CalcMinMax(double& AMin, double& AMax) const;
+  // Writes the automatic limits into Minimum and Maximum and takes them as the working range.
+  void UpdateRange();
+  // A fixed range (zoom, scroll, dialogs): no validation; a span below 1e-10 is widened to it.
+  void SetMinMax(double AMin, double AMax);
+  // The start and end pixels from the panel's plot rectangle and the placement percentages.
+  void CalcPixelRange();
+  // Widens the value range so that the old ends land the given margins (pixels) inside the axis:
+  // Left/Right for horizontal axes, Top/Bottom for vertical ones.
+  void ApplySeriesMargins(const TRect& Margins);
+  bool SeriesAreDateTime() const;
+  TAxisLabelStyle EffectiveLabelStyle() const;
+
+  // ---- conversions; pixel results saturate at about +-1e9 ----
+  int ValueToPixel(double Value) const;
+  int ValueToPixelX(double Value) const;
+  int ValueToPixelY(double Value) const;
+  int DepthValueToPixel(double Value) const;
+  int SizeValueToPixels(double Value) const;
+  double PixelToValue(int Pixel) const;
+  // The names the series code uses.
+  int CalcPosValue(double Value) const { return ValueToPixel(Value); }
+  double CalcPosPoint(int Position) const { return PixelToValue(Position); }
+  int CalcSizeValue(double Value) const { return SizeValueToPixels(Value); }
+
+  // ---- labels ----
+  std::string LabelText(double Value) const;
+  // The step between value labels, measured with LabelsFont on the panel's canvas.
+  double LabelsIncrement();
+  // The step between value labels when one label takes LabelSize pixels along the axis.
+  double IncrementForLabelSize(int LabelSize) const;
+  // The date-time table index the value labels step by (NoDateStep when they step by Increment).
+  int DateTimeStepIndex(double AIncrement) const;
+  // The values of the value labels for the given step, from the maximum downward; empty when the
+  // range or step is not finite or would need 10,000 labels or more.
+  std::vector<double> ValueLabels(double AIncrement) const;
+  int WidestLabelSize();
+  bool AxisClicked(int X, int Y) const;
+
+  void Assign(const TPersistent* Source) override;
 
  protected:
   TPersistent* GetOwner() const override;
+  void Repaint();
 
  private:
+  double NumericIncrement(int MaxLabels) const;
+  double DateTimeIncrement(int MaxLabels) const;
+  int LinearToPixel(double Value, bool AHorizontal) const;
+  int LogToPixel(double Value, bool AHorizontal) const;
+  void SetBool(bool& Field, bool Value);
+  void SetInt(int& Field, int Value);
+
   TCustomAxisPanel* FParentChart;
   bool FHorizontal;
   bool FOtherSide;
   bool FDepth;
+  // While WidestLabelSize measures, the host's OnGetAxisLabel is not asked.
+  bool FSuspendLabelEvent = false;
+
+  bool FAutomatic = true;
+  bool FAutomaticMaximum = true;
+  bool FAutomaticMinimum = true;
+  std::unique_ptr<TChartAxisPen> FAxisPen;
+  std::string FAxisValuesFormat;
+  std::string FDateTimeFormat;
+  bool FExactDateTime = true;
+  std::unique_ptr<TDottedGrayPen> FGrid;
+  bool FGridCentered = false;
+  double FIncrement = 0;
+  bool FInverted = false;
+  bool FLabels = true;
+  int FLabelsAngle = 0;  // degrees
+  std::unique_ptr<TFont> FLabelsFont;
+  bool FLabelsMultiLine = false;
+  bool FLabelsOnAxis = true;
+  int FLabelsSeparation = 10;
+  int FLabelsSize = 0;
+  TAxisLabelStyle FLabelStyle = talAuto;
+  bool FLogarithmic = false;
+  double FMaximum = 0;
+  double FMinimum = 0;
+  int FMinorTickCount = 3;
+  int FMinorTickLength = 2;
+  std::unique_ptr<TDarkGrayPen> FMinorTicks;
+  bool FRoundFirstLabel = true;
+  int FTickInnerLength = 0;
+  int FTickLength = 4;
+  bool FTickOnLabelsOnly = true;
+  std::unique_ptr<TDarkGrayPen> FTicks;
+  std::unique_ptr<TDarkGrayPen> FTicksInner;
+  std::unique_ptr<TChartAxisTitle> FTitle;
+  int FTitleSize = 0;
   bool FVisible = true;
 };
 
@@ -62,6 +265,7 @@ class TChartAxis : public TCustomChartAxis {
   using TCustomChartAxis::TCustomChartAxis;
 };
 
+// Not visible by default; GridCentered is never written for it.
 class TChartDepthAxis : public TChartAxis {
   VEX_CLASS(TChartDepthAxis)
  public:

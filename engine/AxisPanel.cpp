@@ -34,6 +34,8 @@ TCustomAxisPanel::TCustomAxisPanel(TComponent* AOwner) : TCustomVexPanel(AOwner)
   FLeftAxis = std::make_unique<TChartAxis>(this, false, false);
   FRightAxis = std::make_unique<TChartAxis>(this, false, true);
   FDepthAxis = std::make_unique<TChartDepthAxis>(this);
+  FLeftAxis->Title()->SetAngle(90);
+  FRightAxis->Title()->SetAngle(270);
   AutoRepaint = true;
 }
 
