@@ -270,6 +270,8 @@ int TCustomChartAxis::WidestLabelSize() {
     }
     case talText:
       return FParentChart->WidestLabelWidth();
+    case talMark:
+      return FParentChart->WidestMarkWidth();
     default:
       return 0;
   }

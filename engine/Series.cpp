@@ -434,8 +434,8 @@ std::string TChartSeries::LegendString(int Item, TLegendTextStyle TextStyle) con
 }
 
 std::string TChartSeries::XValueLabelText(double Value) const {
-  // The one place that formats X values for legends and marks; it takes the horizontal axis' own
-  // label text once the axes format their labels.
+  // X values read in legends and marks as the horizontal axis labels them.
+  if (TChartAxis* A = HorizChartAxis()) return A->LabelText(Value);
   return FormatFloat(FValueFormat, Value);
 }
 
@@ -584,11 +584,11 @@ void TChartSeries::CalcVisibleRange() {
   const TRect& R = FParentChart->PlotRect;
   int NearEdge, FarEdge;
   if (IsYMandatory()) {
-    NearEdge = Axis->Inverted ? R.Right : R.Left;
-    FarEdge = Axis->Inverted ? R.Left : R.Right;
+    NearEdge = Axis->Inverted() ? R.Right : R.Left;
+    FarEdge = Axis->Inverted() ? R.Left : R.Right;
   } else {
-    NearEdge = Axis->Inverted ? R.Top : R.Bottom;
-    FarEdge = Axis->Inverted ? R.Bottom : R.Top;
+    NearEdge = Axis->Inverted() ? R.Top : R.Bottom;
+    FarEdge = Axis->Inverted() ? R.Bottom : R.Top;
   }
   double V0 = Axis->CalcPosPoint(NearEdge);
   int First = FirstAtOrAbove(L, 0, V0);

@@ -2,6 +2,8 @@
 // centred lines, pinned positions, positions following deletes, null points, the 3D view.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "engine/AxisPanel.h"
 #include "panel/VexProcs.h"
 #include "platform/graphics/RecordingCanvas.h"
@@ -24,10 +26,12 @@ class MarksDraw : public ::testing::Test {
   void SetUp() override {
     Rec.SetFixedFontMetrics(true);
     Chart.SetView3D(false);
-    Chart.BottomAxis()->Maximum = 10;
-    Chart.BottomAxis()->IEndPos = 100;
-    Chart.LeftAxis()->Maximum = 100;
-    Chart.LeftAxis()->IEndPos = 200;
+    for (auto [A, Max, End] : {std::tuple{Chart.BottomAxis(), 10.0, 100}, std::tuple{Chart.LeftAxis(), 100.0, 200}}) {
+      A->MinValue = 0;
+      A->MaxValue = A->ValueRange = Max;
+      A->StartPixel = 0;
+      A->EndPixel = A->AxisLength = End;
+    }
     S = new TChartSeries(nullptr);
     S->SetParentChart(&Chart);
     S->SetSeriesColor(clGreen);

@@ -43,12 +43,16 @@ class TRecordingSeries : public TChartSeries {
   }
 };
 
+// The range and pixels a drawing's layout would give the axis.
 void SetAxis(TCustomChartAxis* A, double Min, double Max, int Start, int End, bool Inverted = false) {
-  A->Minimum = Min;
-  A->Maximum = Max;
-  A->IStartPos = Start;
-  A->IEndPos = End;
-  A->Inverted = Inverted;
+  A->SetInverted(Inverted);
+  A->MinValue = Min;
+  A->MaxValue = Max;
+  A->ValueRange = Max - Min;
+  A->StartPixel = Start;
+  A->EndPixel = End;
+  A->AxisLength = End - Start;
+  A->CenterPixel = (Start + End) / 2;
 }
 
 class SeriesDraw : public ::testing::Test {
