@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "engine/AxisPanel.h"
+#include "support/TestChart.h"
 #include "engine/ChartErrors.h"
 #include "panel/VexProcs.h"
 #include "platform/classes/Properties.h"
@@ -20,17 +21,7 @@ namespace {
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double Inf = std::numeric_limits<double>::infinity();
 
-class TTestChart : public TCustomAxisPanel {
- public:
-  using TCustomAxisPanel::TCustomAxisPanel;
-  int Repaints = 0;
-  void DrawContents(const TRect&) override {}
-  bool IsUnusedSeriesColor(TColor, bool) const override { return true; }
-  void Invalidate() override {
-    ++Repaints;
-    TCustomAxisPanel::Invalidate();
-  }
-};
+using test::TTestChart;
 
 class AxisTest : public ::testing::Test {
  protected:

@@ -2,6 +2,8 @@
 // centred lines, pinned positions, positions following deletes, null points, the 3D view.
 #include <gtest/gtest.h>
 
+#include "support/TestChart.h"
+
 #include <tuple>
 
 #include "engine/AxisPanel.h"
@@ -11,12 +13,7 @@
 namespace vex {
 namespace {
 
-class TDrawChart : public TCustomAxisPanel {
- public:
-  using TCustomAxisPanel::TCustomAxisPanel;
-  void DrawContents(const TRect&) override {}
-  bool IsUnusedSeriesColor(TColor, bool) const override { return true; }
-};
+using TDrawChart = test::TTestChart;
 
 // A 2D chart 400 x 400 on a recording canvas with fixed font metrics. The bottom axis maps 0 .. 10
 // onto 0 .. 100 pixels, the left one 0 .. 100 onto 200 .. 0, so the point (5, 50) sits at (50, 100).

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/AxisPanel.h"
+#include "support/TestChart.h"
 #include "engine/ChartErrors.h"
 #include "platform/classes/Properties.h"
 #include "platform/rtl/DateTime.h"
@@ -14,29 +15,8 @@
 namespace vex {
 namespace {
 
-// A chart that draws nothing and counts its repaints; a colour is free when no series has it.
-class TTestChart : public TCustomAxisPanel {
- public:
-  using TCustomAxisPanel::TCustomAxisPanel;
-  int Repaints = 0;
-  void DrawContents(const TRect&) override {}
-  bool IsUnusedSeriesColor(TColor Color, bool) const override {
-    for (TChartSeries* S : SeriesList())
-      if (S->SeriesColor() == Color) return false;
-    return true;
-  }
-  void Invalidate() override {
-    ++Repaints;
-    TCustomAxisPanel::Invalidate();
-  }
-};
-
-// A horizontal series: X is the value, Y the position.
-class THorizSeries : public TChartSeries {
- public:
-  using TChartSeries::TChartSeries;
-  TChartValueList* MandatoryValueList() const override { return XValues(); }
-};
+using test::TTestChart;
+using test::THorizSeries;
 
 // A series with one extra list, as bar or bubble series have.
 class TExtraSeries : public TChartSeries {

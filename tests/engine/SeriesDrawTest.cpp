@@ -2,6 +2,8 @@
 // legend symbols, click events and the visible range after points are deleted.
 #include <gtest/gtest.h>
 
+#include "support/TestChart.h"
+
 #include <limits>
 #include <vector>
 
@@ -13,22 +15,15 @@ namespace vex {
 namespace {
 
 // A chart that draws nothing and answers the legend's mark text with the item's index.
-class TDrawChart : public TCustomAxisPanel {
+class TDrawChart : public test::TTestChart {
  public:
-  using TCustomAxisPanel::TCustomAxisPanel;
-  void DrawContents(const TRect&) override {}
-  bool IsUnusedSeriesColor(TColor, bool) const override { return true; }
+  using TTestChart::TTestChart;
   std::string MarkLegendText(const TChartSeries*, int Index) const override {
     return "item " + IntToStr(Index);
   }
 };
 
-// A horizontal series: X is the value, Y the position.
-class THorizSeries : public TChartSeries {
- public:
-  using TChartSeries::TChartSeries;
-  TChartValueList* MandatoryValueList() const override { return XValues(); }
-};
+using test::THorizSeries;
 
 // Records the points it is asked to draw.
 class TRecordingSeries : public TChartSeries {

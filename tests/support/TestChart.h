@@ -1,0 +1,33 @@
+// Fixtures shared by the engine tests: a concrete axis panel and a horizontal series.
+#pragma once
+
+#include "engine/AxisPanel.h"
+
+namespace vex::test {
+
+// An axis panel that draws nothing, counts its repaints, and calls a colour free when no series
+// has it.
+class TTestChart : public TCustomAxisPanel {
+ public:
+  using TCustomAxisPanel::TCustomAxisPanel;
+  int Repaints = 0;
+  void DrawContents(const TRect&) override {}
+  bool IsUnusedSeriesColor(TColor Color, bool) const override {
+    for (TChartSeries* S : SeriesList())
+      if (S->SeriesColor() == Color) return false;
+    return true;
+  }
+  void Invalidate() override {
+    ++Repaints;
+    TCustomAxisPanel::Invalidate();
+  }
+};
+
+// A horizontal series: X is the value, Y the position.
+class THorizSeries : public TChartSeries {
+ public:
+  using TChartSeries::TChartSeries;
+  TChartValueList* MandatoryValueList() const override { return XValues(); }
+};
+
+}  // namespace vex::test
