@@ -21,10 +21,14 @@ constexpr double CustomLabelTolerance = 1e-7;
 // Depth labels share the cut-off of value labels: a range needing this many draws none.
 constexpr double MaxDepthLabels = 10000;
 
-bool IsUpright(int Angle) { return Angle == 0 || Angle == 180; }
+bool IsUpright(int Angle) {
+  return Angle == 0 || Angle == 180;
+}
 
 // Text runs across a horizontal axis unless it is upright, and across a vertical axis when it is.
-bool RunsAcross(bool Horizontal, int Angle) { return Horizontal ? !IsUpright(Angle) : IsUpright(Angle); }
+bool RunsAcross(bool Horizontal, int Angle) {
+  return Horizontal ? !IsUpright(Angle) : IsUpright(Angle);
+}
 
 // While printing, white text would vanish on the paper: it is printed black.
 void PrintWhiteAsBlack(TCustomAxisPanel& Chart) {
@@ -80,7 +84,9 @@ int TCustomChartAxis::ShiftByPercent(int P, const TRect& Rect) const {
   return FHorizontal ? P - D : P + D;
 }
 
-int TCustomChartAxis::DepthZ() const { return FOtherSide && FParentChart ? FParentChart->DepthWidth : 0; }
+int TCustomChartAxis::DepthZ() const {
+  return FOtherSide && FParentChart ? FParentChart->DepthWidth : 0;
+}
 
 // ---- layout ----
 
@@ -219,7 +225,8 @@ void TCustomChartAxis::DrawLabelAtValue(double Value, int Pos, const std::string
 
 void TCustomChartAxis::PlaceLabel(int Pos, const std::string& Text, bool OverlapTest) {
   TVexCanvas3D* C = FParentChart->Canvas();
-  bool Along = FHorizontal ? !(FLabelsAngle == 90 || FLabelsAngle == 270) : FLabelsAngle == 90 || FLabelsAngle == 270;
+  bool Along =
+      FHorizontal ? !(FLabelsAngle == 90 || FLabelsAngle == 270) : FLabelsAngle == 90 || FLabelsAngle == 270;
   FParentChart->AssignCanvasFont(*FLabelsFont);
   int S = Along ? C->TextWidth(Text) : C->FontHeight();
   S += TruncInt(S * 0.02 * FLabelsSeparation);
@@ -443,7 +450,8 @@ void TCustomChartAxis::DrawGridLine(int Pos) {
     else if (FOtherSide)
       C->HorizLineAtDepth(AxisPixel, R.Left, Pos, DW);
     else
-      SolidThenGridStyle([&] { C->DepthLine(AxisPixel, Pos, 0, DW); }, [&] { C->LineTo3D(R.Right, Pos, DW); });
+      SolidThenGridStyle([&] { C->DepthLine(AxisPixel, Pos, 0, DW); },
+                         [&] { C->LineTo3D(R.Right, Pos, DW); });
   }
   C->SetBackMode(OPAQUE);
 }
@@ -458,11 +466,13 @@ void TCustomChartAxis::DrawAxisLine() {
     int Y = R.Bottom + Chart.AxisWallSize(Chart.BottomAxis());
     C->DepthLine(R.Right, Y, 0, DW);
   } else if (FHorizontal && !FOtherSide) {
-    C->HorizLineAtDepth(StartPixel - Chart.AxisWallSize(Chart.LeftAxis()), EndPixel, AxisPixel + FWallSize, 0);
+    C->HorizLineAtDepth(StartPixel - Chart.AxisWallSize(Chart.LeftAxis()), EndPixel, AxisPixel + FWallSize,
+                        0);
   } else if (FHorizontal) {
     C->HorizLineAtDepth(StartPixel, EndPixel, AxisPixel, DW);
   } else if (!FOtherSide) {
-    C->VertLineAtDepth(AxisPixel - FWallSize, StartPixel, EndPixel + Chart.AxisWallSize(Chart.BottomAxis()), 0);
+    C->VertLineAtDepth(AxisPixel - FWallSize, StartPixel, EndPixel + Chart.AxisWallSize(Chart.BottomAxis()),
+                       0);
   } else {
     C->VertLineAtDepth(AxisPixel, StartPixel, EndPixel, DW);
   }
