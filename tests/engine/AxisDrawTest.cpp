@@ -691,5 +691,31 @@ TEST_F(AxisDrawGrid, In3DSolidAcrossTheFloorDottedUpTheBackWall) {
   EXPECT_EQ(Lines(), (std::vector<TLine>{{C->ProjectPoint(P, 50, 40), C->ProjectPoint(P, 300, 40)}}));
 }
 
+TEST_F(AxisDrawGrid, DepthAxisTicksGridAndLineRunAlongTheDepth) {
+  Chart.SetView3D(true);
+  Chart.DepthWidth = 40;
+  Chart.PlotRect = {50, 50, 400, 300};
+  Chart.Wall = 3;
+  BeginDrawing();
+  TVexCanvas3D* C = Chart.Canvas();
+  NewSeries();
+  NewSeries();
+  Pens(Depth, true, true, true);
+  Depth.SetLabels(false);
+  Depth.SetTickOnLabelsOnly(false);
+  Place(Depth, -0.5, 1.5, 0, 40);
+  Draw(Depth);
+  std::vector<TLine> Expected;
+  for (int I = 0; I < 2; ++I) {
+    int Z = Depth.ValueToPixel(1.5 - I - 0.5);
+    Expected.push_back({C->ProjectPoint(401, 300, Z), C->ProjectPoint(405, 300, Z)});  // tick on the floor
+    Expected.push_back({C->ProjectPoint(50, 50, Z), C->ProjectPoint(50, 300, Z)});     // left wall
+    Expected.push_back({C->ProjectPoint(50, 300, Z), C->ProjectPoint(400, 300, Z)});   // floor
+  }
+  // The axis line runs below the bottom wall, from the front to the back.
+  Expected.push_back({C->ProjectPoint(400, 303, 0), C->ProjectPoint(400, 303, 40)});
+  EXPECT_EQ(Lines(), Expected);
+}
+
 }  // namespace
 }  // namespace vex
