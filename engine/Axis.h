@@ -202,6 +202,22 @@ class TCustomChartAxis : public TPersistent {
   int WidestLabelSize();
   bool AxisClicked(int X, int Y) const;
 
+  // ---- layout and drawing ----
+  // Takes the axis' title, labels, ticks and wall off its side of Rect and sets TitlePixel and
+  // LabelsPixel; the labels band starts next to the ticks, the title band beyond it.
+  void ReserveSpace(TRect& Rect);
+  // Draws title, labels, ticks, grid and the axis line against the panel's PlotRect.
+  void DrawAxis();
+  // Pixels the axis line and the outer (or minor) ticks take across the axis.
+  int TicksSize() const;
+  // Pixels the title and the labels take across the axis (measured on the panel's canvas).
+  int TitleExtent();
+  int LabelsExtent();
+  // The side of Rect the axis lies on.
+  int EdgePosition(const TRect& Rect) const;
+  // P moved away from the edge by ShiftPercent of Rect's extent across the axis.
+  int ShiftByPercent(int P, const TRect& Rect) const;
+
   void Assign(const TPersistent* Source) override;
 
  protected:
@@ -215,6 +231,31 @@ class TCustomChartAxis : public TPersistent {
   int LogToPixel(double Value, bool AHorizontal) const;
   void SetBool(bool& Field, bool Value);
   void SetInt(int& Field, int Value);
+
+  // Drawing, in AxisDraw.cpp.
+  int DepthZ() const;
+  void DrawValueLabels();
+  void DrawCustomLabels();
+  void DrawSeriesLabels(bool Marks);
+  void DrawDepthLabels();
+  // Ticks and grid at the label's position, then the label itself.
+  void DrawLabelAtValue(double Value, int Pos, const std::string& Text, bool OverlapTest);
+  void PlaceLabel(int Pos, const std::string& Text, bool OverlapTest);
+  void DrawLabelText(int Pos, const std::string& Text);
+  void DrawRotatedLabel(int X, int Y, const std::string& Text, int Angle);
+  void DrawTitle();
+  void DrawTicksAndGrid(int Pos);
+  void DrawTick(int Pos, int Offset, int Length);
+  void DrawGridLine(int Pos);
+  void DrawAxisLine();
+
+  // State of the drawing in progress.
+  double FDrawIncrement = 0;
+  double FLabelValue = 0;   // the value of the label being drawn
+  int FLastLabelPos = -1;   // pixels, -1 = none drawn yet
+  int FLastLabelHalf = 0;   // pixels
+  int FPreviousTick = -1;   // pixels, -1 = none yet
+  int FWallSize = 0;        // pixels
 
   TCustomAxisPanel* FParentChart;
   bool FHorizontal;

@@ -69,6 +69,9 @@ class TCustomAxisPanel : public TCustomVexPanel {
   TChartAxis* SeriesVertAxis(const TChartSeries* Series) const;
   TChartSeries* AxisSeries(const TCustomChartAxis* Axis) const;
   bool AxisShown(const TCustomChartAxis* Axis) const;
+  // The thickness (pixels) of the wall drawn along an axis; ticks and the axis line stand outside
+  // it. The chart answers for its walls; a panel without walls has none.
+  virtual int AxisWallSize(const TCustomChartAxis* /*Axis*/) const { return 0; }
   // The data range an axis sees (with paging on the index dimension).
   double GetAxisMinX(const TCustomChartAxis* Axis) const { return AxisRange(Axis, false, true); }
   double GetAxisMaxX(const TCustomChartAxis* Axis) const { return AxisRange(Axis, true, true); }

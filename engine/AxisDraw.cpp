@@ -1,0 +1,481 @@
+// Axis layout and drawing: the share of the chart rectangle an axis takes for its title, labels,
+// ticks and wall, and the drawing of title, labels (value, custom, series and depth labels with
+// the overlap test, rotated and multi-line), ticks, minor ticks, grid lines and the axis line.
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "engine/Axis.h"
+#include "engine/AxisPanel.h"
+#include "panel/VexProcs.h"
+#include "platform/rtl/SysUtils.h"
+
+namespace vex {
+
+namespace {
+
+// Custom labels: the host is asked for at most this many values (indexes 0 .. 1000).
+constexpr int MaxCustomLabels = 1001;
+// A custom label value this close outside the range still counts as inside.
+constexpr double CustomLabelTolerance = 1e-7;
+// Depth labels share the cut-off of value labels: a range needing this many draws none.
+constexpr double MaxDepthLabels = 10000;
+
+bool IsUpright(int Angle) {
+  return Angle == 0 || Angle == 180;
+}
+
+// Text runs across a horizontal axis unless it is upright, and across a vertical axis when it is.
+bool RunsAcross(bool Horizontal, int Angle) {
+  return Horizontal ? !IsUpright(Angle) : IsUpright(Angle);
+}
+
+// While printing, white text would vanish on the paper: it is printed black.
+void PrintWhiteAsBlack(TCustomAxisPanel& Chart) {
+  TFont* F = Chart.Canvas()->Font();
+  if (Chart.Printing && F && F->Color() == clWhite) F->SetColor(clBlack);
+}
+
+// The number of lines of a label: one per separator, plus one when text follows the last (so a
+// text without separator is one line, and an empty text none).
+int LineCount(std::string_view Text) {
+  int N = static_cast<int>(std::count(Text.begin(), Text.end(), LineSeparator));
+  if (!Text.empty() && Text.back() != LineSeparator) ++N;
+  return N;
+}
+
+}  // namespace
+
+// ---- sizes and positions ----
+
+int TCustomChartAxis::TicksSize() const {
+  int Result = FAxisPen->Visible() ? FAxisPen->Width() : 0;
+  if (FTicks->Visible()) Result += FTickLength;
+  if (FMinorTicks->Visible()) Result = std::max(Result, FMinorTickLength);
+  return Result;
+}
+
+int TCustomChartAxis::TitleExtent() {
+  if (FTitleSize != 0) return FTitleSize;
+  if (!FParentChart) return 0;
+  FParentChart->AssignCanvasFont(*FTitle->Font());
+  TVexCanvas3D* C = FParentChart->Canvas();
+  return RunsAcross(FHorizontal, FTitle->Angle()) ? C->TextWidth(FTitle->Caption()) : C->FontHeight();
+}
+
+int TCustomChartAxis::LabelsExtent() {
+  if (FLabelsSize != 0) return FLabelsSize;
+  if (!FParentChart) return 0;
+  FParentChart->AssignCanvasFont(*FLabelsFont);
+  return RunsAcross(FHorizontal, FLabelsAngle) ? WidestLabelSize() : FParentChart->Canvas()->FontHeight();
+}
+
+int TCustomChartAxis::EdgePosition(const TRect& Rect) const {
+  if (FDepth) return Rect.Right;
+  if (FHorizontal) return FOtherSide ? Rect.Top : Rect.Bottom;
+  return FOtherSide ? Rect.Right : Rect.Left;
+}
+
+int TCustomChartAxis::ShiftByPercent(int P, const TRect& Rect) const {
+  if (ShiftPercent == 0) return P;
+  int Extent = FHorizontal ? Rect.Bottom - Rect.Top : Rect.Right - Rect.Left;
+  int D = RoundInt(ShiftPercent * 0.01 * Extent);
+  if (FOtherSide) D = -D;
+  return FHorizontal ? P - D : P + D;
+}
+
+int TCustomChartAxis::DepthZ() const {
+  return FOtherSide && FParentChart ? FParentChart->DepthWidth : 0;
+}
+
+// ---- layout ----
+
+void TCustomChartAxis::ReserveSpace(TRect& Rect) {
+  auto Reduce = [&](int N) {
+    if (FDepth)
+      Rect.Right -= N;
+    else if (FHorizontal)
+      (FOtherSide ? Rect.Top += N : Rect.Bottom -= N);
+    else
+      (FOtherSide ? Rect.Right -= N : Rect.Left += N);
+    return EdgePosition(Rect);
+  };
+  IsDateTimeAxis = SeriesAreDateTime();
+  if (FDepth)
+    TitlePixel = Rect.Right;  // the depth title is drawn on the floor, beside the labels
+  else if (!FTitle->Caption().empty())
+    TitlePixel = Reduce(TitleExtent());
+  if (FLabels) LabelsPixel = Reduce(LabelsExtent());
+  int T = TicksSize() + (FParentChart ? FParentChart->AxisWallSize(this) : 0);
+  if (T > 0) Reduce(T);
+  TitlePixel = ShiftByPercent(TitlePixel, Rect);
+  LabelsPixel = ShiftByPercent(LabelsPixel, Rect);
+}
+
+// ---- drawing ----
+
+void TCustomChartAxis::DrawAxis() {
+  if (!FParentChart) return;
+  TCustomAxisPanel& Chart = *FParentChart;
+  IsDateTimeAxis = SeriesAreDateTime();
+  FWallSize = Chart.AxisWallSize(this);
+  Chart.AssignCanvasFont(*FLabelsFont);
+  FDrawIncrement = LabelsIncrement();
+  AxisPixel = ShiftByPercent(EdgePosition(Chart.PlotRect), Chart.PlotRect);
+  if (!FTitle->Caption().empty()) DrawTitle();
+
+  int K = DateTimeStepIndex(FDrawIncrement);
+  bool CalendarStep = K > dtOneWeek && K <= dtOneYear;
+  if ((FDrawIncrement > 0 || CalendarStep) && MaxValue >= MinValue) {
+    FLastLabelPos = -1;
+    FLastLabelHalf = 0;
+    FPreviousTick = -1;
+    switch (EffectiveLabelStyle()) {
+      case talValue:
+        if (Chart.OnGetNextAxisLabel)
+          DrawCustomLabels();
+        else
+          DrawValueLabels();
+        break;
+      case talMark:
+        DrawSeriesLabels(true);
+        break;
+      case talText:
+        if (FDepth)
+          DrawDepthLabels();
+        else
+          DrawSeriesLabels(false);
+        break;
+      default:
+        break;
+    }
+  }
+  if (FAxisPen->Visible()) DrawAxisLine();
+}
+
+void TCustomChartAxis::DrawValueLabels() {
+  // ValueLabels applies the cut-offs (quotient, 10,000 labels, non-finite ranges), the rounded or
+  // calendar-truncated first value and the stepping from the maximum downward.
+  for (double V : ValueLabels(FDrawIncrement))
+    DrawLabelAtValue(V, ValueToPixel(V), FLabels ? LabelText(V) : std::string(), false);
+}
+
+void TCustomChartAxis::DrawCustomLabels() {
+  TCustomAxisPanel& Chart = *FParentChart;
+  auto* Self = dynamic_cast<TChartAxis*>(this);
+  double Value = MinValue;
+  bool Stop = true;
+  for (int I = 0; I < MaxCustomLabels; ++I) {
+    Chart.OnGetNextAxisLabel(Self, I, Value, Stop);
+    if (Stop) {
+      // A handler that never clears the flag leaves the labels to the axis.
+      if (I == 0) DrawValueLabels();
+      return;
+    }
+    if (!(Value >= MinValue - CustomLabelTolerance && Value <= MaxValue + CustomLabelTolerance)) return;
+    DrawLabelAtValue(Value, ValueToPixel(Value), FLabels ? LabelText(Value) : std::string(), false);
+  }
+}
+
+void TCustomChartAxis::DrawSeriesLabels(bool Marks) {
+  TCustomAxisPanel& Chart = *FParentChart;
+  TChartSeries* S = Chart.AxisSeries(this);
+  if (!S) return;
+  S->CalcVisibleRange();
+  if (S->FirstVisibleIndex < 0) return;
+  auto* Self = dynamic_cast<TChartAxis*>(this);
+  const TChartValueList* Values = FHorizontal ? S->XValues() : S->YValues();
+  int Last = std::min(S->LastVisibleIndex, S->Count() - 1);
+  for (int I = S->FirstVisibleIndex; I <= Last; ++I) {
+    double V = Values->Value(I);
+    if (!(V >= MinValue && V <= MaxValue)) continue;
+    FLabelValue = V;
+    int P = ValueToPixel(V);
+    if (!FTickOnLabelsOnly) DrawTicksAndGrid(P);
+    if (!FLabels) continue;
+    std::string Text = Marks ? S->MarkText(I) : S->GetXLabel(I);
+    if (Chart.OnGetAxisLabel) Chart.OnGetAxisLabel(Self, S, I, Text);
+    PlaceLabel(P, Text, FLabelsSeparation != 0 && FLastLabelPos != -1);
+  }
+}
+
+void TCustomChartAxis::DrawDepthLabels() {
+  TCustomAxisPanel& Chart = *FParentChart;
+  if (!std::isfinite(MinValue) || !std::isfinite(MaxValue)) return;
+  double First = std::trunc(MinValue), Last = std::trunc(MaxValue);
+  // The same cut-off as value labels: a huge depth range draws nothing rather than loop for ever.
+  if (Last - First + 1 >= MaxDepthLabels) return;
+  auto* Self = dynamic_cast<TChartAxis*>(this);
+  for (int I = static_cast<int>(First); I <= static_cast<int>(Last); ++I) {
+    FLabelValue = I;
+    int P = ValueToPixel(MaxValue - I - 0.5);
+    if (!FTickOnLabelsOnly) DrawTicksAndGrid(P);
+    if (!FLabels) continue;
+    std::string Text = Chart.LegendSeriesTitle(I);
+    if (Chart.OnGetAxisLabel) Chart.OnGetAxisLabel(Self, nullptr, I, Text);
+    PlaceLabel(P, Text, false);
+  }
+}
+
+void TCustomChartAxis::DrawLabelAtValue(double Value, int Pos, const std::string& Text, bool OverlapTest) {
+  FLabelValue = Value;
+  if (!FTickOnLabelsOnly) DrawTicksAndGrid(Pos);
+  if (FLabels) PlaceLabel(Pos, Text, OverlapTest);
+}
+
+void TCustomChartAxis::PlaceLabel(int Pos, const std::string& Text, bool OverlapTest) {
+  TVexCanvas3D* C = FParentChart->Canvas();
+  bool Along =
+      FHorizontal ? !(FLabelsAngle == 90 || FLabelsAngle == 270) : FLabelsAngle == 90 || FLabelsAngle == 270;
+  FParentChart->AssignCanvasFont(*FLabelsFont);
+  int S = Along ? C->TextWidth(Text) : C->FontHeight();
+  S += TruncInt(S * 0.02 * FLabelsSeparation);
+  int H = S / 2;
+  bool Accepted = true;
+  if (OverlapTest) {
+    if (Pos < FLastLabelPos)
+      Accepted = FLastLabelPos - FLastLabelHalf >= Pos + H;
+    else
+      Accepted = Pos - H >= FLastLabelPos + FLastLabelHalf;
+  }
+  // A skipped label still sets the half size the next one is measured against.
+  FLastLabelHalf = H;
+  if (!Accepted) return;
+  if (FTickOnLabelsOnly) DrawTicksAndGrid(Pos);
+  DrawLabelText(Pos, Text);
+  FLastLabelPos = Pos;
+}
+
+void TCustomChartAxis::DrawLabelText(int Pos, const std::string& Text) {
+  TCustomAxisPanel& Chart = *FParentChart;
+  TVexCanvas3D* C = Chart.Canvas();
+  Chart.AssignCanvasFont(*FLabelsFont);
+  C->Brush()->SetStyle(bsClear);
+  PrintWhiteAsBlack(Chart);
+  if (FDepth) {
+    C->SetTextAlign(TA_LEFT | TA_TOP);
+    C->Text3D(LabelsPixel, Chart.PlotRect.Bottom, Pos, Text);
+  } else if (FHorizontal) {
+    DrawRotatedLabel(Pos, LabelsPixel, Text, FLabelsAngle);
+  } else {
+    DrawRotatedLabel(LabelsPixel, Pos, Text, FLabelsAngle);
+  }
+}
+
+void TCustomChartAxis::DrawRotatedLabel(int X, int Y, const std::string& Text, int Angle) {
+  TVexCanvas3D* C = FParentChart->Canvas();
+  const int FH = C->FontHeight();
+  const bool Bottom = FHorizontal && !FOtherSide, Top = FHorizontal && FOtherSide;
+  const bool Left = !FHorizontal && !FOtherSide;
+  unsigned Align = TA_LEFT | TA_TOP;
+  // Each side anchors its labels at the edge that faces the axis.
+  switch (Angle) {
+    case 0:
+      if (FHorizontal) {
+        Align = TA_CENTER | (Bottom ? TA_TOP : TA_BOTTOM);
+      } else {
+        Align = (Left ? TA_RIGHT : TA_LEFT) | TA_TOP;
+        Y -= FH / 2;
+      }
+      break;
+    case 90:
+      if (FHorizontal) {
+        Align = (Bottom ? TA_RIGHT : TA_LEFT) | TA_TOP;
+        X -= FH / 2;
+      } else {
+        Align = TA_CENTER | (Left ? TA_BOTTOM : TA_TOP);
+      }
+      break;
+    case 180:
+      if (FHorizontal) {
+        Align = TA_CENTER | (Bottom ? TA_BOTTOM : TA_TOP);
+      } else {
+        Align = (Left ? TA_LEFT : TA_RIGHT) | TA_TOP;
+        Y += FH / 2;
+      }
+      break;
+    case 270:
+      if (FHorizontal) {
+        Align = (Bottom ? TA_LEFT : TA_RIGHT) | TA_TOP;
+        X += FH / 2;
+      } else {
+        Align = TA_CENTER | (Left ? TA_TOP : TA_BOTTOM);
+      }
+      break;
+    default:
+      break;
+  }
+  const int Z = DepthZ();
+  C->SetTextAlign(Align);
+
+  const int N = LineCount(Text);
+  const int S = Angle == 180 || Angle == 270 ? -FH : FH;
+  const int Middle = RoundInt(S * 0.5 * (N + 1));
+  if (FHorizontal) {
+    if (Angle == 0)
+      Y -= Top ? N * S : S;
+    else if (Angle == 90 || Angle == 270)
+      X -= Middle;
+    else if (Angle == 180)
+      Y -= Top ? S : N * S;
+  } else {
+    if (IsUpright(Angle))
+      Y -= Middle;
+    else if (Angle == 90)
+      X -= Left ? N * S : S;
+    else if (Angle == 270)
+      X -= Left ? S : N * S;
+  }
+
+  std::string_view Rest = Text;
+  for (int I = 0; I < N; ++I) {
+    size_t Sep = Rest.find(LineSeparator);
+    std::string Line(Rest.substr(0, Sep));
+    Rest = Sep == std::string_view::npos ? std::string_view() : Rest.substr(Sep + 1);
+    switch (Angle) {
+      case 0:
+        Y += S;
+        C->Text3D(X, Y, Z, Line);
+        break;
+      case 90:
+      case 270:
+        X += S;
+        C->RotatedText3D(X, Y, Z, Line, Angle);
+        break;
+      case 180:
+        Y += S;
+        C->RotatedText3D(X, Y, Z, Line, Angle);
+        break;
+      default:
+        C->RotatedText3D(X, Y, Z, Line, Angle);
+        break;
+    }
+  }
+  C->SetTextAlign(TA_LEFT | TA_TOP);
+}
+
+void TCustomChartAxis::DrawTitle() {
+  TCustomAxisPanel& Chart = *FParentChart;
+  TVexCanvas3D* C = Chart.Canvas();
+  Chart.AssignCanvasFont(*FTitle->Font());
+  C->Brush()->SetStyle(bsClear);
+  PrintWhiteAsBlack(Chart);
+  if (FDepth) {
+    C->SetTextAlign(TA_LEFT | TA_TOP);
+    C->Text3D(TitlePixel, Chart.PlotRect.Bottom, Chart.DepthWidth / 2, FTitle->Caption());
+  } else if (FHorizontal) {
+    DrawRotatedLabel(CenterPixel, TitlePixel, FTitle->Caption(), FTitle->Angle());
+  } else {
+    DrawRotatedLabel(TitlePixel, CenterPixel, FTitle->Caption(), FTitle->Angle());
+  }
+}
+
+void TCustomChartAxis::DrawTicksAndGrid(int Pos) {
+  TVexCanvas3D* C = FParentChart->Canvas();
+  if (FTicks->Visible()) {
+    C->AssignVisiblePen(*FTicks);
+    DrawTick(Pos, 1, FTickLength);
+  }
+  // No grid line over the range ends: the plot frame or the walls are there.
+  if (FGrid->Visible() && FLabelValue != MaxValue && FLabelValue != MinValue) {
+    if (!FGridCentered)
+      DrawGridLine(Pos);
+    else if (FPreviousTick != -1)
+      DrawGridLine(RoundInt((Pos + FPreviousTick) * 0.5));
+  }
+  if (FTicksInner->Visible()) {
+    C->AssignVisiblePen(*FTicksInner);
+    DrawTick(Pos, -1, -FTickInnerLength);
+  }
+  if (FMinorTicks->Visible() && FPreviousTick != -1) {
+    C->AssignVisiblePen(*FMinorTicks);
+    double Step = (Pos - FPreviousTick) / (FMinorTickCount + 1.0);
+    for (int I = 1; I <= FMinorTickCount; ++I) DrawTick(Pos - RoundInt(Step * I), 1, FMinorTickLength);
+  }
+  FPreviousTick = Pos;
+}
+
+void TCustomChartAxis::DrawTick(int Pos, int Offset, int Length) {
+  TVexCanvas3D* C = FParentChart->Canvas();
+  const int DW = FParentChart->DepthWidth;
+  int D = Offset;
+  if (FDepth) {
+    C->HorizLineAtDepth(AxisPixel + D, AxisPixel + D + Length, FParentChart->PlotRect.Bottom, Pos);
+  } else if (FHorizontal && !FOtherSide) {
+    D += FWallSize;
+    C->VertLineAtDepth(Pos, AxisPixel + D, AxisPixel + D + Length, 0);
+  } else if (!FHorizontal && !FOtherSide) {
+    D += FWallSize;
+    C->HorizLineAtDepth(AxisPixel - D, AxisPixel - D - Length, Pos, 0);
+  } else if (FHorizontal) {
+    C->VertLineAtDepth(Pos, AxisPixel - D, AxisPixel - D - Length, DW);
+  } else {
+    C->HorizLineAtDepth(AxisPixel + D, AxisPixel + D + Length, Pos, DW);
+  }
+}
+
+void TCustomChartAxis::DrawGridLine(int Pos) {
+  TCustomAxisPanel& Chart = *FParentChart;
+  TVexCanvas3D* C = Chart.Canvas();
+  const TRect& R = Chart.PlotRect;
+  const int DW = Chart.DepthWidth;
+  C->Brush()->SetStyle(bsClear);
+  C->SetBackMode(TRANSPARENT);
+  C->AssignVisiblePen(*FGrid);
+  TPen* Pen = C->Pen();
+  Chart.AdjustPenForPrinter(*Pen);
+  if (Pen->Color() == clDefaultColor) Pen->SetColor(clGray);
+  const bool Flat = !Chart.View3D();
+  // In 3D the grid crosses the floor (or the left wall) solid and climbs the back wall dotted.
+  auto SolidThenGridStyle = [&](auto&& Solid, auto&& Back) {
+    TPenStyle Style = Pen->Style();
+    Pen->SetStyle(psSolid);
+    Solid();
+    Pen->SetStyle(Style);
+    Back();
+  };
+  if (FDepth) {
+    C->VertLineAtDepth(R.Left, R.Top, R.Bottom, Pos);
+    C->HorizLineAtDepth(R.Left, R.Right, R.Bottom, Pos);
+  } else if (FHorizontal) {
+    if (Flat)
+      C->VertLine2D(Pos, R.Top, R.Bottom);
+    else if (FOtherSide)
+      C->VertLineAtDepth(Pos, AxisPixel, R.Bottom, DW);
+    else
+      SolidThenGridStyle([&] { C->DepthLine(Pos, AxisPixel, 0, DW); }, [&] { C->LineTo3D(Pos, R.Top, DW); });
+  } else {
+    if (Flat)
+      C->HorizLine2D(R.Left, R.Right, Pos);
+    else if (FOtherSide)
+      C->HorizLineAtDepth(AxisPixel, R.Left, Pos, DW);
+    else
+      SolidThenGridStyle([&] { C->DepthLine(AxisPixel, Pos, 0, DW); },
+                         [&] { C->LineTo3D(R.Right, Pos, DW); });
+  }
+  C->SetBackMode(OPAQUE);
+}
+
+void TCustomChartAxis::DrawAxisLine() {
+  TCustomAxisPanel& Chart = *FParentChart;
+  TVexCanvas3D* C = Chart.Canvas();
+  C->AssignVisiblePen(*FAxisPen);
+  const TRect& R = Chart.PlotRect;
+  const int DW = Chart.DepthWidth;
+  if (FDepth) {
+    int Y = R.Bottom + Chart.AxisWallSize(Chart.BottomAxis());
+    C->DepthLine(R.Right, Y, 0, DW);
+  } else if (FHorizontal && !FOtherSide) {
+    C->HorizLineAtDepth(StartPixel - Chart.AxisWallSize(Chart.LeftAxis()), EndPixel, AxisPixel + FWallSize,
+                        0);
+  } else if (FHorizontal) {
+    C->HorizLineAtDepth(StartPixel, EndPixel, AxisPixel, DW);
+  } else if (!FOtherSide) {
+    C->VertLineAtDepth(AxisPixel - FWallSize, StartPixel, EndPixel + Chart.AxisWallSize(Chart.BottomAxis()),
+                       0);
+  } else {
+    C->VertLineAtDepth(AxisPixel, StartPixel, EndPixel, DW);
+  }
+}
+
+}  // namespace vex
