@@ -10,11 +10,16 @@ namespace {
 
 using namespace vex;
 
+// A chart whose own drawing steps do nothing: only the axes are measured.
 class TBenchChart : public TCustomAxisPanel {
  public:
   using TCustomAxisPanel::TCustomAxisPanel;
-  void DrawContents(const TRect&) override {}
   bool IsUnusedSeriesColor(TColor, bool) const override { return true; }
+  void DrawChartWalls() override {}
+  void DrawBackground(const TRect&) override {}
+  void DrawTitleFootLegend() override {}
+  void LayoutAxesRect() override { LayoutAxes(0); }
+  void ReserveSeriesMargins() override {}
 };
 
 void Place(TCustomChartAxis& A, double Min, double Max, int Length) {

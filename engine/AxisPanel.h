@@ -14,6 +14,9 @@
 
 namespace vex {
 
+// Whether the axes are drawn before the series (under them) or after (over them); process-wide.
+extern bool AxesUnderSeries;
+
 using TAxisOnGetLabel = std::function<void(TChartAxis* Sender, TChartSeries* Series, int ValueIndex,
                                            std::string& LabelText)>;
 using TAxisOnGetNextLabel =
@@ -113,8 +116,30 @@ class TCustomAxisPanel : public TCustomVexPanel {
 
   void GetChildren(const TGetChildProc& Proc, TComponent* Root) const override;
 
+  // ---- the draw pipeline ----
+  // Background, titles and legend, Z order, layout, depth slots, walls, axes, series with their
+  // marks, zoom frame, always in this order.
+  void DrawContents(const TRect& Bounds) override;
+  // The chart's own steps.
+  virtual void DrawChartWalls() = 0;
+  virtual void DrawBackground(const TRect& R) = 0;
+  // Reduces PlotRect by the room the title, foot and legend take.
+  virtual void DrawTitleFootLegend() = 0;
+  // Ranges, 3D depth and the axes' room; the chart calls LayoutAxes with its back wall's size.
+  virtual void LayoutAxesRect() = 0;
+  virtual void ReserveSeriesMargins() = 0;
+
  protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  // The layout of the plot rectangle: axis ranges, depth, each shown axis' room, pixel ranges.
+  void LayoutAxes(int BackWallSize);
+  void CalcSeriesZOrder();
+  void PlaceSeriesSlots();
+  // Series and marks are clipped on screen, and on printers and metafiles when the settings say so.
+  bool ClippingAllowed() const;
+  void DrawAxes();
+  void DrawSeries(TChartSeries* S);
+  void DrawSeriesMarks(TChartSeries* S);
 
  private:
   double AxisRange(const TCustomChartAxis* Axis, bool Maximum, bool Horizontal) const;

@@ -3,6 +3,8 @@
 // labels, titles, ticks, grid lines in 2D and 3D, and printing.
 #include <gtest/gtest.h>
 
+#include "support/TestChart.h"
+
 #include <string>
 #include <vector>
 
@@ -15,12 +17,11 @@ namespace vex {
 namespace {
 
 // A chart with walls of a chosen thickness along the bottom and left axes.
-class TDrawChart : public TCustomAxisPanel {
+class TDrawChart : public test::TTestChart {
  public:
-  using TCustomAxisPanel::TCustomAxisPanel;
+  using TTestChart::TTestChart;
   int Wall = 0;
   void DrawContents(const TRect&) override {}
-  bool IsUnusedSeriesColor(TColor, bool) const override { return true; }
   int AxisWallSize(const TCustomChartAxis* A) const override {
     return A == BottomAxis() || A == LeftAxis() ? Wall : 0;
   }

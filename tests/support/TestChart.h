@@ -11,7 +11,12 @@ class TTestChart : public TCustomAxisPanel {
  public:
   using TCustomAxisPanel::TCustomAxisPanel;
   int Repaints = 0;
-  void DrawContents(const TRect&) override {}
+  // The chart's own steps draw nothing; the layout has no walls.
+  void DrawChartWalls() override {}
+  void DrawBackground(const TRect&) override {}
+  void DrawTitleFootLegend() override {}
+  void LayoutAxesRect() override { LayoutAxes(0); }
+  void ReserveSeriesMargins() override {}
   bool IsUnusedSeriesColor(TColor Color, bool) const override {
     for (TChartSeries* S : SeriesList())
       if (S->SeriesColor() == Color) return false;
