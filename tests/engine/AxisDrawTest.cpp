@@ -655,10 +655,6 @@ TEST_F(AxisDrawGrid, In3DSolidAcrossTheFloorDottedUpTheBackWall) {
   Chart.PlotRect = {50, 50, 400, 300};
   BeginDrawing();
   TVexCanvas3D* C = Chart.Canvas();
-  struct TCase {
-    TChartAxis* Axis;
-    bool Horizontal;
-  };
   for (TChartAxis* A : {&Bottom, &Left}) {
     SCOPED_TRACE(A->IsHorizontal());
     Pens(*A, false, false, true);
