@@ -3,6 +3,7 @@
 // the overlap test, rotated and multi-line), ticks, minor ticks, grid lines and the axis line.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string_view>
 
 #include "engine/Axis.h"
@@ -205,6 +206,8 @@ void TCustomChartAxis::DrawDepthLabels() {
   double First = std::trunc(MinValue), Last = std::trunc(MaxValue);
   // The same cut-off as value labels: a huge depth range draws nothing rather than loop for ever.
   if (Last - First + 1 >= MaxDepthLabels) return;
+  // Indexes are series positions: a range beyond them has no titles to show.
+  if (First < std::numeric_limits<int>::min() || Last > std::numeric_limits<int>::max()) return;
   auto* Self = dynamic_cast<TChartAxis*>(this);
   for (int I = static_cast<int>(First); I <= static_cast<int>(Last); ++I) {
     FLabelValue = I;

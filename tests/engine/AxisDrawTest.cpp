@@ -453,9 +453,11 @@ TEST_F(AxisDrawDepthLabels, SeriesTitlesAlongTheDepthAndTheLabelCap) {
 
   // A depth range of 10,000 indexes or more, or one that is not finite, draws nothing.
   Pens(Depth, true, true, true);
-  for (double Max : {9999.0 - 0.5 + 1, 1e300, std::numeric_limits<double>::quiet_NaN()}) {
-    SCOPED_TRACE(Max);
-    Place(Depth, -0.5, Max, 0, 40);
+  const std::pair<double, double> Ranges[] = {
+      {-0.5, 10000.5}, {-0.5, 1e300}, {-0.5, std::numeric_limits<double>::quiet_NaN()}, {-3e9, -3e9 + 5}};
+  for (auto [Min, Max] : Ranges) {
+    SCOPED_TRACE(testing::Message() << Min << ".." << Max);
+    Place(Depth, Min, Max, 0, 40);
     Draw(Depth);
     EXPECT_TRUE(Texts().empty());
     EXPECT_EQ(Lines().size(), 1u);  // the axis line
@@ -654,10 +656,6 @@ TEST_F(AxisDrawGrid, In3DSolidAcrossTheFloorDottedUpTheBackWall) {
   Chart.PlotRect = {50, 50, 400, 300};
   BeginDrawing();
   TVexCanvas3D* C = Chart.Canvas();
-  struct TCase {
-    TChartAxis* Axis;
-    bool Horizontal;
-  };
   for (TChartAxis* A : {&Bottom, &Left}) {
     SCOPED_TRACE(A->IsHorizontal());
     Pens(*A, false, false, true);
