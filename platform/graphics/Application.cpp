@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
 
 namespace vex {
 
@@ -10,6 +13,15 @@ void EnsureGuiApplication() {
   // Without a display and without an explicit choice, Qt would fail to start: draw offscreen.
   if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // Qt wants a private runtime folder and complains on every start without one (batch jobs, CI).
+  if (!std::getenv("XDG_RUNTIME_DIR")) {
+    auto Name = "vexplot-runtime-" + std::to_string(getuid());
+    std::string Dir = (std::filesystem::temp_directory_path() / Name).string();
+    std::error_code Ec;
+    std::filesystem::create_directories(Dir, Ec);
+    std::filesystem::permissions(Dir, std::filesystem::perms::owner_all, Ec);
+    if (!Ec) setenv("XDG_RUNTIME_DIR", Dir.c_str(), 1);
+  }
   static int Argc = 1;
   static char Arg0[] = "vexplot";
   static char* Argv[] = {Arg0, nullptr};
