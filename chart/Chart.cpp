@@ -47,15 +47,7 @@ TCustomChart::TCustomChart(TComponent* AOwner) : TCustomAxisPanel(AOwner) {
   AutoRepaint = false;
   FTitle = std::make_unique<TChartTitle>(this);
   FFoot = std::make_unique<TChartTitle>(this);
-  if (AOwner && AOwner->IsDesigning()) {
-    // A chart dropped on a form shows what it is; the foot's look is then its default, not stored.
-    FTitle->SetText({ClassName()});
-    FFoot->Font()->SetColor(clRed);
-    FFoot->Font()->SetSize(ChartFontSize());
-    FFoot->Font()->SetStyle(TFontStyles{fsItalic});
-    FFoot->DefaultFontColor = clRed;
-    FFoot->DefaultFontStyle = TFontStyles{fsItalic};
-  }
+  ApplyDesignLook();
   FGradient = std::make_unique<TChartGradient>(this);
   FBackWall = std::make_unique<TChartWall>(this, clDefaultColor);
   FBackWall->Brush()->SetStyle(bsClear);
@@ -67,6 +59,23 @@ TCustomChart::TCustomChart(TComponent* AOwner) : TCustomAxisPanel(AOwner) {
   SkipMouseAction = false;
   FAxisScalesSaved = false;
   AutoRepaint = true;
+}
+
+TChart::TChart(TComponent* AOwner) : TCustomChart(AOwner) { ApplyDesignLook(); }
+
+void TCustomChart::ApplyDesignLook() {
+  TComponent* O = Owner();
+  if (!O || !O->IsDesigning()) return;
+  // The foot's look is then its default, and so not stored.
+  bool Repaint = AutoRepaint;
+  AutoRepaint = false;
+  FTitle->SetText({ClassName()});
+  FFoot->Font()->SetColor(clRed);
+  FFoot->Font()->SetSize(ChartFontSize());
+  FFoot->Font()->SetStyle(TFontStyles{fsItalic});
+  FFoot->DefaultFontColor = clRed;
+  FFoot->DefaultFontStyle = TFontStyles{fsItalic};
+  AutoRepaint = Repaint;
 }
 
 TCustomChart::~TCustomChart() {

@@ -114,6 +114,9 @@ class TCustomChart : public TCustomAxisPanel {
  protected:
   // Draws a title (IsTitle) or foot block and takes its room from the plot rectangle.
   void DrawTitle(TChartTitle& ATitle, bool IsTitle);
+  // A chart dropped on a form in design mode shows its class as title and a red italic foot.
+  // Each class that a designer places calls it from its constructor, once its class name is known.
+  void ApplyDesignLook();
 
  private:
   bool WallsShown() const { return View3D() && View3DWalls(); }
@@ -137,7 +140,7 @@ class TCustomChart : public TCustomAxisPanel {
 class TChart : public TCustomChart {
   VEX_CLASS(TChart)
  public:
-  using TCustomChart::TCustomChart;
+  explicit TChart(TComponent* AOwner);
 };
 
 }  // namespace vex
