@@ -8,7 +8,9 @@
 #include "platform/classes/Component.h"
 #include "platform/classes/Properties.h"
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Metafile.h"
 #include "platform/graphics/RecordingCanvas.h"
+#include "platform/printers/Printers.h"
 
 namespace vex {
 namespace {
@@ -550,6 +552,76 @@ TEST(ChartPicture, ACompleteChartFrameIn2DAnd3D) {
     // The shadow falls right of and below the box.
     EXPECT_TRUE(Near(B.Pixel(L.Right + 2, L.Bottom + 2), clBlack));
   }
+}
+
+}  // namespace
+}  // namespace vex
+
+namespace vex {
+namespace {
+
+std::string FileHead(const std::filesystem::path& P, size_t N) {
+  std::FILE* F = std::fopen(P.string().c_str(), "rb");
+  if (!F) return {};
+  std::string S(N, '\0');
+  S.resize(std::fread(S.data(), 1, N, F));
+  std::fclose(F);
+  return S;
+}
+
+// Every output goes through the one drawing entry: metafiles repeat the screen layout exactly, and
+// the files of every format are written.
+TEST(ChartExport, EveryOutputDrawsTheSameChart) {
+  TChart Chart{nullptr};
+  Chart.SetName("Exported");
+  Chart.Title()->SetText({"Exported chart"});
+  Chart.Gradient()->SetVisible(true);
+  std::vector<std::unique_ptr<TChartSeries>> Series;
+  for (const char* T : {"One", "Two"}) {
+    Series.emplace_back(new TChartSeries(nullptr));
+    Series.back()->SetTitle(T);
+    Series.back()->SetParentChart(&Chart);
+    for (int I = 0; I < 4; ++I) Series.back()->AddXY(I, I * I);
+  }
+  auto Texts = [](const std::vector<TCanvasRecord>& Records) {
+    std::vector<std::pair<std::string, TPoint>> T;
+    for (const TCanvasRecord& R : Records)
+      if (R.Kind == rkTextOut) T.emplace_back(R.Text, R.At);
+    return T;
+  };
+  TRecordingCanvas Screen(400, 250);
+  Chart.SetUseBuffer(false);
+  Chart.Draw(&Screen, Chart.GetChartRectangle());
+  Chart.SetUseBuffer(true);
+  const TRect Legend = Chart.Legend()->LegendRect;
+  auto Expected = Texts(Screen.Records());
+  ASSERT_GT(Expected.size(), 4u);
+  for (bool Enhanced : {true, false}) {
+    auto M = Chart.CreateChartMetafile(Enhanced, Chart.GetChartRectangle());
+    EXPECT_EQ(Texts(M->Records()), Expected) << Enhanced;
+  }
+  auto B = Chart.CreateChartBitmap();
+  EXPECT_EQ(B->Pixel(Legend.Right - 2, Legend.Top + 2), clWhite);
+  EXPECT_EQ(B->Pixel(Legend.Right + 2, Legend.Bottom + 2), clBlack);  // the shadow
+
+  const std::filesystem::path Dir = std::filesystem::path(VEX_TEST_OUTPUT_DIR) / "chart-export";
+  std::filesystem::create_directories(Dir);
+  Chart.SaveChartToBitmapFile((Dir / "chart.bmp").string());
+  Chart.SaveChartToEnhancedMetafile((Dir / "chart.emf").string());
+  Chart.SaveChartToMetafile((Dir / "chart.wmf").string());
+  Chart.SaveChartToSVG((Dir / "chart.svg").string());
+  Chart.SaveChartToPDF((Dir / "chart.pdf").string());
+  EXPECT_EQ(FileHead(Dir / "chart.bmp", 2), "BM");
+  EXPECT_EQ(FileHead(Dir / "chart.emf", 44).substr(40), " EMF");
+  EXPECT_GT(std::filesystem::file_size(Dir / "chart.wmf"), 100u);
+  EXPECT_NE(FileHead(Dir / "chart.svg", 4096).find("<svg"), std::string::npos);
+  EXPECT_EQ(FileHead(Dir / "chart.pdf", 5), "%PDF-");
+
+  PrinterSettings().PdfFileName = (Dir / "printed.pdf").string();
+  PrinterSettings().AlwaysPdf = true;
+  Chart.PrintChart();
+  EXPECT_EQ(FileHead(Dir / "printed.pdf", 5), "%PDF-");
+  EXPECT_EQ(Printer().Title(), "Exported");
 }
 
 }  // namespace
