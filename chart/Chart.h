@@ -96,6 +96,9 @@ class TCustomChart : public TCustomAxisPanel {
   virtual void DrawBackImage(const TRect& R, int Z);
   // The gradient when it is visible, else the chart colour (not when printing without background).
   virtual void FillBackground(const TRect& R);
+  // Offers the field names of an outside data source of Series; a chart without one offers none.
+  virtual void ListSourceChoices(const TChartSeries* /*Series*/,
+                                 const std::function<void(const std::string&)>& /*Proc*/) const {}
   // Offers the names of the value lists of the series that feeds ValueList's series.
   virtual void ListValueSourceChoices(const TChartValueList* ValueList,
                                       const std::function<void(const std::string&)>& Proc) const;

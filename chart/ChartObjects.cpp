@@ -158,7 +158,7 @@ void TChartTitle::PublishProperties(TPropertyBuilder<TChartTitle>& P) {
   // Redeclared: the title's own default colour and style decide whether the font is stored.
   P.Object("Font", &T::Font).Stored([](const T& O) { return O.TitleFontIsCustom(); });
   P.Object("Frame", &T::Frame);
-  P.String("Text", &T::TextString, &T::SetTextString).NoDefault();
+  P.String("Text", &T::TextString, &T::SetTextString);
   P.Boolean("Visible", &T::Visible, &T::SetVisible, true);
 }
 

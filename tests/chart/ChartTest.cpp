@@ -414,6 +414,21 @@ TEST_F(ChartOperations, SwapSeriesExchangesListAndComponentOrder) {
   for (TChartSeries* X : S) X->SetParentChart(nullptr);
 }
 
+TEST_F(ChartOperations, ValueSourceChoicesAreTheListsOfTheFeedingSeries) {
+  TChartSeries* Source = AddSeries("Source", 2);
+  TChartSeries* Fed = AddSeries("Fed", 0);
+  std::vector<std::string> Names;
+  auto Collect = [&](const std::string& N) { Names.push_back(N); };
+  Chart.ListValueSourceChoices(Fed->YValues(), Collect);
+  EXPECT_TRUE(Names.empty());  // no data source yet
+  Fed->SetDataSource(Source);
+  Chart.ListValueSourceChoices(Fed->YValues(), Collect);
+  std::vector<std::string> Expected;
+  for (const auto& L : Source->ValueLists()) Expected.push_back(L->Name());
+  EXPECT_EQ(Names, Expected);
+  EXPECT_EQ(Names.size(), 2u);
+}
+
 TEST_F(ChartOperations, PagesMoveOnlyWithinTheirRange) {
   AddSeries("A", 10);
   Chart.PageForward();
@@ -467,6 +482,7 @@ TEST_F(ChartOperations, ANewChartStoresNoneOfItsOwnProperties) {
   EXPECT_FALSE(GetPropInfo(*Fresh.Title(), "Font").IsStored(*Fresh.Title()));
   Fresh.Title()->Font()->SetColor(clBlack);
   EXPECT_TRUE(GetPropInfo(*Fresh.Title(), "Font").IsStored(*Fresh.Title()));
+  EXPECT_FALSE(GetPropInfo(*Fresh.Title(), "Text").IsStored(*Fresh.Title()));
   SetPropText(Fresh, "Title.Text", "first\nsecond");
   EXPECT_EQ(Fresh.Title()->Text(), (std::vector<std::string>{"first", "second"}));
 }
