@@ -61,7 +61,9 @@ TCustomChart::TCustomChart(TComponent* AOwner) : TCustomAxisPanel(AOwner) {
   AutoRepaint = true;
 }
 
-TChart::TChart(TComponent* AOwner) : TCustomChart(AOwner) { ApplyDesignLook(); }
+TChart::TChart(TComponent* AOwner) : TCustomChart(AOwner) {
+  ApplyDesignLook();
+}
 
 void TCustomChart::ApplyDesignLook() {
   TComponent* O = Owner();
@@ -199,10 +201,12 @@ bool StartColorFirst(TGradientDirection D) {
     case gdTopBottom:
     case gdBottomTop:
     case gdLeftRight:
-    case gdRightLeft: return true;
+    case gdRightLeft:
+      return true;
     case gdFromCenter:
     case gdFromTopLeft:
-    case gdFromBottomLeft: return false;
+    case gdFromBottomLeft:
+      return false;
   }
   return true;
 }
@@ -303,8 +307,12 @@ void TCustomChart::DrawTitle(TChartTitle& T, bool IsTitle) {
       for (const std::string& L : T.Text()) Widest = std::max(Widest, C.TextWidth(L));
       int Width = 2 * W + Widest;
       switch (T.Alignment()) {
-        case taLeftJustify: Box.Right = Box.Left + Width; break;
-        case taRightJustify: Box.Left = Box.Right - Width; break;
+        case taLeftJustify:
+          Box.Right = Box.Left + Width;
+          break;
+        case taRightJustify:
+          Box.Left = Box.Right - Width;
+          break;
         case taCenter: {
           int M = (Box.Left + Box.Right) / 2, H = 2 * W + Width / 2;
           Box.Left = M - H;
@@ -358,7 +366,9 @@ void TCustomChart::DrawTitleFootLegend() {
 
 // ---- layout -------------------------------------------------------------------------------------
 
-void TCustomChart::LayoutAxesRect() { LayoutAxes(FBackWall->Size()); }
+void TCustomChart::LayoutAxesRect() {
+  LayoutAxes(FBackWall->Size());
+}
 
 void TCustomChart::ReserveSeriesMargins() {
   for (TChartAxis* A : {TopAxis(), LeftAxis(), RightAxis(), BottomAxis()}) {

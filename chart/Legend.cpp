@@ -182,8 +182,12 @@ std::string TCustomChartLegend::LegendItemText(int Index) const {
   std::string T;
   switch (Style) {
     case lsAuto:
-    case lsSeries: T = FChart->LegendSeriesTitle(Index); break;
-    case lsValues: T = LegendValueText(FChart->FirstActiveSeries(), Index); break;
+    case lsSeries:
+      T = FChart->LegendSeriesTitle(Index);
+      break;
+    case lsValues:
+      T = LegendValueText(FChart->FirstActiveSeries(), Index);
+      break;
     case lsLastValues:
       if (TChartSeries* S = FChart->LegendSeriesAt(Index)) T = LegendValueText(S, S->Count() - 1);
       break;
@@ -317,19 +321,35 @@ void TCustomChartLegend::Draw() {
 
   if (FResizeChart) {
     switch (FAlignment) {
-      case laLeft: R.Left = LegendRect.Right; break;
-      case laRight: R.Right = LegendRect.Left; break;
-      case laTop: R.Top = LegendRect.Bottom + FShadowSize; break;
-      case laBottom: R.Bottom = LegendRect.Top; break;
+      case laLeft:
+        R.Left = LegendRect.Right;
+        break;
+      case laRight:
+        R.Right = LegendRect.Left;
+        break;
+      case laTop:
+        R.Top = LegendRect.Bottom + FShadowSize;
+        break;
+      case laBottom:
+        R.Bottom = LegendRect.Top;
+        break;
     }
   }
   int HGap = FHorizMargin != 0 ? FHorizMargin : RoundInt(3.0 * WidthBefore / 100.0);
   int VGap = FVertMargin != 0 ? FVertMargin : RoundInt(4.0 * HeightBefore / 100.0);
   switch (FAlignment) {
-    case laLeft: R.Left += HGap; break;
-    case laRight: R.Right -= HGap; break;
-    case laTop: R.Top += VGap; break;
-    case laBottom: R.Bottom -= VGap; break;
+    case laLeft:
+      R.Left += HGap;
+      break;
+    case laRight:
+      R.Right -= HGap;
+      break;
+    case laTop:
+      R.Top += VGap;
+      break;
+    case laBottom:
+      R.Bottom -= VGap;
+      break;
   }
   Ch.NormalizePlotRect();
 }

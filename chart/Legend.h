@@ -19,8 +19,8 @@ enum TLegendAlignment { laLeft, laRight, laTop, laBottom };
 VEX_DECLARE_ENUM(TLegendStyle)
 VEX_DECLARE_ENUM(TLegendAlignment)
 
-using TOnGetLegendText =
-    std::function<void(TCustomAxisPanel* Sender, TLegendStyle LegendStyle, int Index, std::string& LegendText)>;
+using TOnGetLegendText = std::function<void(TCustomAxisPanel* Sender, TLegendStyle LegendStyle, int Index,
+                                            std::string& LegendText)>;
 using TOnGetLegendPos = std::function<void(TCustomChart* Sender, int Index, int& X, int& Y, int& XColor)>;
 using TOnGetLegendRect = std::function<void(TCustomChart* Sender, TRect& Rect)>;
 
@@ -76,8 +76,8 @@ class TCustomChartLegend : public TChartFontObject {
   void SetVisible(bool Value);
 
   // ---- state of the last drawing ----
-  TRect LegendRect;         // where the box was placed
-  int ColorBoxWidth = 0;    // pixels
+  TRect LegendRect;       // where the box was placed
+  int ColorBoxWidth = 0;  // pixels
   TLegendStyle ResolvedLegendStyle = lsAuto;
 
   // ---- operations ----

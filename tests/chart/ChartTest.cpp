@@ -68,7 +68,9 @@ using ChartBackground = ChartFixture;
 
 // The colour of a pixel is close to a colour when every channel is within a few steps of it.
 bool Near(TColor A, TColor B, int Tolerance = 12) {
-  auto V = [](TColor C, int Shift) { return static_cast<int>((static_cast<uint32_t>(ColorToRGB(C)) >> Shift) & 0xFF); };
+  auto V = [](TColor C, int Shift) {
+    return static_cast<int>((static_cast<uint32_t>(ColorToRGB(C)) >> Shift) & 0xFF);
+  };
   for (int S : {0, 8, 16})
     if (std::abs(V(A, S) - V(B, S)) > Tolerance) return false;
   return true;
@@ -140,7 +142,13 @@ TEST_F(ChartBackground, BackImageModes) {
   };
   // Over a 25 x 15 picture: tiles of 3 columns and 2 rows, or one centred copy, or the whole area.
   const std::vector<Case> Cases{
-      {pbmTile, {{0, 0, 10, 10}, {10, 0, 20, 10}, {20, 0, 30, 10}, {0, 10, 10, 20}, {10, 10, 20, 20}, {20, 10, 30, 20}}},
+      {pbmTile,
+       {{0, 0, 10, 10},
+        {10, 0, 20, 10},
+        {20, 0, 30, 10},
+        {0, 10, 10, 20},
+        {10, 10, 20, 20},
+        {20, 10, 30, 20}}},
       {pbmCenter, {{7, 2, 17, 12}}},
       {pbmStretch, {{0, 1, 25, 15}}},  // in 2D the top row is left to the frame
   };
@@ -199,7 +207,8 @@ TEST_F(ChartWalls, In3DTheSideWallsFollowView3DWalls) {
   Chart.BottomWall()->SetColor(clAqua);
   auto Filled = [&](TColor C) {
     int N = 0;
-    for (const TCanvasRecord* R : Rec.RecordsOf(rkPolygon)) N += R->Brush.Color == C && R->Brush.Style == bsSolid;
+    for (const TCanvasRecord* R : Rec.RecordsOf(rkPolygon))
+      N += R->Brush.Color == C && R->Brush.Style == bsSolid;
     return N;
   };
   Draw();
@@ -337,8 +346,11 @@ TEST_F(ChartFrame, WithSeriesTheStepsDrawInPipelineOrder) {
   };
   int Background = IndexOf([](const TCanvasRecord& R) { return R.Kind == rkFillRect; });
   int Title = IndexOf([](const TCanvasRecord& R) { return R.Kind == rkTextOut && R.Text == "Title"; });
-  int Legend = IndexOf([&](const TCanvasRecord& R) { return R.Kind == rkTextOut && Chart.Legend()->LegendRect.Contains(R.At); });
-  int Wall = IndexOf([](const TCanvasRecord& R) { return R.Kind == rkRectangle && R.Brush.Color == clGreen; });
+  int Legend = IndexOf([&](const TCanvasRecord& R) {
+    return R.Kind == rkTextOut && Chart.Legend()->LegendRect.Contains(R.At);
+  });
+  int Wall =
+      IndexOf([](const TCanvasRecord& R) { return R.Kind == rkRectangle && R.Brush.Color == clGreen; });
   int Label = IndexOf([&](const TCanvasRecord& R) {
     return R.Kind == rkTextOut && R.At.X < Chart.PlotRect.Left;  // a left axis label
   });
@@ -382,7 +394,8 @@ TEST_F(ChartOperations, UnusedSeriesColoursExcludeTheSeriesAndTheBackground) {
 }
 
 TEST_F(ChartOperations, PointPatternsCycleThroughSixHatches) {
-  const TBrushStyle Expected[] = {bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross, bsHorizontal};
+  const TBrushStyle Expected[] = {bsHorizontal, bsVertical,  bsFDiagonal, bsBDiagonal,
+                                  bsCross,      bsDiagCross, bsHorizontal};
   for (int I = 0; I < 7; ++I) EXPECT_EQ(TCustomChart::PointPattern(I), Expected[I]) << I;
 }
 
@@ -536,7 +549,8 @@ TEST(ChartPicture, ACompleteChartFrameIn2DAnd3D) {
     }
     TBitmap B(500, 320);
     Chart.Draw(B.Canvas(), {0, 0, 500, 320});
-    std::string File = std::string(VEX_TEST_OUTPUT_DIR) + (In3D ? "/chart-frame-3d.png" : "/chart-frame-2d.png");
+    std::string File =
+        std::string(VEX_TEST_OUTPUT_DIR) + (In3D ? "/chart-frame-3d.png" : "/chart-frame-2d.png");
     B.SaveToFile(File);
     EXPECT_GT(std::filesystem::file_size(File), 1000u);
     // The gradient runs from white at the top to the end colour at the bottom.
@@ -563,7 +577,8 @@ TEST(ChartPicture, ACompleteChartFrameIn2DAnd3D) {
     int SeriesColour = 0;
     for (int Y = L.Top; Y < L.Bottom; ++Y)
       for (int X = L.Left; X < L.Right; ++X)
-        SeriesColour += Near(B.Pixel(X, Y), Series[0]->SeriesColor(), 4) || Near(B.Pixel(X, Y), Series[1]->SeriesColor(), 4);
+        SeriesColour += Near(B.Pixel(X, Y), Series[0]->SeriesColor(), 4) ||
+                        Near(B.Pixel(X, Y), Series[1]->SeriesColor(), 4);
     EXPECT_GT(SeriesColour, 4);
     // The shadow falls right of and below the box.
     EXPECT_TRUE(Near(B.Pixel(L.Right + 2, L.Bottom + 2), clBlack));

@@ -52,7 +52,8 @@ class LegendFixture : public ::testing::Test {
   std::vector<const TCanvasRecord*> RecordsIn(TRecordKind Kind, const TRect& Area) const {
     std::vector<const TCanvasRecord*> Out;
     for (const TCanvasRecord* R : Rec.RecordsOf(Kind)) {
-      TPoint P = Kind == rkTextOut ? R->At : (R->Points.empty() ? TPoint{R->Rect.Left, R->Rect.Top} : R->Points[0]);
+      TPoint P =
+          Kind == rkTextOut ? R->At : (R->Points.empty() ? TPoint{R->Rect.Left, R->Rect.Top} : R->Points[0]);
       if (P.X >= Area.Left && P.X <= Area.Right && P.Y >= Area.Top && P.Y <= Area.Bottom) Out.push_back(R);
     }
     return Out;
@@ -328,9 +329,11 @@ TEST_P(LegendPositions, TheBoxStandsOnItsSideAndThePlotGivesUpItsRoom) {
 
 INSTANTIATE_TEST_SUITE_P(EverySide, LegendPositions,
                          ::testing::Values(TLayoutCase{laLeft, true, false}, TLayoutCase{laLeft, false, true},
-                                           TLayoutCase{laRight, true, true}, TLayoutCase{laRight, false, false},
+                                           TLayoutCase{laRight, true, true},
+                                           TLayoutCase{laRight, false, false},
                                            TLayoutCase{laTop, true, false}, TLayoutCase{laTop, false, true},
-                                           TLayoutCase{laBottom, true, true}, TLayoutCase{laBottom, false, false}));
+                                           TLayoutCase{laBottom, true, true},
+                                           TLayoutCase{laBottom, false, false}));
 
 TEST_F(LegendLayout, ARightLegendShowsOnlyTheRowsThatFitWhateverMaxNumRows) {
   AddSeries("A", 30);
