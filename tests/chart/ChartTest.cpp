@@ -648,9 +648,11 @@ TEST(ChartExport, EveryOutputDrawsTheSameChart) {
   EXPECT_NE(FileHead(Dir / "chart.svg", 4096).find("<svg"), std::string::npos);
   EXPECT_EQ(FileHead(Dir / "chart.pdf", 5), "%PDF-");
 
+  const TPrinterSettings Saved = PrinterSettings();
   PrinterSettings().PdfFileName = (Dir / "printed.pdf").string();
   PrinterSettings().AlwaysPdf = true;
   Chart.PrintChart();
+  PrinterSettings() = Saved;
   EXPECT_EQ(FileHead(Dir / "printed.pdf", 5), "%PDF-");
   EXPECT_EQ(Printer().Title(), "Exported");
 }
