@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Axis.h"
@@ -131,6 +132,10 @@ class TCustomAxisPanel : public TCustomVexPanel {
 
  protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  // Exchanges two entries of the series list (indexes checked by the caller); nothing else moves.
+  void ExchangeSeries(int Index1, int Index2) {
+    std::swap(FSeriesList.at(static_cast<size_t>(Index1)), FSeriesList.at(static_cast<size_t>(Index2)));
+  }
   // The layout of the plot rectangle: axis ranges, depth, each shown axis' room, pixel ranges.
   void LayoutAxes(int BackWallSize);
   void CalcSeriesZOrder();

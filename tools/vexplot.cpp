@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "canvas/VexCanvas.h"
+#include "chart/Chart.h"
 #include "panel/VexVersion.h"
 #include "platform/graphics/Bitmap.h"
 
@@ -223,6 +224,76 @@ void Canvas3DScene(TBitmap& B, bool Orthogonal, int OriginX) {
   D.TextOut(OriginX + 10, 50, Orthogonal ? "Oblique view" : "Rotated view");
 }
 
+// The series types come later; until then the demonstration draws its points as plain bars, each
+// series in its own depth slot.
+class TDemoBarSeries : public TChartSeries {
+ public:
+  using TChartSeries::TChartSeries;
+  int Slot = 0;  // which of the bars at one X this series draws
+  int Slots = 1;
+  void CalcHorizMargins(int& Left, int& Right) const override { Left = Right = BarWidth() * Slots / 2 + 8; }
+  void DrawValue(int I) override {
+    TCustomAxisPanel* Chart = ParentChart();
+    TVexCanvas3D& C = *Chart->Canvas();
+    int W = BarWidth(), X = CalcXPos(I) - W * Slots / 2 + Slot * W, Y = CalcYPos(I);
+    int Base = Chart->LeftAxis()->CalcPosValue(0);
+    C.Pen()->SetData({clBlack, 1, psSolid, pmCopy});
+    C.Brush()->SetData({GetValueColor(I), bsSolid});
+    if (Chart->View3D())
+      C.Cube(X, X + W - 2, Y, Base, DepthStart, DepthEnd, true);
+    else
+      C.Rectangle(X, Y, X + W - 2, Base);
+  }
+
+ private:
+  // Pixels; side by side in 2D, one slot each in depth in 3D.
+  int BarWidth() const { return Slots == 1 ? 34 : 18; }
+};
+
+void ChartFrame(const std::string& File, bool In3D) {
+  TChart Chart{nullptr};
+  Chart.SetBounds(0, 0, 720, 440);
+  Chart.SetView3D(In3D);
+  Chart.Title()->SetText({"Quarterly sales by region"});
+  Chart.Title()->Font()->SetSize(14);
+  Chart.Title()->Font()->SetStyle({fsBold});
+  Chart.Title()->Font()->SetColor(clNavy);
+  Chart.Foot()->SetText({"Thousands of units, fiscal year 2026"});
+  Chart.Foot()->Font()->SetColor(clGray);
+  Chart.Foot()->Font()->SetStyle({fsItalic});
+  Chart.Gradient()->SetVisible(true);
+  Chart.Gradient()->SetStartColor(clWhite);
+  Chart.Gradient()->SetEndColor(RGB(200, 216, 240));
+  Chart.SetBackColor(RGB(252, 252, 248));
+  Chart.LeftWall()->SetColor(RGB(235, 235, 225));
+  Chart.BottomWall()->SetColor(RGB(225, 225, 215));
+  Chart.Legend()->SetShadowColor(clGray);
+  Chart.Legend()->SetShadowSize(2);
+  Chart.Legend()->DividingLines()->SetVisible(true);
+  Chart.Legend()->DividingLines()->SetColor(clSilver);
+  Chart.LeftAxis()->Title()->SetCaption("Units");
+  Chart.BottomAxis()->Title()->SetCaption("Quarter");
+  const char* Regions[] = {"North", "South", "East"};
+  const TColor Colors[] = {RGB(70, 110, 190), RGB(230, 140, 50), RGB(90, 170, 90)};
+  const double Values[3][4] = {{42, 51, 47, 63}, {30, 36, 44, 41}, {22, 28, 35, 49}};
+  std::vector<std::unique_ptr<TDemoBarSeries>> Series;
+  for (int S = 0; S < 3; ++S) {
+    auto& Bar = Series.emplace_back(std::make_unique<TDemoBarSeries>(nullptr));
+    Bar->SetTitle(Regions[S]);
+    Bar->SetSeriesColor(Colors[S]);
+    Bar->Slot = In3D ? 0 : S;
+    Bar->Slots = In3D ? 1 : 3;
+    Bar->SetParentChart(&Chart);
+    for (int Q = 0; Q < 4; ++Q) Bar->AddXY(Q + 1, Values[S][Q], "Q" + std::to_string(Q + 1));
+  }
+  Chart.LeftAxis()->SetAutomaticMinimum(false);
+  Chart.LeftAxis()->SetMinimum(0);
+  auto B = Chart.CreateChartBitmap();
+  B->SaveToFile(File);
+  for (auto& S : Series) S->SetParentChart(nullptr);
+  std::printf("wrote %s\n", File.c_str());
+}
+
 int Demo(const std::string& OutDir) {
   std::filesystem::create_directories(OutDir);
   TBitmap B(960, 640);
@@ -257,6 +328,9 @@ int Demo(const std::string& OutDir) {
   std::string Png3D = OutDir + "/canvas3d-demo.png";
   Three.SaveToFile(Png3D);
   std::printf("wrote %s\n", Png3D.c_str());
+
+  ChartFrame(OutDir + "/chart-demo-2d.png", false);
+  ChartFrame(OutDir + "/chart-demo-3d.png", true);
   return 0;
 }
 

@@ -1,0 +1,135 @@
+// The chart legend: a box on one side of the chart that lists the series, or the points of one
+// series, each with its colour symbol. It takes its own room from the plot rectangle, so the axes
+// and series are laid out in what is left, and it answers which line lies under the mouse.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "canvas/ChartPen.h"
+#include "engine/AxisPanel.h"
+
+namespace vex {
+
+class TCustomChart;
+
+enum TLegendStyle { lsAuto, lsSeries, lsValues, lsLastValues };
+enum TLegendAlignment { laLeft, laRight, laTop, laBottom };
+VEX_DECLARE_ENUM(TLegendStyle)
+VEX_DECLARE_ENUM(TLegendAlignment)
+
+using TOnGetLegendText = std::function<void(TCustomAxisPanel* Sender, TLegendStyle LegendStyle, int Index,
+                                            std::string& LegendText)>;
+using TOnGetLegendPos = std::function<void(TCustomChart* Sender, int Index, int& X, int& Y, int& XColor)>;
+using TOnGetLegendRect = std::function<void(TCustomChart* Sender, TRect& Rect)>;
+
+class TCustomChartLegend : public TChartFontObject {
+  VEX_CLASS(TCustomChartLegend)
+ public:
+  explicit TCustomChartLegend(TCustomChart* AChart);
+  ~TCustomChartLegend() override;
+
+  TCustomChart* Chart() const { return FChart; }
+
+  // ---- properties ----
+  TLegendAlignment Alignment() const { return FAlignment; }
+  void SetAlignment(TLegendAlignment Value);
+  TChartBrush* Brush() const { return FBrush.get(); }
+  void SetBrush(const TChartBrush& Value) { FBrush->Assign(&Value); }
+  TColor Color() const { return FColor; }
+  void SetColor(TColor Value);
+  // Width of the colour boxes in percent of the text width. Raises LegendException outside 0 .. 100.
+  int ColorWidth() const { return FColorWidth; }
+  void SetColorWidth(int Value);
+  TChartHiddenPen* DividingLines() const { return FDividingLines.get(); }
+  void SetDividingLines(const TChartHiddenPen& Value) { FDividingLines->Assign(&Value); }
+  // Leading items skipped. Raises LegendException below 0.
+  int FirstValue() const { return FFirstValue; }
+  void SetFirstValue(int Value);
+  TChartPen* Frame() const { return FFrame.get(); }
+  void SetFrame(const TChartPen& Value) { FFrame->Assign(&Value); }
+  // Pixels between a left or right legend and the plot; 0 means 3 % of the plot width.
+  int HorizMargin() const { return FHorizMargin; }
+  void SetHorizMargin(int Value);
+  bool Inverted() const { return FInverted; }
+  void SetInverted(bool Value);
+  TLegendStyle LegendStyle() const { return FLegendStyle; }
+  void SetLegendStyle(TLegendStyle Value);
+  int MaxNumRows() const { return FMaxNumRows; }
+  void SetMaxNumRows(int Value);
+  bool ResizeChart() const { return FResizeChart; }
+  void SetResizeChart(bool Value);
+  TColor ShadowColor() const { return FShadowColor; }
+  void SetShadowColor(TColor Value);
+  int ShadowSize() const { return FShadowSize; }  // pixels
+  void SetShadowSize(int Value);
+  TLegendTextStyle TextStyle() const { return FTextStyle; }
+  void SetTextStyle(TLegendTextStyle Value);
+  // Position along the side, in percent. Raises LegendException outside 0 .. 100.
+  int TopPos() const { return FTopPos; }
+  void SetTopPos(int Value);
+  // Pixels between a top or bottom legend and the plot; 0 means 4 % of the plot height.
+  int VertMargin() const { return FVertMargin; }
+  void SetVertMargin(int Value);
+  bool Visible() const { return FVisible; }
+  void SetVisible(bool Value);
+
+  // ---- state of the last drawing ----
+  TRect LegendRect;       // where the box was placed
+  int ColorBoxWidth = 0;  // pixels
+  TLegendStyle ResolvedLegendStyle = lsAuto;
+
+  // ---- operations ----
+  void Assign(const TPersistent* Source) override;
+  bool IsVertical() const { return FAlignment == laLeft || FAlignment == laRight; }
+  // lsAuto lists the values of a lone active series, the series otherwise.
+  void ResolveLegendStyle();
+  int ItemCount() const;
+  std::string LegendItemText(int Index) const;
+  // The text of a point as the legend shows it, on one line.
+  std::string LegendValueText(const TChartSeries* Series, int ValueIndex) const;
+  // The widest item text of N items from FirstValue (-1: all) in the canvas' current font, pixels.
+  int MaxItemTextWidth(int N) const;
+  // How many items of Size pixels fit from Start to the plot's bottom (vertical) or across the
+  // plot's width (horizontal); never more than ItemCount.
+  virtual int MaxItemsFit(int Start, int Size) const;
+  // Places the box, draws it with its items and takes its room from the plot rectangle.
+  virtual void Draw();
+  // The row under (X, Y), or -1. Only the top half of a row answers.
+  int ClickedItem(int X, int Y) const;
+
+ private:
+  TLegendStyle EffectiveStyle() const;
+  void Repaint();
+  void DrawBox();
+  void DrawItem(int Cell, int Index, int X, int Columns, int TextWidth, int FontHeight);
+
+  TCustomChart* FChart;
+  TLegendAlignment FAlignment = laRight;
+  std::unique_ptr<TChartBrush> FBrush;
+  TColor FColor = clWhite;
+  int FColorWidth = 12;
+  std::unique_ptr<TChartHiddenPen> FDividingLines;
+  int FFirstValue = 0;
+  std::unique_ptr<TChartPen> FFrame;
+  int FHorizMargin = 0;
+  bool FInverted = false;
+  TLegendStyle FLegendStyle = lsAuto;
+  int FMaxNumRows = 10;
+  bool FResizeChart = true;
+  TColor FShadowColor = clBlack;
+  int FShadowSize = 3;
+  TLegendTextStyle FTextStyle = ltsLeftValue;
+  int FTopPos = 10;
+  int FVertMargin = 0;
+  bool FVisible = true;
+};
+
+class TChartLegend : public TCustomChartLegend {
+  VEX_CLASS(TChartLegend)
+ public:
+  using TCustomChartLegend::TCustomChartLegend;
+};
+
+}  // namespace vex
