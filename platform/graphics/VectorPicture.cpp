@@ -4,11 +4,14 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QPainter>
 #include <QSvgGenerator>
+#include <QSvgRenderer>
 #include <cstdio>
 #include <filesystem>
 
 #include "platform/graphics/Application.h"
+#include "platform/graphics/Bitmap_p.h"
 #include "platform/graphics/QtCanvas.h"
 
 namespace vex {
@@ -83,6 +86,24 @@ void TVectorPicture::Close() {
     std::filesystem::remove(FImpl->TempName, Ec);
     throw EInvalidGraphic(FmtStr("Cannot write the file %s", {FImpl->FileName}));
   }
+}
+
+void RenderSvgFile(const std::string& FileName, TBitmap& Bitmap) {
+  EnsureGuiApplication();
+  QSvgRenderer Renderer(QString::fromStdString(FileName));
+  if (!Renderer.isValid()) throw EInvalidGraphic(FmtStr("%s is not a readable SVG document", {FileName}));
+  QImage Image(std::max(1, Bitmap.Width()), std::max(1, Bitmap.Height()), QImage::Format_RGB32);
+  Image.fill(Qt::white);
+  {
+    QPainter P(&Image);
+    Renderer.render(&P, QRectF(0, 0, Image.width(), Image.height()));
+  }
+  Image.setDotsPerMeterX(3780);  // 96 pixels per inch, as every bitmap of the library
+  Image.setDotsPerMeterY(3780);
+  // Assign takes care of a canvas that is open on the target.
+  TBitmap Rendered;
+  Rendered.Impl().Image = std::move(Image);
+  Bitmap.Assign(&Rendered);
 }
 
 }  // namespace vex

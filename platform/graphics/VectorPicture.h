@@ -29,4 +29,11 @@ class TVectorPicture {
   std::unique_ptr<TImpl> FImpl;
 };
 
+class TBitmap;
+
+// Draws an SVG document scaled to the bitmap's size (the bitmap keeps its size and is cleared to
+// white first). Raises EInvalidGraphic when the file cannot be read as SVG; the bitmap is then
+// unchanged.
+void RenderSvgFile(const std::string& FileName, TBitmap& Bitmap);
+
 }  // namespace vex

@@ -659,3 +659,58 @@ TEST(ChartExport, EveryOutputDrawsTheSameChart) {
 
 }  // namespace
 }  // namespace vex
+
+#include "platform/graphics/VectorPicture.h"
+
+namespace vex {
+namespace {
+
+// The vector path (SVG here; PDF, printers and metafiles take the same unbuffered path) lays the
+// chart out exactly as the bitmap does: the dark pixels — axis lines, walls' frame, ticks, text —
+// stand in the same places.
+TEST(ChartExport, SvgAndBitmapShareTheLayout) {
+  TChart Chart{nullptr};
+  Chart.SetView3D(false);
+  Chart.SetColor(clWhite);
+  Chart.Title()->SetText({"Layout"});
+  Chart.LeftAxis()->Title()->SetCaption("Left");
+  std::vector<std::unique_ptr<TChartSeries>> Series;
+  for (const char* T : {"One", "Two"}) {
+    Series.emplace_back(new TChartSeries(nullptr));
+    Series.back()->SetTitle(T);
+    Series.back()->SetParentChart(&Chart);
+    for (int I = 0; I < 4; ++I) Series.back()->AddXY(I, I * I);
+  }
+  auto Direct = Chart.CreateChartBitmap();
+  const std::filesystem::path Svg = std::filesystem::path(VEX_TEST_OUTPUT_DIR) / "chart-export" / "layout.svg";
+  std::filesystem::create_directories(Svg.parent_path());
+  Chart.SaveChartToSVG(Svg.string());
+  TBitmap Vector(Direct->Width(), Direct->Height());
+  RenderSvgFile(Svg.string(), Vector);
+
+  auto Dark = [](TColor C) {
+    auto V = static_cast<uint32_t>(C);
+    return GetRValue(V) + GetGValue(V) + GetBValue(V) < 200;
+  };
+  int InBoth = 0, InEither = 0;
+  for (int Y = 0; Y < Direct->Height(); ++Y)
+    for (int X = 0; X < Direct->Width(); ++X) {
+      bool A = Dark(Direct->Pixel(X, Y)), B = Dark(Vector.Pixel(X, Y));
+      InBoth += A && B;
+      InEither += A || B;
+    }
+  ASSERT_GT(InEither, 500);
+  // Text is antialiased differently by the two renderers; the geometry coincides.
+  EXPECT_GT(static_cast<double>(InBoth) / InEither, 0.85) << InBoth << " of " << InEither;
+  // The left and bottom axis lines lie on the plot rectangle's edges in both pictures.
+  const TRect& P = Chart.PlotRect;
+  const int MidX = (P.Left + P.Right) / 2, MidY = (P.Top + P.Bottom) / 2;
+  for (TBitmap* Picture : {Direct.get(), &Vector}) {
+    EXPECT_TRUE(Dark(Picture->Pixel(P.Left - 1, MidY)) || Dark(Picture->Pixel(P.Left, MidY)));
+    EXPECT_TRUE(Dark(Picture->Pixel(MidX, P.Bottom)) || Dark(Picture->Pixel(MidX, P.Bottom - 1)));
+  }
+  EXPECT_THROW(RenderSvgFile("/nonexistent/none.svg", Vector), EInvalidGraphic);
+}
+
+}  // namespace
+}  // namespace vex
