@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/QtCanvas.h"
 
 namespace {
 
@@ -31,7 +32,28 @@ void BM_ThinPolyline(benchmark::State& State) {
   for (auto _ : State) C->Polyline(Pts);
   State.SetItemsProcessed(State.iterations() * State.range(0));
 }
-BENCHMARK(BM_ThinPolyline)->Args({10000, psSolid})->Args({100000, psSolid})->Args({100000, psDot});
+BENCHMARK(BM_ThinPolyline)->Args({10000, psSolid})->Args({100000, psSolid})->Args({1000000, psSolid})->Args({100000, psDot});
+
+// The same noisy line as one LineTo call per point, as series that draw point by point do; the
+// second argument collects the calls into one polyline (1) or draws each at once (0).
+void BM_ThinLineTo(benchmark::State& State) {
+  TBitmap B(1000, 600);
+  auto* C = static_cast<TQtCanvas*>(B.Canvas());
+  C->SetBatchLines(State.range(1) != 0);
+  auto Pts = NoisyPolyline(static_cast<int>(State.range(0)), 1000, 600);
+  for (auto _ : State) {
+    C->MoveTo(Pts[0].X, Pts[0].Y);
+    for (size_t i = 1; i < Pts.size(); ++i) C->LineTo(Pts[i].X, Pts[i].Y);
+    C->Flush();
+  }
+  State.SetItemsProcessed(State.iterations() * State.range(0));
+}
+BENCHMARK(BM_ThinLineTo)
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Args({1000000, 0})
+    ->Args({1000000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_WidePolyline(benchmark::State& State) {
   TBitmap B(1000, 600);

@@ -14,9 +14,13 @@ TCanvas::TCanvas() : FPen(std::make_unique<TPen>()), FBrush(std::make_unique<TBr
 TCanvas::~TCanvas() = default;
 
 void TCanvas::LineTo(int X, int Y) {
-  const TPoint Pts[2] = {FPenPos, {X, Y}};
-  DoPolyline(Pts);
+  DoLineTo(FPenPos, {X, Y});
   FPenPos = {X, Y};
+}
+
+void TCanvas::DoLineTo(TPoint From, TPoint To) {
+  const TPoint Pts[2] = {From, To};
+  DoPolyline(Pts);
 }
 
 void TCanvas::Polyline(std::span<const TPoint> Points) {

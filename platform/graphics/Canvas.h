@@ -127,10 +127,16 @@ class TCanvas : public TPersistent {
   // Copies the current attributes and state to another canvas (used to replay recorded drawings).
   void CopyStateTo(TCanvas& Dest) const;
 
+  // Draws whatever the device still holds back. Devices that collect consecutive LineTo calls
+  // into one polyline draw it here at the latest; the others have nothing to do.
+  virtual void Flush() {}
+
  protected:
   // The device primitives. Each reads the current pen, brush, font, background, alignment, clip and
   // mapping from this canvas.
   virtual void DoPolyline(std::span<const TPoint> Points) = 0;
+  // One LineTo call: a polyline of two points unless the device collects them.
+  virtual void DoLineTo(TPoint From, TPoint To);
   virtual void DoPolygon(std::span<const TPoint> Points) = 0;
   virtual void DoRectangle(const TRect& R) = 0;
   virtual void DoRoundRect(const TRect& R, int CornerWidth, int CornerHeight) = 0;

@@ -125,6 +125,104 @@ void StepLine(TPoint A, TPoint B, Emit&& Out) {
   }
 }
 
+// Whether drawing a pixel twice in this mode leaves it as drawing it once: the modes whose result
+// does not depend on what is below, and OR and AND. Only for these can a polyline be thinned to
+// the pixels it covers.
+bool Idempotent(TPenMode Mode) {
+  switch (Mode) {
+    case pmBlack:
+    case pmWhite:
+    case pmCopy:
+    case pmNotCopy:
+    case pmMerge:
+    case pmMask: return true;
+    default: return false;
+  }
+}
+
+// Whether the last vertex of a run Dev[First..Last] within one column is drawn by the segments of
+// the run: it is when some earlier segment starts on its row and moves, or crosses its row.
+bool LastRowDrawn(const std::vector<TPoint>& Dev, size_t First, size_t Last) {
+  const int Row = Dev[Last].Y;
+  for (size_t k = First; k < Last; ++k) {
+    int A = Dev[k].Y, B = Dev[k + 1].Y;
+    if ((A == Row && B != A) || (A < Row && Row < B) || (B < Row && Row < A)) return true;
+  }
+  return false;
+}
+
+// Replaces every run of consecutive device points in one pixel column by at most four: entry,
+// the two extremes and exit. The segments of such a run are vertical, without their end points;
+// together they cover every row between the extremes except, possibly, the exit row, and the
+// thinned run covers the same. The exit row matters only for the polyline's last run, since
+// otherwise the segment out of the column starts there; for that run the order of the extremes is
+// chosen so the exit row is drawn exactly when it was. Segments between columns keep their end
+// points and so their pixels.
+void ReduceColumns(std::vector<TPoint>& Dev) {
+  const size_t N = Dev.size();
+  size_t Out = 0;
+  for (size_t First = 0; First < N;) {
+    const int X = Dev[First].X;
+    size_t Last = First, LoAt = First, HiAt = First;
+    while (Last + 1 < N && Dev[Last + 1].X == X) {
+      ++Last;
+      if (Dev[Last].Y < Dev[LoAt].Y) LoAt = Last;
+      if (Dev[Last].Y > Dev[HiAt].Y) HiAt = Last;
+    }
+    if (Last - First < 4) {
+      for (size_t k = First; k <= Last; ++k) Dev[Out++] = Dev[k];
+    } else {
+      const int Entry = Dev[First].Y, Exit = Dev[Last].Y, Lo = Dev[LoAt].Y, Hi = Dev[HiAt].Y;
+      bool LoFirst = LoAt < HiAt;
+      if (Last == N - 1 && Lo != Hi) {
+        // Going to the exit's extreme first draws its row; reaching it last leaves it out.
+        bool Drawn = LastRowDrawn(Dev, First, Last);
+        if (Exit == Lo) LoFirst = Drawn;
+        else if (Exit == Hi) LoFirst = !Drawn;
+      }
+      Dev[Out++] = {X, Entry};
+      Dev[Out++] = {X, LoFirst ? Lo : Hi};
+      Dev[Out++] = {X, LoFirst ? Hi : Lo};
+      Dev[Out++] = {X, Exit};
+    }
+    First = Last + 1;
+  }
+  Dev.resize(Out);
+}
+
+// Steps a one-pixel polyline in device units: every pixel once per segment, without each
+// segment's end point, so that shared vertices are set once and xor modes undo themselves when
+// drawn twice. Dashes continue along the whole polyline; in opaque mode their gaps take GapColor.
+// The caller has set the composition mode.
+void StepThinPolyline(QPainter& P, std::vector<TPoint>& Dev, std::span<const int> Pattern, const QColor& PenColor,
+                      const std::optional<QColor>& GapColor, bool Reduce) {
+  if (Reduce && Pattern.empty()) ReduceColumns(Dev);
+  std::vector<QPoint> On, Off;
+  int PatternIndex = 0, PatternLeft = Pattern.empty() ? 0 : Pattern[0];
+  bool PatternOn = true;
+  auto Emit = [&](int X, int Y) {
+    if (Pattern.empty()) {
+      On.emplace_back(X, Y);
+      return;
+    }
+    (PatternOn ? On : Off).emplace_back(X, Y);
+    if (--PatternLeft == 0) {
+      PatternIndex = (PatternIndex + 1) % static_cast<int>(Pattern.size());
+      PatternLeft = Pattern[static_cast<size_t>(PatternIndex)];
+      PatternOn = !PatternOn;
+    }
+  };
+  for (size_t i = 1; i < Dev.size(); ++i) StepLine(Dev[i - 1], Dev[i], Emit);
+  if (!Off.empty() && GapColor) {
+    P.setPen(QPen(*GapColor, 0));
+    P.drawPoints(Off.data(), static_cast<int>(Off.size()));
+  }
+  if (!On.empty()) {
+    P.setPen(QPen(PenColor, 0));
+    P.drawPoints(On.data(), static_cast<int>(On.size()));
+  }
+}
+
 // Restores the painter's pen, brush and composition mode on every path out of a primitive.
 class TPainterGuard {
  public:
@@ -150,7 +248,25 @@ struct TQtCanvas::TImpl {
   bool HasClip = false;
   QPainterPath ClipPath;  // device units
   bool Clipping() const { return EmulateClip && HasClip; }
+  // LineTo calls held back as one polyline in device units, with the pen they were made with.
+  std::optional<bool> BatchChoice;  // set by SetBatchLines; otherwise by the kind of device
+  bool Batch = false;
+  std::vector<TPoint> Pending;
+  TPenData PendingPen;
+  void FlushLines();
 };
+
+void TQtCanvas::TImpl::FlushLines() {
+  if (Pending.size() >= 2 && Painter) {
+    // Only solid one-pixel pens on raster devices are held back (see DoLineTo).
+    TRop Rop = RopFor(PendingPen.Mode, true);
+    TPainterGuard Guard(*Painter);
+    Painter->setCompositionMode(Rop.Mode);
+    StepThinPolyline(*Painter, Pending, {}, Rop.Color.value_or(ToQColor(PendingPen.Color)), std::nullopt,
+                     Idempotent(PendingPen.Mode));
+  }
+  Pending.clear();
+}
 
 namespace {
 
@@ -187,6 +303,7 @@ void TQtCanvas::Begin(QPaintDevice* Device) {
   int Type = Device->devType();
   FImpl->Raster = Type == QInternal::Image || Type == QInternal::Pixmap || Type == QInternal::Widget;
   FImpl->Image = Type == QInternal::Image ? static_cast<QImage*>(Device) : nullptr;
+  FImpl->Batch = FImpl->BatchChoice.value_or(Type == QInternal::Widget);
   FImpl->Painter->setRenderHint(QPainter::Antialiasing, false);
   FImpl->Painter->setRenderHint(QPainter::TextAntialiasing, true);
   FImpl->Painter->setBackgroundMode(Qt::TransparentMode);
@@ -195,6 +312,7 @@ void TQtCanvas::Begin(QPaintDevice* Device) {
 }
 
 void TQtCanvas::End() {
+  FImpl->FlushLines();
   if (FImpl->Painter) {
     if (FImpl->Painter->isActive()) FImpl->Painter->end();
     FImpl->Painter.reset();
@@ -204,7 +322,21 @@ void TQtCanvas::End() {
 }
 
 bool TQtCanvas::Active() const { return FImpl->Painter != nullptr; }
-QPainter* TQtCanvas::Painter() const { return FImpl->Painter.get(); }
+QPainter* TQtCanvas::Painter() const {
+  // Whoever paints on the device directly comes after the lines drawn so far.
+  FImpl->FlushLines();
+  return FImpl->Painter.get();
+}
+
+bool TQtCanvas::BatchLines() const { return FImpl->Batch; }
+
+void TQtCanvas::SetBatchLines(bool Value) {
+  FImpl->FlushLines();
+  FImpl->BatchChoice = Value;
+  FImpl->Batch = Value;
+}
+
+void TQtCanvas::Flush() { FImpl->FlushLines(); }
 
 void TQtCanvas::SetEmulateClip(bool Value) {
   FImpl->EmulateClip = Value;
@@ -275,7 +407,8 @@ QFont MakeFont(const TFontData& F, double ScaleY, QPaintDevice* Device) {
 // ---- primitives ---------------------------------------------------------------------------------
 
 void TQtCanvas::DoPolyline(std::span<const TPoint> Points) {
-  QPainter* P = Painter();
+  FImpl->FlushLines();
+  QPainter* P = FImpl->Painter.get();
   if (!P || Pen()->Style() == psClear) return;
   TRop Rop = RopFor(Pen()->Mode(), FImpl->Raster);
   if (Rop.Skip) return;
@@ -334,32 +467,30 @@ void TQtCanvas::DoPolyline(std::span<const TPoint> Points) {
     return;
   }
 
-  // Raster output: step every pixel, without each segment's end point, so that a polyline sets
-  // each pixel once and xor modes undo themselves when drawn twice.
-  std::vector<QPoint> On, Off;
-  int PatternIndex = 0, PatternLeft = Pattern.empty() ? 0 : Pattern[0];
-  bool PatternOn = true;
-  auto Emit = [&](int X, int Y) {
-    if (Pattern.empty()) {
-      On.emplace_back(X, Y);
-      return;
-    }
-    (PatternOn ? On : Off).emplace_back(X, Y);
-    if (--PatternLeft == 0) {
-      PatternIndex = (PatternIndex + 1) % static_cast<int>(Pattern.size());
-      PatternLeft = Pattern[static_cast<size_t>(PatternIndex)];
-      PatternOn = !PatternOn;
-    }
-  };
-  for (size_t i = 1; i < Dev.size(); ++i) StepLine(Dev[i - 1], Dev[i], Emit);
-  if (!Off.empty() && BackMode() == OPAQUE) {
-    P->setPen(QPen(ToQColor(BackColor()), 0));
-    P->drawPoints(Off.data(), static_cast<int>(Off.size()));
+  // Raster output: step every pixel ourselves, as the device does.
+  std::optional<QColor> Gaps;
+  if (BackMode() == OPAQUE) Gaps = ToQColor(BackColor());
+  StepThinPolyline(*P, Dev, Pattern, PenColor, Gaps, Idempotent(Pen()->Mode()));
+}
+
+void TQtCanvas::DoLineTo(TPoint From, TPoint To) {
+  const TPenData& PD = Pen()->Data();
+  // Only where one polyline draws exactly what separate lines do: one-pixel raster lines without
+  // dashes (each LineTo call starts its dash pattern afresh), and without emulated clipping.
+  bool Collect = FImpl->Batch && FImpl->Painter && FImpl->Raster && !FImpl->Clipping() && PD.Width <= 1 &&
+                 PD.Style != psClear && PD.Mode != pmNop && DashPattern(PD.Style).empty();
+  if (!Collect) {
+    TCanvas::DoLineTo(From, To);
+    return;
   }
-  if (!On.empty()) {
-    P->setPen(QPen(PenColor, 0));
-    P->drawPoints(On.data(), static_cast<int>(On.size()));
+  TPoint A = LPtoDP(From), B = LPtoDP(To);
+  std::vector<TPoint>& Pending = FImpl->Pending;
+  if (!Pending.empty() && (Pending.back() != A || !(FImpl->PendingPen == PD))) FImpl->FlushLines();
+  if (Pending.empty()) {
+    Pending.push_back(A);
+    FImpl->PendingPen = PD;
   }
+  Pending.push_back(B);
 }
 
 namespace {
@@ -425,7 +556,8 @@ void PaintFigure(QPainter& P, const TFigureStyle& S, const QPainterPath* Clip, b
 }  // namespace
 
 void TQtCanvas::DoPolygon(std::span<const TPoint> Points) {
-  QPainter* P = Painter();
+  FImpl->FlushLines();
+  QPainter* P = FImpl->Painter.get();
   if (!P) return;
   TFigureStyle S = FigureStyle(*this, FImpl->Raster);
   if (S.Rop.Skip) return;
@@ -465,7 +597,8 @@ void TQtCanvas::DoPolygon(std::span<const TPoint> Points) {
 }
 
 void TQtCanvas::DoRectangle(const TRect& R) {
-  QPainter* P = Painter();
+  FImpl->FlushLines();
+  QPainter* P = FImpl->Painter.get();
   if (!P) return;
   TFigureStyle S = FigureStyle(*this, FImpl->Raster);
   if (S.Rop.Skip) return;
@@ -521,7 +654,8 @@ void TQtCanvas::DoRectangle(const TRect& R) {
 }
 
 void TQtCanvas::DoRoundRect(const TRect& R, int CornerWidth, int CornerHeight) {
-  QPainter* P = Painter();
+  FImpl->FlushLines();
+  QPainter* P = FImpl->Painter.get();
   if (!P) return;
   TFigureStyle S = FigureStyle(*this, FImpl->Raster);
   if (S.Rop.Skip) return;
@@ -543,7 +677,8 @@ void TQtCanvas::DoRoundRect(const TRect& R, int CornerWidth, int CornerHeight) {
 }
 
 void TQtCanvas::DoEllipse(const TRect& R) {
-  QPainter* P = Painter();
+  FImpl->FlushLines();
+  QPainter* P = FImpl->Painter.get();
   if (!P) return;
   TFigureStyle S = FigureStyle(*this, FImpl->Raster);
   if (S.Rop.Skip) return;
@@ -563,7 +698,8 @@ void TQtCanvas::DoEllipse(const TRect& R) {
 }
 
 void TQtCanvas::DoArc(const TRect& R, TPoint Start, TPoint End, bool Pie) {
-  QPainter* P = Painter();
+  FImpl->FlushLines();
+  QPainter* P = FImpl->Painter.get();
   if (!P) return;
   TFigureStyle S = FigureStyle(*this, FImpl->Raster);
   if (S.Rop.Skip) return;
@@ -604,7 +740,8 @@ void TQtCanvas::DoArc(const TRect& R, TPoint Start, TPoint End, bool Pie) {
 }
 
 void TQtCanvas::DoTextOut(int X, int Y, const std::string& Text) {
-  QPainter* P = Painter();
+  FImpl->FlushLines();
+  QPainter* P = FImpl->Painter.get();
   if (!P) return;
   TDeviceState Sc = ScalesOf(Mapping());
   QFont F = MakeFont(Font()->Data(), Sc.ScaleY, FImpl->Device);
@@ -663,7 +800,8 @@ TSize TQtCanvas::DoTextExtent(const std::string& Text) {
 }
 
 void TQtCanvas::DoSetPixel(int X, int Y, TColor Color) {
-  QPainter* P = Painter();
+  FImpl->FlushLines();
+  QPainter* P = FImpl->Painter.get();
   if (!P) return;
   TPoint D = LPtoDP({X, Y});
   TPainterGuard Guard(*P);
@@ -672,6 +810,7 @@ void TQtCanvas::DoSetPixel(int X, int Y, TColor Color) {
 }
 
 TColor TQtCanvas::DoGetPixel(int X, int Y) {
+  FImpl->FlushLines();
   if (!FImpl->Image) return clNone;
   TPoint D = LPtoDP({X, Y});
   if (D.X < 0 || D.Y < 0 || D.X >= FImpl->Image->width() || D.Y >= FImpl->Image->height()) return clNone;
@@ -680,7 +819,8 @@ TColor TQtCanvas::DoGetPixel(int X, int Y) {
 }
 
 void TQtCanvas::DoFillRect(const TRect& R) {
-  QPainter* P = Painter();
+  FImpl->FlushLines();
+  QPainter* P = FImpl->Painter.get();
   if (!P || Brush()->Style() == bsClear) return;
   TRect D = DeviceRect(*this, R);
   if (D.IsEmpty()) return;
@@ -702,7 +842,8 @@ void TQtCanvas::DoFillRect(const TRect& R) {
 }
 
 void TQtCanvas::DoStretchDraw(const TRect& R, const TGraphic& Graphic) {
-  QPainter* P = Painter();
+  FImpl->FlushLines();
+  QPainter* P = FImpl->Painter.get();
   if (!P) return;
   if (auto* Bmp = dynamic_cast<const TBitmap*>(&Graphic)) {
     TRect D = DeviceRect(*this, R);
@@ -728,7 +869,8 @@ void TQtCanvas::DoStretchDraw(const TRect& R, const TGraphic& Graphic) {
 }
 
 void TQtCanvas::DoClipChanged() {
-  QPainter* P = Painter();
+  FImpl->FlushLines();
+  QPainter* P = FImpl->Painter.get();
   if (!P) return;
   const TClipRegion& C = ClipRegion();
   std::optional<QRegion> Region;
@@ -756,6 +898,7 @@ void TQtCanvas::DoClipChanged() {
 }
 
 void TQtCanvas::DoMappingChanged() {
+  FImpl->FlushLines();
   // Coordinates are mapped to the device by each primitive itself (LPtoDP), so the painter keeps
   // an identity transformation and clip regions stay in device units.
 }

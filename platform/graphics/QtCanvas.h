@@ -31,12 +31,22 @@ class TQtCanvas : public TCanvas {
   // For devices that ignore clip regions (SVG): clip the geometry of every primitive instead.
   void SetEmulateClip(bool Value);
 
+  // Collecting LineTo calls: on raster devices, consecutive LineTo calls with the same solid
+  // one-pixel pen are held back as one polyline and drawn when anything else draws, reads a pixel,
+  // changes the clip or mapping, ends painting, or on Flush. The picture is the same as drawing
+  // each call at once. It is on for widgets and off for images and pixmaps, whose pixels can be
+  // read around the canvas: whoever turns it on there must call Flush before reading them.
+  bool BatchLines() const;
+  void SetBatchLines(bool Value);
+  void Flush() override;
+
   int DeviceWidth() const override;
   int DeviceHeight() const override;
   int PixelsPerInch() const override;
 
  protected:
   void DoPolyline(std::span<const TPoint> Points) override;
+  void DoLineTo(TPoint From, TPoint To) override;
   void DoPolygon(std::span<const TPoint> Points) override;
   void DoRectangle(const TRect& R) override;
   void DoRoundRect(const TRect& R, int CornerWidth, int CornerHeight) override;
