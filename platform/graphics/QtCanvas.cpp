@@ -190,6 +190,30 @@ void ReduceColumns(std::vector<TPoint>& Dev) {
   Dev.resize(Out);
 }
 
+// Cuts the segment A-B to the rectangle (Liang-Barsky); false when nothing of it is inside.
+bool ClipSegment(TPoint& A, TPoint& B, int64_t Left, int64_t Top, int64_t Right, int64_t Bottom) {
+  double X0 = A.X, Y0 = A.Y, DX = double(B.X) - A.X, DY = double(B.Y) - A.Y;
+  double T0 = 0, T1 = 1;
+  auto Edge = [&](double P, double Q) {
+    if (P == 0) return Q >= 0;
+    double R = Q / P;
+    if (P < 0) {
+      if (R > T1) return false;
+      T0 = std::max(T0, R);
+    } else {
+      if (R < T0) return false;
+      T1 = std::min(T1, R);
+    }
+    return true;
+  };
+  if (!Edge(-DX, X0 - Left) || !Edge(DX, Right - X0) || !Edge(-DY, Y0 - Top) || !Edge(DY, Bottom - Y0)) return false;
+  TPoint NA{static_cast<int>(std::lround(X0 + T0 * DX)), static_cast<int>(std::lround(Y0 + T0 * DY))};
+  TPoint NB{static_cast<int>(std::lround(X0 + T1 * DX)), static_cast<int>(std::lround(Y0 + T1 * DY))};
+  A = NA;
+  B = NB;
+  return true;
+}
+
 // Steps a one-pixel polyline in device units: every pixel once per segment, without each
 // segment's end point, so that shared vertices are set once and xor modes undo themselves when
 // drawn twice. Dashes continue along the whole polyline; in opaque mode their gaps take GapColor.
@@ -212,7 +236,18 @@ void StepThinPolyline(QPainter& P, std::vector<TPoint>& Dev, std::span<const int
       PatternOn = !PatternOn;
     }
   };
-  for (size_t i = 1; i < Dev.size(); ++i) StepLine(Dev[i - 1], Dev[i], Emit);
+  // A segment far longer than the device (a zoomed axis puts points far outside) would be stepped
+  // pixel by pixel for seconds: it is cut to the device, with a margin, before stepping. Segments of
+  // ordinary length are stepped whole, so their pixels are exactly the device's.
+  QPaintDevice* Device = P.device();
+  const int64_t W = Device ? Device->width() : 0, H = Device ? Device->height() : 0;
+  const int64_t Limit = 4 * (W + H) + 64;
+  for (size_t i = 1; i < Dev.size(); ++i) {
+    TPoint A = Dev[i - 1], B = Dev[i];
+    int64_t Span = std::max(std::llabs(int64_t{B.X} - A.X), std::llabs(int64_t{B.Y} - A.Y));
+    if (Span > Limit && !ClipSegment(A, B, -2, -2, W + 2, H + 2)) continue;
+    StepLine(A, B, Emit);
+  }
   if (!Off.empty() && GapColor) {
     P.setPen(QPen(*GapColor, 0));
     P.drawPoints(Off.data(), static_cast<int>(Off.size()));

@@ -451,3 +451,33 @@ TEST(GraphicsBitmap, ResizingKeepsPixelsAndTheCanvasKeepsDrawing) {
 
 }  // namespace
 }  // namespace vex
+
+namespace vex {
+namespace {
+
+TEST(GraphicsLongLines, SegmentsFarBeyondTheDeviceAreCutNotSteppedWhole) {
+  TBitmap B(50, 20);
+  TCanvas* C = B.Canvas();
+  C->Brush()->SetColor(clWhite);
+  C->FillRect({0, 0, 50, 20});
+  C->Pen()->SetColor(clBlack);
+  // Two billion pixels long: stepping it whole would take many seconds.
+  C->MoveTo(-1000000000, 5);
+  C->LineTo(1000000000, 5);
+  C->MoveTo(25, -1000000000);
+  C->LineTo(25, 1000000000);
+  for (int X = 0; X < 50; ++X) EXPECT_EQ(B.Pixel(X, 5), clBlack) << X;
+  for (int Y = 0; Y < 20; ++Y) EXPECT_EQ(B.Pixel(25, Y), clBlack) << Y;
+  EXPECT_EQ(B.Pixel(10, 10), clWhite);
+  // A line that passes beside the device draws nothing.
+  C->MoveTo(-1000000000, -500);
+  C->LineTo(1000000000, -500);
+  for (int X = 0; X < 50; ++X) {
+    if (X != 25) {
+      EXPECT_NE(B.Pixel(X, 0), clBlack) << X;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vex
