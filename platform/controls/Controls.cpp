@@ -570,7 +570,7 @@ void TCustomControl::PaintWidget(QWidget* Widget, const TRect& Rect) {
   TRect CR = ClientRect();
   if (FDirty || FSurface->Width() != CR.Width() || FSurface->Height() != CR.Height()) PaintSurface();
   QPainter P(Widget);
-  P.drawImage(ToQRect(Rect), FSurface->Impl().Image, ToQRect(Rect));
+  P.drawImage(ToQRect(Rect), FSurface->Impl().Current(), ToQRect(Rect));
 }
 
 // ---- Frame3D and TCustomPanel -------------------------------------------------------------------

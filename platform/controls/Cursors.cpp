@@ -110,7 +110,7 @@ bool TScreen::HasCustomCursor(TCursor Index) const { return FImpl->Custom.count(
 void TScreen::SetCursor(TCursor Index, const TBitmap& Image, TPoint HotSpot, TColor TransparentColor) {
   CheckCursorImage(Image, HotSpot);
   EnsureGuiApplication();
-  QImage Argb = Image.Impl().Image.convertToFormat(QImage::Format_ARGB32);
+  QImage Argb = Image.Impl().Current().convertToFormat(QImage::Format_ARGB32);
   if (TransparentColor != clNone) {
     auto Key = static_cast<uint32_t>(ColorToRGB(TransparentColor));
     QRgb See = qRgb(GetRValue(Key), GetGValue(Key), GetBValue(Key));
@@ -131,11 +131,11 @@ void TScreen::SetCursor(TCursor Index, const TBitmap& Image, const TBitmap& Mask
                                  {IntToStr(Mask.Width()), IntToStr(Mask.Height()), IntToStr(Image.Width()),
                                   IntToStr(Image.Height())}));
   EnsureGuiApplication();
-  QImage Argb = Image.Impl().Image.convertToFormat(QImage::Format_ARGB32);
+  QImage Argb = Image.Impl().Current().convertToFormat(QImage::Format_ARGB32);
   for (int Y = 0; Y < Argb.height(); ++Y) {
     auto* Line = reinterpret_cast<QRgb*>(Argb.scanLine(Y));
     for (int X = 0; X < Argb.width(); ++X)
-      if (qGray(Mask.Impl().Image.pixel(X, Y)) >= 128) Line[X] = 0;
+      if (qGray(Mask.Impl().Current().pixel(X, Y)) >= 128) Line[X] = 0;
   }
   FImpl->Custom[Index] = QCursor(QPixmap::fromImage(Argb), HotSpot.X, HotSpot.Y);
   FImpl->Refresh(Index);

@@ -31,9 +31,9 @@ QRgb ReduceToMono(QRgb P) { return qGray(P) < 128 ? qRgb(0, 0, 0) : qRgb(255, 25
 
 }  // namespace
 
-QImage TBitmap::TImpl::Visible(bool Monochrome) const {
-  if (!Monochrome) return Image;
-  QImage Out = Image.copy();
+QImage TBitmap::TImpl::Visible(bool Monochrome) {
+  if (!Monochrome) return Current();
+  QImage Out = Current().copy();
   for (int Y = 0; Y < Out.height(); ++Y) {
     auto* Line = reinterpret_cast<QRgb*>(Out.scanLine(Y));
     for (int X = 0; X < Out.width(); ++X) Line[X] = ReduceToMono(Line[X]);
@@ -98,7 +98,7 @@ void TBitmap::Draw(TCanvas& ACanvas, const TRect& R) const { ACanvas.StretchDraw
 
 std::shared_ptr<TGraphic> TBitmap::Clone() const {
   auto Copy = std::make_shared<TBitmap>();
-  Copy->FImpl->Image = FImpl->Image.copy();
+  Copy->FImpl->Image = FImpl->Current().copy();
   Copy->FMonochrome = FMonochrome;
   return Copy;
 }
@@ -108,7 +108,7 @@ void TBitmap::Assign(const TPersistent* Source) {
     if (B == this) return;
     bool HadCanvas = FImpl->Canvas && FImpl->Canvas->Active();
     if (HadCanvas) FImpl->Canvas->End();
-    FImpl->Image = B->FImpl->Image.copy();
+    FImpl->Image = B->FImpl->Current().copy();
     FMonochrome = B->FMonochrome;
     if (HadCanvas && !FImpl->Image.isNull()) FImpl->Canvas->Begin(&FImpl->Image);
     return;
@@ -117,7 +117,7 @@ void TBitmap::Assign(const TPersistent* Source) {
 }
 
 TColor TBitmap::Pixel(int X, int Y) const {
-  const QImage& Img = FImpl->Image;
+  const QImage& Img = FImpl->Current();
   if (X < 0 || Y < 0 || X >= Img.width() || Y >= Img.height()) return clNone;
   QRgb P = Img.pixel(X, Y);
   if (FMonochrome) P = ReduceToMono(P);

@@ -12,8 +12,13 @@ namespace vex {
 struct TBitmap::TImpl {
   QImage Image;  // always Format_RGB32
   std::unique_ptr<TQtCanvas> Canvas;
+  // The picture with every line the canvas still holds back drawn into it.
+  const QImage& Current() {
+    if (Canvas) Canvas->Flush();
+    return Image;
+  }
   // The picture as it is seen: reduced to black and white for a monochrome bitmap.
-  QImage Visible(bool Monochrome) const;
+  QImage Visible(bool Monochrome);
 };
 
 }  // namespace vex

@@ -338,7 +338,7 @@ void TQtCanvas::Begin(QPaintDevice* Device) {
   int Type = Device->devType();
   FImpl->Raster = Type == QInternal::Image || Type == QInternal::Pixmap || Type == QInternal::Widget;
   FImpl->Image = Type == QInternal::Image ? static_cast<QImage*>(Device) : nullptr;
-  FImpl->Batch = FImpl->BatchChoice.value_or(Type == QInternal::Widget);
+  FImpl->Batch = FImpl->BatchChoice.value_or(Type == QInternal::Widget || Type == QInternal::Image);
   FImpl->Painter->setRenderHint(QPainter::Antialiasing, false);
   FImpl->Painter->setRenderHint(QPainter::TextAntialiasing, true);
   FImpl->Painter->setBackgroundMode(Qt::TransparentMode);
