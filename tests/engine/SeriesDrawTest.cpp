@@ -97,6 +97,54 @@ TEST_F(SeriesDraw, VisibleRangeFollowsThePlotEdgesOnTheHorizontalAxis) {
   }
 }
 
+// The visible range is found by binary search; it must give what the linear rule gives: the first
+// index at or past the near edge, and the last at or before the far edge (or the first past it).
+TEST_F(SeriesDraw, VisibleRangeSearchAgreesWithTheLinearRule) {
+  auto* S = NewSeries();
+  Chart.PlotRect = {0, 0, 400, 300};
+  uint32_t Seed = 7;
+  auto Next = [&](int Range) {
+    Seed = Seed * 134775813u + 1;
+    return static_cast<int>((static_cast<uint64_t>(Seed) * static_cast<uint32_t>(Range)) >> 32);
+  };
+  for (int Round = 0; Round < 300; ++Round) {
+    S->Clear();
+    int N = Next(40);
+    double X = Next(5);
+    for (int I = 0; I < N; ++I) {
+      S->AddXY(X, I);
+      X += Next(3);  // steps of 0, 1 or 2: repeated values and gaps
+    }
+    double Min = Next(60) - 10, Max = Min + Next(40);
+    bool Keep = Next(2) == 1;
+    SetAxis(Chart.BottomAxis(), Min, Max, 0, 400, Next(2) == 1);
+    S->KeepPointBeyondEdge = Keep;
+    S->CalcVisibleRange();
+
+    const TCustomChartAxis* A = Chart.BottomAxis();
+    double V0 = A->CalcPosPoint(A->Inverted() ? 400 : 0), V1 = A->CalcPosPoint(A->Inverted() ? 0 : 400);
+    int First = -1, Last = -1;
+    for (int I = 0; I < N && First < 0; ++I)
+      if (S->XValues()->Value(I) >= V0) First = I;
+    if (First >= 0) {
+      if (S->XValues()->Last() <= V1) {
+        Last = N - 1;
+      } else {
+        Last = N - 1;
+        for (int I = First; I < N; ++I)
+          if (S->XValues()->Value(I) >= V1) {
+            Last = I;
+            break;
+          }
+        if (!Keep && S->XValues()->Value(Last) > V1) --Last;
+      }
+    }
+    SCOPED_TRACE(testing::Message() << "round " << Round << ": " << N << " points, " << Min << ".." << Max);
+    ASSERT_EQ(S->FirstVisibleIndex, First);
+    ASSERT_EQ(S->LastVisibleIndex, Last);
+  }
+}
+
 TEST_F(SeriesDraw, VisibleRangeOfAHorizontalSeriesUsesTheVerticalAxis) {
   auto* S = NewSeries<THorizSeries>();
   S->YValues()->SetOrder(loAscending);
