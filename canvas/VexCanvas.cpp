@@ -230,30 +230,21 @@ void TVexCanvas3D::FillGradient(const TRect& R, TColor A, TGradientDirection Dir
   };
   switch (Direction) {
     case gdTopBottom:
-    case gdBottomTop: {
-      // Colour A starts at the edge the direction names first: the top for gdTopBottom, the bottom
-      // for gdBottomTop. The last band reaches the far edge, also when rows outnumber colours.
-      int Count = N.Bottom - N.Top + 1, Bands = std::min(Count, 256);
-      for (int i = 0; i <= Bands - 2; ++i) {
-        TColor C = BlendStep(A, B, i, Bands - 1);
-        int Near = MulDiv(i, Count, Bands), Far = i == Bands - 2 ? Count : MulDiv(i + 1, Count, Bands);
-        if (Direction == gdTopBottom)
-          Band(C, {N.Left, N.Top + Near, N.Right, std::min(N.Bottom, N.Top + Far)});
-        else
-          Band(C, {N.Left, std::max(N.Top, N.Bottom - Far), N.Right, N.Bottom - Near});
-      }
-      break;
-    }
+    case gdBottomTop:
     case gdLeftRight:
     case gdRightLeft: {
-      int Count = N.Right - N.Left + 1, Bands = std::min(Count, 256);
+      // Colour A starts at the edge the direction names first (top, bottom, left, right). The
+      // last band reaches the far edge, also when rows or columns outnumber the 256 colours.
+      bool Rows = Direction == gdTopBottom || Direction == gdBottomTop;
+      bool FromStart = Direction == gdTopBottom || Direction == gdLeftRight;
+      int Start = Rows ? N.Top : N.Left, End = Rows ? N.Bottom : N.Right;
+      int Count = End - Start + 1, Bands = std::min(Count, 256);
       for (int i = 0; i <= Bands - 2; ++i) {
-        TColor C = BlendStep(A, B, i, Bands - 1);
         int Near = MulDiv(i, Count, Bands), Far = i == Bands - 2 ? Count : MulDiv(i + 1, Count, Bands);
-        if (Direction == gdLeftRight)
-          Band(C, {N.Left + Near, N.Top, std::min(N.Right, N.Left + Far), N.Bottom});
-        else
-          Band(C, {std::max(N.Left, N.Right - Far), N.Top, N.Right - Near, N.Bottom});
+        int From = FromStart ? Start + Near : std::max(Start, End - Far);
+        int To = FromStart ? std::min(End, Start + Far) : End - Near;
+        TRect Q = Rows ? TRect{N.Left, From, N.Right, To} : TRect{From, N.Top, To, N.Bottom};
+        Band(BlendStep(A, B, i, Bands - 1), Q);
       }
       break;
     }

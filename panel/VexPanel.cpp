@@ -133,36 +133,6 @@ void TCustomVexPanel::SetMargin(int Index, int Value) {
   SetIntegerProperty(FMargins[static_cast<size_t>(Index)], Value);
 }
 
-void TCustomVexPanel::SetIntegerProperty(int& Field, int Value) {
-  if (Field == Value) return;
-  Field = Value;
-  Invalidate();
-}
-
-void TCustomVexPanel::SetColorProperty(TColor& Field, TColor Value) {
-  if (Field == Value) return;
-  Field = Value;
-  Invalidate();
-}
-
-void TCustomVexPanel::SetBooleanProperty(bool& Field, bool Value) {
-  if (Field == Value) return;
-  Field = Value;
-  Invalidate();
-}
-
-void TCustomVexPanel::SetDoubleProperty(double& Field, double Value) {
-  if (Field == Value) return;
-  Field = Value;
-  Invalidate();
-}
-
-void TCustomVexPanel::SetStringProperty(std::string& Field, const std::string& Value) {
-  if (Field == Value) return;
-  Field = Value;
-  Invalidate();
-}
-
 void TCustomVexPanel::Assign(const TPersistent* Source) {
   if (auto* P = dynamic_cast<const TCustomVexPanel*>(Source)) {
     SetUseBuffer(P->UseBuffer());

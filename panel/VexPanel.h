@@ -166,11 +166,11 @@ class TCustomVexPanel : public TCustomPanel {
   void Loaded() override;
 
   // The setters with repaint: store a changed value and invalidate.
-  void SetIntegerProperty(int& Field, int Value);
-  void SetColorProperty(TColor& Field, TColor Value);
-  void SetBooleanProperty(bool& Field, bool Value);
-  void SetDoubleProperty(double& Field, double Value);
-  void SetStringProperty(std::string& Field, const std::string& Value);
+  void SetIntegerProperty(int& Field, int Value) { SetChanged(Field, Value); }
+  void SetColorProperty(TColor& Field, TColor Value) { SetChanged(Field, Value); }
+  void SetBooleanProperty(bool& Field, bool Value) { SetChanged(Field, Value); }
+  void SetDoubleProperty(double& Field, double Value) { SetChanged(Field, Value); }
+  void SetStringProperty(std::string& Field, const std::string& Value) { SetChanged(Field, Value); }
 
  protected:
   void Paint() override;
@@ -178,6 +178,13 @@ class TCustomVexPanel : public TCustomPanel {
   void MouseLeave() override;
 
  private:
+  template <class T>
+  void SetChanged(T& Field, const T& Value) {
+    if (Field == Value) return;
+    Field = Value;
+    Invalidate();
+  }
+
   std::unique_ptr<TView3DOptions> FView3DOptions;
   std::unique_ptr<TVexCanvas3D> FCanvas3D;
   std::unique_ptr<TZoomPanningRecord> FZoom;
