@@ -94,6 +94,16 @@ TCustomVexPanel::~TCustomVexPanel() {
   FCanvas3D.reset();
 }
 
+void TCustomVexPanel::SetCanvas(std::unique_ptr<TVexCanvas3D> Value) {
+  if (!Value) return;
+  Value->SetMonochrome(FCanvas3D->GetMonochrome());
+  Value->SetBufferedDisplay(FCanvas3D->GetBufferedDisplay());
+  Value->AttachCanvas(ControlCanvas());
+  Value->View3DOptions = FView3DOptions.get();
+  FCanvas3D = std::move(Value);
+  Invalidate();
+}
+
 void TCustomVexPanel::Loaded() {
   TCustomPanel::Loaded();
   SavedCursor = Cursor();

@@ -82,6 +82,9 @@ class TCustomVexPanel : public TCustomPanel {
 
   // The chart canvas every drawing step uses. (The control's own canvas is ControlCanvas.)
   TVexCanvas3D* Canvas() const { return FCanvas3D.get(); }
+  // Puts another chart canvas in place of the panel's (a canvas that draws differently, or one
+  // that observes the drawing); it takes over the old one's monochrome and buffer settings.
+  void SetCanvas(std::unique_ptr<TVexCanvas3D> Value);
   TCanvas* ControlCanvas() { return TCustomPanel::Canvas(); }
   TView3DOptions* View3DOptions() const { return FView3DOptions.get(); }
   void SetView3DOptions(const TView3DOptions& Value) { FView3DOptions->Assign(&Value); }
