@@ -812,6 +812,50 @@ void TChartSeries::RemoveDataSource(TComponent* Value) {
   FDataSources.erase(std::remove(FDataSources.begin(), FDataSources.end(), Value), FDataSources.end());
 }
 
+void TChartSeries::Assign(const TPersistent* Source) {
+  auto* S = dynamic_cast<const TChartSeries*>(Source);
+  if (!S) {
+    TComponent::Assign(Source);
+    return;
+  }
+  if (S == this) return;
+  SetTag(S->Tag());
+  SetDataSource(nullptr);
+  if (IsYMandatory() == S->IsYMandatory()) {
+    FXValues->Assign(S->FXValues);
+    FYValues->Assign(S->FYValues);
+  } else {
+    FYValues->Assign(S->FXValues);
+    FXValues->Assign(S->FYValues);
+  }
+  FXLabelsSource = S->FXLabelsSource;
+  FColorSource = S->FColorSource;
+  for (size_t K = 2; K < FValueLists.size() && K < S->FValueLists.size(); ++K)
+    FValueLists[K]->Assign(S->FValueLists[K].get());
+  auto* Mutable = const_cast<TChartSeries*>(S);
+  if (S->FFunction && !FFunction) SetFunction(std::move(Mutable->FFunction));
+  if (!S->FDataSources.empty()) {
+    for (TComponent* C : S->FDataSources) AddDataSource(C);
+  } else if (!S->IsDesigning()) {
+    AddValues(Mutable);
+  }
+  FMarks->Assign(S->FMarks.get());
+  FSeriesColor = S->FSeriesColor;
+  FColorEachPoint = S->FColorEachPoint;
+  FTitle = S->FTitle;
+  FValueFormat = S->FValueFormat;
+  FPercentFormat = S->FPercentFormat;
+  FActive = S->FActive;
+  FHorizAxis = S->FHorizAxis;
+  FVertAxis = S->FVertAxis;
+  FSourceUpdates = S->FSourceUpdates;
+  FCursor = S->FCursor;
+  FShowInLegend = S->FShowInLegend;
+  FStyle = S->FStyle;
+  FIdentifier = S->FIdentifier;
+  RecalcFromSource();
+}
+
 void TChartSeries::RecalcFromSource() {
   if (FParentChart) FParentChart->RefillFromDataSource(this);
 }

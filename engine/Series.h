@@ -280,6 +280,10 @@ class TChartSeries : public TComponent {
   // Detaches the dependents and data sources (used when the series leaves its chart or is freed).
   void DetachDependents();
 
+  // Copies another series' settings, its value lists' settings, its function (which moves) and
+  // its data sources or, without sources, its points.
+  void Assign(const TPersistent* Source) override;
+
   bool HasParent() const override { return true; }
   TComponent* GetParentComponent() const override;
   void SetParentComponent(TComponent* Value) override;

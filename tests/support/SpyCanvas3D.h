@@ -129,7 +129,8 @@ class TSpyCanvas3D : public TVexCanvas3D {
                   double EndAngle, bool DarkSides, bool DrawSides) override {
     TScope S(*this, "PieSlice3D", {XCentre, YCentre, XRadius, YRadius, Z0, Z1, DarkSides, DrawSides});
     if (S.Outer) Calls.back().Reals = {StartAngle, EndAngle};
-    TVexCanvas3D::PieSlice3D(XCentre, YCentre, XRadius, YRadius, Z0, Z1, StartAngle, EndAngle, DarkSides, DrawSides);
+    TVexCanvas3D::PieSlice3D(XCentre, YCentre, XRadius, YRadius, Z0, Z1, StartAngle, EndAngle, DarkSides,
+                             DrawSides);
   }
   void DepthPlane(TPoint A, TPoint B, int Z0, int Z1) override {
     TScope S(*this, "DepthPlane", {A.X, A.Y, B.X, B.Y, Z0, Z1});
@@ -143,7 +144,8 @@ class TSpyCanvas3D : public TVexCanvas3D {
     TScope S(*this, "QuadAcrossDepth", {P1.X, P1.Y, P2.X, P2.Y, P3.X, P3.Y, P4.X, P4.Y, Z0, Z1});
     TVexCanvas3D::QuadAcrossDepth(P1, P2, P3, P4, Z0, Z1);
   }
-  void Pyramid(bool Vertical, int Left, int Top, int Right, int Bottom, int Z0, int Z1, bool DarkSides) override {
+  void Pyramid(bool Vertical, int Left, int Top, int Right, int Bottom, int Z0, int Z1,
+               bool DarkSides) override {
     TScope S(*this, "Pyramid", {Vertical, Left, Top, Right, Bottom, Z0, Z1, DarkSides});
     TVexCanvas3D::Pyramid(Vertical, Left, Top, Right, Bottom, Z0, Z1, DarkSides);
   }
@@ -170,7 +172,8 @@ class TSpyCanvas3D : public TVexCanvas3D {
   struct TScope {
     TSpyCanvas3D& C;
     bool Outer;
-    TScope(TSpyCanvas3D& AC, const char* Op, std::vector<int> Args) : C(AC), Outer(AC.FDepth == 0 && AC.Recording) {
+    TScope(TSpyCanvas3D& AC, const char* Op, std::vector<int> Args)
+        : C(AC), Outer(AC.FDepth == 0 && AC.Recording) {
       if (Outer) {
         TSpyCall Call{Op, std::move(Args), {}, clBlack, true, clWhite, bsSolid};
         if (C.Pen()) {
