@@ -73,8 +73,9 @@ void TVexCanvas::ResetCanvasState() {
 
 void TVexCanvas::AssignVisiblePen(const TChartPen& APen) {
   if (!FCanvas) return;
+  // The attributes straight: this runs for every point a series draws.
   if (APen.Visible())
-    FCanvas->Pen()->Assign(&APen);
+    FCanvas->Pen()->SetData(APen.Data());
   else
     FCanvas->Pen()->SetStyle(psClear);
 }

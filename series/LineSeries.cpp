@@ -455,7 +455,7 @@ void TCustomSeries::DrawValue(int ValueIndex) {
   TVexCanvas3D& C = *Ch->Canvas();
   int X = CalcXPos(ValueIndex), Y = CalcYPos(ValueIndex);
   TColor Color = GetValueColor(ValueIndex);
-  C.Pen()->SetColor(clBlack);
+  // Every shape below sets its own pen; the brush starts in the point's colour.
   C.Brush()->SetColor(Color);
   // After a null point no segment runs into this one.
   if (FOldColor == clNone) FOldX = X, FOldY = Y;
