@@ -1,0 +1,75 @@
+// Whole pictures of finished charts compared with reference images: a change here is a change
+// users see. Data are fixed so that the pictures are the same on every run.
+#include <gtest/gtest.h>
+
+#include "support/ReferenceImage.h"
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "chart/Chart.h"
+#include "platform/graphics/Bitmap.h"
+#include "series/LineSeries.h"
+
+namespace vex {
+namespace {
+
+class ReferencePictures : public ::testing::Test {
+ protected:
+  template <class T>
+  T* Add(const std::string& Title, TColor Color) {
+    auto* S = new T(nullptr);
+    Owned.emplace_back(S);
+    S->SetParentChart(&Chart);
+    S->SetTitle(Title);
+    S->SetSeriesColor(Color);
+    return S;
+  }
+  TBitmap& Render() {
+    Chart.Draw(Picture.Canvas(), {0, 0, 480, 320});
+    Picture.Canvas()->Flush();
+    return Picture;
+  }
+  TChart Chart{nullptr};
+  TBitmap Picture{480, 320};
+  std::vector<std::unique_ptr<TChartSeries>> Owned;
+};
+
+TEST_F(ReferencePictures, LinePointAndAreaIn2D) {
+  Chart.SetView3D(false);
+  Chart.Title()->SetTextString("Monthly figures");
+  auto* Area = Add<TAreaSeries>("Stock", RGB(120, 170, 230));
+  auto* Line = Add<TLineSeries>("Sales", clMaroon);
+  auto* Points = Add<TPointSeries>("Returns", clGreen);
+  for (int I = 0; I < 12; ++I) {
+    Area->AddXY(I, 200 + 60 * std::sin(I * 0.6));
+    Line->AddXY(I, 120 + 9 * I + (I % 3) * 15);
+    Points->AddXY(I, 40 + (I * 37) % 50);
+  }
+  Line->Pointer()->SetVisible(true);
+  Line->Pointer()->SetStyle(psCircle);
+  Line->Marks()->SetVisible(true);
+  Line->Marks()->SetStyle(smsValue);
+  Points->Pointer()->SetStyle(psDiamond);
+  EXPECT_TRUE(test::MatchesReference(Render(), "line-point-area-2d"));
+}
+
+TEST_F(ReferencePictures, StackedAreasAndRibbonIn3D) {
+  Chart.SetView3D(true);
+  Chart.Title()->SetTextString("Stacked areas");
+  auto* A = Add<TAreaSeries>("North", RGB(230, 120, 90));
+  auto* B = Add<TAreaSeries>("South", RGB(90, 160, 220));
+  auto* L = Add<TLineSeries>("Target", clOlive);
+  for (int I = 0; I < 10; ++I) {
+    A->AddXY(I, 50 + 10 * (I % 4));
+    B->AddXY(I, 30 + 25 * std::cos(I * 0.7) + 25);
+    L->AddXY(I, 160 - 5 * I);
+  }
+  A->SetMultiArea(maStacked);
+  L->Pointer()->SetVisible(true);
+  EXPECT_TRUE(test::MatchesReference(Render(), "stacked-areas-3d"));
+}
+
+}  // namespace
+}  // namespace vex
