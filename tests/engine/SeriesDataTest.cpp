@@ -6,22 +6,24 @@
 #include <limits>
 
 #include "engine/AxisPanel.h"
-#include "support/TestChart.h"
 #include "engine/ChartErrors.h"
+#include "engine/Functions.h"
+#include "panel/VexProcs.h"
 #include "platform/classes/Properties.h"
 #include "platform/rtl/DateTime.h"
-#include "panel/VexProcs.h"
+#include "support/TestChart.h"
 
 namespace vex {
 namespace {
 
-using test::TTestChart;
 using test::THorizSeries;
+using test::TTestChart;
 
 // A series with one extra list, as bar or bubble series have.
 class TExtraSeries : public TChartSeries {
  public:
-  explicit TExtraSeries(TComponent* Owner) : TChartSeries(Owner), Radius(new TChartValueList(this, "Radius")) {}
+  explicit TExtraSeries(TComponent* Owner)
+      : TChartSeries(Owner), Radius(new TChartValueList(this, "Radius")) {}
   int AddBubble(double X, double Y, double R) {
     Radius->TempValue = R;
     return AddXY(X, Y);
@@ -224,7 +226,7 @@ TEST_F(SeriesInChart, PointOriginAddsTheEarlierSeriesOfTheSameClass) {
   EXPECT_EQ(B->PointOrigin(0, false), 10);
   // A horizontal series of the base class contributes its Y (0) unless its type says otherwise.
   EXPECT_EQ(B->PointOrigin(0, true), 30);
-  EXPECT_EQ(A->PointOrigin(1, true), 0);   // nobody has a second point
+  EXPECT_EQ(A->PointOrigin(1, true), 0);  // nobody has a second point
 }
 
 TEST_F(SeriesInChart, DependentsFollowTheirSource) {
@@ -314,6 +316,63 @@ TEST_F(SeriesInChart, PagingSplitsTheIndexDimension) {
   EXPECT_THROW(Chart.SetChart3DPercent(0), ChartException);
   EXPECT_THROW(Chart.SetChart3DPercent(101), ChartException);
   EXPECT_EQ(Chart.Chart3DPercent(), 15);
+}
+
+// Counts its computations; the sources are whatever the series links to.
+class TCountingFunction : public TVexFunction {
+ public:
+  using TVexFunction::TVexFunction;
+  int Runs = 0;
+  void AddPoints(const std::vector<TComponent*>&) override { ++Runs; }
+};
+
+TEST_F(SeriesInChart, AssignCopiesSettingsAndPointsOrTheLinks) {
+  auto* Source = new TChartSeries(nullptr);
+  Source->SetParentChart(&Chart);
+  Source->AddXY(1, 10, "a", clBlue);
+  Source->AddXY(2, 20);
+  Source->SetTitle("Sales");
+  Source->SetValueFormat("0.0");
+  Source->SetSeriesColor(clTeal);
+  Source->Marks()->SetVisible(true);
+  Source->YValues()->SetDateTime(true);
+  Source->SetTag(7);
+
+  auto* Copy = new TChartSeries(nullptr);
+  Copy->SetParentChart(&Chart);
+  Copy->Assign(Source);
+  EXPECT_EQ(Copy->Count(), 2);
+  EXPECT_EQ(Copy->GetXLabel(0), "a");
+  EXPECT_EQ(Copy->PointColor(0), clBlue);
+  EXPECT_EQ(Copy->Title(), "Sales");
+  EXPECT_EQ(Copy->ValueFormat(), "0.0");
+  EXPECT_EQ(Copy->SeriesColor(), clTeal);
+  EXPECT_TRUE(Copy->Marks()->Visible());
+  EXPECT_TRUE(Copy->YValues()->DateTime());  // the list settings, not its name
+  EXPECT_EQ(Copy->Tag(), 7);
+
+  // A horizontal copy takes the lists crossed.
+  auto* Horiz = new THorizSeries(nullptr);
+  Horiz->SetParentChart(&Chart);
+  Horiz->Assign(Source);
+  EXPECT_TRUE(Horiz->XValues()->DateTime());
+  EXPECT_EQ(Horiz->XValues()->Value(1), 20);
+
+  // A series fed by another copies the link, not the points; a function moves to the copy.
+  auto* Fed = new TChartSeries(nullptr);
+  Fed->SetParentChart(&Chart);
+  Fed->SetDataSource(Source);
+  Fed->SetFunction(std::make_unique<TCountingFunction>(nullptr));
+  auto* Second = new TChartSeries(nullptr);
+  Second->SetParentChart(&Chart);
+  Second->Assign(Fed);
+  EXPECT_EQ(Second->DataSource(), Source);
+  EXPECT_NE(Second->FunctionType(), nullptr);
+  EXPECT_EQ(Fed->FunctionType(), nullptr);
+  EXPECT_EQ(Second->FunctionType()->ParentSeries(), Second);
+
+  EXPECT_THROW(Copy->Assign(Source->Marks()), Exception);
+  EXPECT_EQ(Copy->Count(), 2);  // a refused source changes nothing
 }
 
 }  // namespace
