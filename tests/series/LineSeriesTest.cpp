@@ -9,6 +9,9 @@
 
 #include "chart/Chart.h"
 #include "engine/ChartErrors.h"
+#include "platform/classes/Filer.h"
+#include "platform/classes/ObjectText.h"
+#include "platform/classes/Stream.h"
 #include "platform/graphics/Bitmap.h"
 #include "series/LineSeries.h"
 
@@ -560,6 +563,53 @@ TEST_F(LineFixture, ADrawnLineChartLooksLikeOne) {
       }
   EXPECT_GT(Red, 500);
   EXPECT_EQ(Outside, 0);
+}
+
+}  // namespace
+}  // namespace vex
+
+namespace vex {
+namespace {
+
+TEST(LineSeriesStream, SettingsTravelThroughTheComponentStream) {
+  TComponent Form(nullptr);
+  auto* Chart = new TChart(&Form);
+  Chart->SetName("Chart1");
+  auto* S = new TLineSeries(&Form);
+  S->SetName("Series1");
+  S->SetParentChart(Chart);
+  S->SetStairs(true);
+  S->LinePen()->SetWidth(3);
+  S->Pointer()->SetStyle(psDiamond);
+  S->Pointer()->SetHorizSize(6);
+  auto* A = new TAreaSeries(&Form);
+  A->SetName("Series2");
+  A->SetParentChart(Chart);
+  A->SetMultiArea(maStacked);
+  std::string Text = ComponentToText(*Chart);
+  EXPECT_NE(Text.find("object Series1: TLineSeries"), std::string::npos) << Text;
+  EXPECT_NE(Text.find("Pointer.Style = psDiamond"), std::string::npos) << Text;
+  // Stored whatever their value: a reader must not rely on the defaults of another version.
+  EXPECT_NE(Text.find("Pointer.Visible = False"), std::string::npos) << Text;
+  EXPECT_NE(Text.find("DrawArea = True"), std::string::npos) << Text;
+
+  TMemoryStream Bytes;
+  WriteComponent(Bytes, *Chart);
+  TComponent Form2(nullptr);
+  auto* Chart2 = new TChart(&Form2);
+  Bytes.SetPosition(0);
+  ReadComponent(Bytes, Chart2);
+  ASSERT_EQ(Chart2->SeriesCount(), 2);
+  auto* S2 = dynamic_cast<TLineSeries*>(Chart2->GetSeries(0));
+  ASSERT_NE(S2, nullptr);
+  EXPECT_TRUE(S2->Stairs());
+  EXPECT_EQ(S2->LinePen()->Width(), 3);
+  EXPECT_EQ(S2->Pointer()->Style(), psDiamond);
+  EXPECT_EQ(S2->Pointer()->HorizSize(), 6);
+  EXPECT_FALSE(S2->Pointer()->Visible());
+  auto* A2 = dynamic_cast<TAreaSeries*>(Chart2->GetSeries(1));
+  ASSERT_NE(A2, nullptr);
+  EXPECT_EQ(A2->MultiArea(), maStacked);
 }
 
 }  // namespace
