@@ -446,6 +446,19 @@ TEST_F(LineFixture, ClicksHitMarkersAndSegments) {
   EXPECT_EQ(Clicked, std::vector<int>{1});
 }
 
+TEST_F(LineFixture, In3DTheRibbonAnswersClicksAcrossItsDepth) {
+  Chart.SetView3D(true);
+  auto* S = Add<TLineSeries>({{0, 20}, {10, 80}});
+  FixAxes(0, 10, 0, 100);
+  Draw();
+  int D = Chart.SeriesDepth;
+  ASSERT_GT(D, 4);
+  TPoint A = Pos(S, 0), B = Pos(S, 1);
+  TPoint Mid{(A.X + B.X) / 2 + D / 2, (A.Y + B.Y) / 2 - D / 2};
+  EXPECT_EQ(S->Clicked(Mid.X, Mid.Y), 0);
+  EXPECT_EQ(S->Clicked(Mid.X, Mid.Y + D + 10), -1);
+}
+
 TEST_F(LineFixture, ClicksInsideAnAreaPiece) {
   auto* S = Add<TAreaSeries>({{0, 50}, {10, 50}});
   FixAxes(0, 10, 0, 100);
@@ -482,6 +495,12 @@ TEST_F(LineFixture, LegendSymbolsShowLineAndMarker) {
   // The marker keeps its own style in the legend, limited to a third of the box with a line.
   EXPECT_EQ(Spy().Calls[1].Op, "Ellipse");
   EXPECT_EQ(Spy().Calls[1].Args, (std::vector<int>{15, 12, 35, 20}));
+
+  // In the chart the event decides.
+  FixAxes(0, 1, 0, 1);
+  Draw();
+  EXPECT_EQ(Calls({"Polygon"}).size(), 2u);
+  EXPECT_TRUE(Calls({"Ellipse"}).empty());
 
   S->Pointer()->SetVisible(false);
   Spy().Reset();
