@@ -339,6 +339,20 @@ TEST_F(PieFixture, SlicesTooThinForAPixelAreLeftOutButAWholeCircleIsDrawn) {
   }
 }
 
+TEST_F(PieFixture, ANullPointLeavesItsSliceEmpty) {
+  auto* S = Add({1});
+  S->AddNullXY(1, 1);
+  S->Add(2);
+  S->Marks()->SetVisible(false);
+  Draw();
+  auto P = Pies();
+  ASSERT_EQ(P.size(), 2u);
+  EXPECT_EQ(P[0]->Points[1], S->AngleToPos(0.25 * 2 * Pi, S->XRadius, S->YRadius));
+  // The slice after the gap starts where the null point's slice would have ended.
+  EXPECT_EQ(P[1]->Points[0], S->AngleToPos(0.5 * 2 * Pi, S->XRadius, S->YRadius));
+  EXPECT_EQ(P[1]->Points[1], P[0]->Points[0]);
+}
+
 TEST_F(PieFixture, PatternsByIndexAndAHatchedSecondCoatBeyondTheFirstSixteen) {
   auto* S = Add();
   S->Marks()->SetVisible(false);
