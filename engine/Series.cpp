@@ -108,6 +108,13 @@ void TChartSeries::InsertPointExtras(int Index, TColor Color, const std::string&
   FMarks->Positions().InsertEmpty(Index);
 }
 
+void TChartSeries::DeletePointExtras(int Index) {
+  if (Index < 0) return;
+  if (Index < static_cast<int>(FPointColors.size())) FPointColors.erase(FPointColors.begin() + Index);
+  if (Index < static_cast<int>(FPointLabels.size())) FPointLabels.erase(FPointLabels.begin() + Index);
+  FMarks->Positions().Delete(Index);
+}
+
 // ---- adding, deleting, clearing -----------------------------------------------------------------
 
 int TChartSeries::AddXY(double X, double Y, const std::string& Label, TColor Color) {
@@ -154,9 +161,7 @@ void TChartSeries::NotifyNewValue(TChartSeries* Sender, int ValueIndex) {
 
 void TChartSeries::Delete(int ValueIndex) {
   for (auto& L : FValueLists) L->DeleteAt(ValueIndex);
-  if (ValueIndex < static_cast<int>(FPointColors.size())) FPointColors.erase(FPointColors.begin() + ValueIndex);
-  if (ValueIndex < static_cast<int>(FPointLabels.size())) FPointLabels.erase(FPointLabels.begin() + ValueIndex);
-  FMarks->Positions().Delete(ValueIndex);
+  DeletePointExtras(ValueIndex);
   // Hit tests run on the last drawing's visible range: keep it inside the data.
   int N = Count();
   if (FirstVisibleIndex >= N)

@@ -293,6 +293,8 @@ class TChartSeries : public TComponent {
   void Notification(TComponent* AComponent, TOperation Operation) override;
   // Inserts the colour and label of a point added at Index.
   void InsertPointExtras(int Index, TColor Color, const std::string& Label);
+  // Removes the colour, label and mark position of the point at Index (its values are gone).
+  void DeletePointExtras(int Index);
 
  private:
   friend class TCustomAxisPanel;

@@ -100,6 +100,11 @@ void TChartValueList::DeleteAt(int Index) {
 }
 
 void TChartValueList::SetValue(int Index, double V) {
+  StoreValue(Index, V);
+  if (FOwner) FOwner->NotifyDependents(dnModify, Index);
+}
+
+void TChartValueList::StoreValue(int Index, double V) {
   if (static_cast<unsigned>(Index) >= FValues.size()) ListIndexError(Index);
   double& Slot = FValues[static_cast<size_t>(Index)];
   double Old = Slot * FMultiplier, New = V * FMultiplier;
@@ -114,7 +119,6 @@ void TChartValueList::SetValue(int Index, double V) {
     FAbsTotal += std::fabs(New);
   }
   RescanMinMax();
-  if (FOwner) FOwner->NotifyDependents(dnModify, Index);
 }
 
 int TChartValueList::IndexOfValue(double V) const {

@@ -37,6 +37,9 @@ class TChartValueList : public TPersistent {
   }
   // Replaces one value (raw), updates the statistics and tells the owner's dependents.
   void SetValue(int Index, double RawValue);
+  // Replaces one value (raw) and updates the statistics without telling anybody: for a series that
+  // rewrites bookkeeping values of its own while it prepares a drawing.
+  void StoreValue(int Index, double RawValue);
   double First() const { return Value(0); }
   double Last() const { return Value(Count() - 1); }
   double RawValue(int Index) const {
@@ -86,6 +89,9 @@ class TChartValueList : public TPersistent {
   double MinValue() const { return FMinValue; }
   double Total() const { return FTotal; }
   double AbsTotal() const { return FAbsTotal; }
+  // For a series whose share of the whole is not the plain sum of the list (a pie's grouped slice
+  // repeats values that are already counted).
+  void SetAbsTotal(double Value) { FAbsTotal = Value; }
 
   double Multiplier() const { return FMultiplier; }
   // Rescans the minimum and maximum and refreshes the dependents; the totals keep the multipliers
