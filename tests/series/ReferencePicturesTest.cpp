@@ -11,6 +11,7 @@
 #include "chart/Chart.h"
 #include "platform/graphics/Bitmap.h"
 #include "series/LineSeries.h"
+#include "series/PieSeries.h"
 
 namespace vex {
 namespace {
@@ -69,6 +70,19 @@ TEST_F(ReferencePictures, StackedAreasAndRibbonIn3D) {
   A->SetMultiArea(maStacked);
   L->Pointer()->SetVisible(true);
   EXPECT_TRUE(test::MatchesReference(Render(), "stacked-areas-3d"));
+}
+
+TEST_F(ReferencePictures, ExplodedPieWithMarksIn3D) {
+  Chart.SetView3D(true);
+  Chart.Title()->SetTextString("Market share");
+  auto* Pie = Add<TPieSeries>("Share", clDefaultColor);
+  const char* Labels[] = {"Cars", "Phones", "Tables", "Monitors", "Lamps", "Keyboards"};
+  const double Values[] = {42, 25, 14, 9, 6, 4};
+  for (int I = 0; I < 6; ++I) Pie->Add(Values[I], Labels[I]);
+  Pie->SetExplodeBiggest(20);
+  Pie->SetRotationAngle(30);
+  Pie->Marks()->SetStyle(smsLabelPercent);
+  EXPECT_TRUE(test::MatchesReference(Render(), "exploded-pie-3d"));
 }
 
 }  // namespace
