@@ -26,6 +26,8 @@ class EUsageError : public EToolError {
 
 constexpr TSize DefaultRenderSize{800, 500};
 constexpr int MinSide = 16, MaxSide = 8192;  // pixels of a rendered chart
+// Pixels of a rendered picture, scale included: a bitmap of that many takes 256 MiB.
+constexpr long long MaxPixels = 64LL * 1024 * 1024;
 
 const char* const MainHelp =
     "usage: vexplot COMMAND [OPTIONS]\n"
@@ -54,7 +56,8 @@ const char* const SamplesHelp =
 const char* const RenderHelp =
     "usage: vexplot render FILE --out OUT [--size WxH] [--format F] [--scale 1|2]\n"
     "\n"
-    "Draws the chart described in FILE into OUT, WxH pixels (default 800x500, each side 16 to 8192).\n"
+    "Draws the chart described in FILE into OUT, WxH pixels (default 800x500, each side 16 to 8192,\n"
+    "at most 64 million pixels with the scale).\n"
     "The format is F, or else the one OUT's extension names (png, svg, pdf, emf, wmf, bmp).\n"
     "Chart files are not supported yet; FILE is a chart description, a text of 'key: value' lines:\n"
     "\n"
@@ -223,6 +226,12 @@ int Render(const std::vector<std::string>& Args) {
   if (Scale != 1 && !IsRasterFormat(Format))
     throw EUsageError(std::string("--scale 2 applies to png and bmp; ") + FormatName(Format) +
                       " pictures scale by themselves");
+
+  long long Pixels = 1LL * Size.cx * Size.cy * Scale * Scale;
+  if (IsRasterFormat(Format) && Pixels > MaxPixels)
+    throw EUsageError("a " + std::to_string(Size.cx * Scale) + "x" + std::to_string(Size.cy * Scale) +
+                      " picture is more than " + std::to_string(MaxPixels / (1024 * 1024)) +
+                      " million pixels; choose a smaller --size or --scale");
 
   TChartDescription D = LoadChartDescription(In);
   CheckOutputFile(Out);
