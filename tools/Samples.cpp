@@ -157,7 +157,9 @@ void Gradient(TChart& Chart) {
   BoldTitle(Chart, "Visitors per weekday");
   Chart.Title()->Font()->SetColor(clWhite);
   Chart.Gradient()->SetVisible(true);
-  Chart.Gradient()->SetDirection(gdFromTopLeft);
+  // Left to right: the gradients from the centre or a corner are drawn as one-pixel outlines, which
+  // leave gaps between them when the chart is drawn scaled (--scale 2).
+  Chart.Gradient()->SetDirection(gdLeftRight);
   Chart.Gradient()->SetStartColor(RGB(30, 40, 90));
   Chart.Gradient()->SetEndColor(RGB(90, 120, 200));
   Chart.SetBackColor(RGB(240, 244, 255));
@@ -258,8 +260,8 @@ const std::array SampleTable{
     TSample{"chart-legend-bottom", "the legend below the chart, listing the series", ChartSize, LegendBottom},
     TSample{"chart-legend-values", "a lone series: the legend lists its points with their values", ChartSize,
             LegendValues},
-    TSample{"chart-gradient", "a diagonal background gradient, coloured walls, deeper 3D", ChartSize,
-            Gradient},
+    TSample{"chart-gradient", "a background gradient from left to right, coloured walls, deeper 3D",
+            ChartSize, Gradient},
     TSample{"chart-rotated-3d", "the rotated (non-orthogonal) 3D view", ChartSize, Rotated3D},
     TSample{"axis-datetime", "date-time labels on the bottom axis", ChartSize, DateTimeAxis},
     TSample{"axis-logarithmic", "a logarithmic value axis", ChartSize, LogarithmicAxis},
