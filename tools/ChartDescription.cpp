@@ -1,0 +1,559 @@
+#include "tools/ChartDescription.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <span>
+
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Random.h"
+#include "tools/DemoSeries.h"
+#include "tools/LogLabels.h"
+
+namespace vex::tool {
+
+namespace {
+
+constexpr std::string_view Signature = "vexplot-chart";
+constexpr int FormatVersion = 1;
+
+TChartSeries* CreateBar() {
+  return new TDemoBarSeries(nullptr);
+}
+TChartSeries* CreateLine() {
+  return new TDemoLineSeries(nullptr);
+}
+
+// The kinds a "series:" line may name. The library's series types join this table as they arrive
+// (line, point and area from series/LineSeries.h, pie from series/PieSeries.h, fast line from
+// series/FastLineSeries.h), each with its own name; one entry is all a kind needs.
+constexpr std::array<TSeriesKind, 2> KindTable{{
+    {"bar", "bars from zero, side by side in 2D, one depth slot each in 3D", CreateBar},
+    {"line", "straight segments between the points, each point marked", CreateLine},
+}};
+
+bool IsSpace(char C) {
+  return C == ' ' || C == '\t' || C == '\r';
+}
+
+std::string_view Trim(std::string_view S) {
+  while (!S.empty() && IsSpace(S.front())) S.remove_prefix(1);
+  while (!S.empty() && IsSpace(S.back())) S.remove_suffix(1);
+  return S;
+}
+
+// Calls Proc(LineNumber, Line) for each line; stops when Proc returns false.
+template <class F>
+void ForEachLine(std::string_view Text, F&& Proc) {
+  int Number = 0;
+  while (!Text.empty()) {
+    size_t End = Text.find('\n');
+    std::string_view Line = Text.substr(0, End);
+    Text.remove_prefix(End == std::string_view::npos ? Text.size() : End + 1);
+    if (!Proc(++Number, Line)) return;
+  }
+}
+
+bool IsSkipped(std::string_view Line) {
+  Line = Trim(Line);
+  return Line.empty() || Line.front() == '#';
+}
+
+// Splits "key: value"; false when there is no colon before the first space.
+bool SplitKey(std::string_view Line, std::string_view& Key, std::string_view& Value) {
+  Line = Trim(Line);
+  size_t Colon = Line.find(':');
+  if (Colon == std::string_view::npos || Colon == 0) return false;
+  Key = Trim(Line.substr(0, Colon));
+  for (char C : Key)
+    if (IsSpace(C)) return false;
+  Value = Trim(Line.substr(Colon + 1));
+  return true;
+}
+
+std::string Quoted(std::string_view S) {
+  constexpr size_t Shown = 40;  // characters of a bad value quoted back in a message
+  std::string Out(S.substr(0, Shown));
+  if (S.size() > Shown) Out += "...";
+  return "'" + Out + "'";
+}
+
+class TParser {
+ public:
+  TParser(std::string_view Text, const std::string& Name) : FText(Text), FName(Name) {}
+
+  TChartDescription Run() {
+    bool SeenSignature = false;
+    ForEachLine(FText, [&](int Number, std::string_view Line) {
+      FLine = Number;
+      if (Line.size() > MaxLineLength)
+        Fail("the line is longer than " + std::to_string(MaxLineLength) + " characters");
+      if (IsSkipped(Line)) return true;
+      std::string_view Key, Value;
+      if (!SplitKey(Line, Key, Value)) Fail("expected 'key: value', found " + Quoted(Trim(Line)));
+      if (!SeenSignature) {
+        if (Key != Signature) Fail("a chart description begins with the line \"vexplot-chart: 1\"");
+        Version(Value);
+        SeenSignature = true;
+        return true;
+      }
+      Entry(Key, Value);
+      return true;
+    });
+    if (!SeenSignature) {
+      FLine = 0;
+      Fail("the description is empty; it begins with the line \"vexplot-chart: 1\"");
+    }
+    for (const TDescribedSeries& S : FOut.Series) {
+      FLine = S.Line;
+      if (S.Points.empty() && S.SampleValues == 0)
+        Fail("the series " + Quoted(S.Title) + " has no points (give point: lines or sample-values:)");
+      FLine = S.SampleValuesLine;
+      // Generated points have plain numbers for X.
+      if (S.SampleValues > 0 && S.DateTimeX) Fail("sample-values cannot be mixed with points dated by x");
+    }
+    return std::move(FOut);
+  }
+
+ private:
+  [[noreturn]] void Fail(const std::string& Message) const {
+    throw EDescriptionError(FLine > 0 ? FName + ":" + std::to_string(FLine) + ": " + Message
+                                      : FName + ": " + Message);
+  }
+
+  void Version(std::string_view Value) {
+    int V = 0;
+    auto [Ptr, Ec] = std::from_chars(Value.data(), Value.data() + Value.size(), V);
+    if (Ec != std::errc() || Ptr != Value.data() + Value.size())
+      Fail("the version must be a whole number, found " + Quoted(Value));
+    if (V != FormatVersion)
+      Fail("version " + std::to_string(V) + " is not supported; this vexplot reads version " +
+           std::to_string(FormatVersion));
+  }
+
+  // ---- keys ----
+
+  // Where a key belongs and how often it may come.
+  enum TKeyPlace {
+    kpChartOnce,    // a chart setting, given at most once
+    kpChartLines,   // a chart text, one line each time
+    kpSeriesOnce,   // a setting of the current series, at most once per series
+    kpSeriesLines,  // an entry of the current series, any number of times
+    kpNewSeries,    // starts a series
+  };
+  struct TKeyRule {
+    std::string_view Key;
+    TKeyPlace Place;
+    void (TParser::*Read)(std::string_view Value);
+  };
+  static std::span<const TKeyRule> Rules() {
+    static constexpr TKeyRule Table[] = {
+        {"title", kpChartLines, &TParser::ReadTitle},
+        {"foot", kpChartLines, &TParser::ReadFoot},
+        {"view3d", kpChartOnce, &TParser::ReadView3D},
+        {"legend", kpChartOnce, &TParser::ReadLegend},
+        {"gradient", kpChartOnce, &TParser::ReadGradient},
+        {"background", kpChartOnce, &TParser::ReadBackground},
+        {"x-title", kpChartOnce, &TParser::ReadXTitle},
+        {"y-title", kpChartOnce, &TParser::ReadYTitle},
+        {"y-log", kpChartOnce, &TParser::ReadYLog},
+        {"y-range", kpChartOnce, &TParser::ReadYRange},
+        {"series", kpNewSeries, &TParser::ReadSeries},
+        {"color", kpSeriesOnce, &TParser::ReadColor},
+        {"point", kpSeriesLines, &TParser::ReadPoint},
+        {"sample-values", kpSeriesOnce, &TParser::ReadSampleValues},
+    };
+    return Table;
+  }
+
+  void Entry(std::string_view Key, std::string_view Value) {
+    const TKeyRule* Rule = nullptr;
+    for (const TKeyRule& R : Rules())
+      if (R.Key == Key) Rule = &R;
+    if (!Rule) {
+      std::string Known;
+      for (const TKeyRule& R : Rules()) Known += (Known.empty() ? "" : ", ") + std::string(R.Key);
+      Fail("unknown key " + Quoted(Key) + " (the keys are " + Known + ")");
+    }
+    if ((Rule->Place == kpSeriesOnce || Rule->Place == kpSeriesLines) && FOut.Series.empty())
+      Fail(std::string(Key) + ": comes before any series: line");
+    if (Rule->Place == kpChartOnce || Rule->Place == kpSeriesOnce) {
+      auto& Seen = Rule->Place == kpChartOnce ? FChartKeys : FSeriesKeys;
+      auto It = Seen.find(Key);
+      if (It != Seen.end())
+        Fail(std::string(Key) + " is given twice" + (Rule->Place == kpSeriesOnce ? " for this series" : "") +
+             " (first on line " + std::to_string(It->second) + ")");
+      Seen.emplace(std::string(Key), FLine);
+    }
+    (this->*Rule->Read)(Value);
+  }
+
+  void ReadTitle(std::string_view Value) { TextLine(FOut.Title, "title", Value); }
+  void ReadFoot(std::string_view Value) { TextLine(FOut.Foot, "foot", Value); }
+  void ReadView3D(std::string_view Value) { FOut.View3D = Boolean(Value); }
+  void ReadBackground(std::string_view Value) { FOut.Background = Color(Value); }
+  void ReadXTitle(std::string_view Value) { FOut.XTitle = Text(Value); }
+  void ReadYTitle(std::string_view Value) { FOut.YTitle = Text(Value); }
+  void ReadColor(std::string_view Value) { FOut.Series.back().Color = Color(Value); }
+
+  void TextLine(std::vector<std::string>& Lines, const char* What, std::string_view Value) {
+    if (static_cast<int>(Lines.size()) >= MaxTextLines)
+      Fail(std::string("the ") + What + " has more than " + std::to_string(MaxTextLines) + " lines");
+    Lines.push_back(Text(Value));
+  }
+
+  // A logarithmic axis needs both its setting and the values; whichever comes last is checked.
+  void ReadYLog(std::string_view Value) {
+    FOut.YLogarithmic = Boolean(Value);
+    FYLogLine = FLine;
+    if (!FOut.YLogarithmic) return;
+    CheckLogRange();
+    for (const TDescribedSeries& S : FOut.Series)
+      for (const TDescribedPoint& P : S.Points) CheckLogPoint(P);
+  }
+
+  // ---- values ----
+
+  // A whole value: quoted, or the rest of the line.
+  std::string Text(std::string_view Value) {
+    if (!Value.empty() && Value.front() == '"') {
+      std::string_view Rest = Value;
+      std::string Out = QuotedString(Rest);
+      if (!Trim(Rest).empty()) Fail("unexpected text after the closing quote: " + Quoted(Trim(Rest)));
+      return Out;
+    }
+    return std::string(Value);
+  }
+
+  // Reads a quoted string from the start of S and leaves S after it.
+  std::string QuotedString(std::string_view& S) {
+    std::string Out;
+    size_t I = 1;
+    for (; I < S.size(); ++I) {
+      char C = S[I];
+      if (C == '"') break;
+      if (C == '\\' && I + 1 < S.size() && (S[I + 1] == '"' || S[I + 1] == '\\')) C = S[++I];
+      Out += C;
+    }
+    if (I >= S.size()) Fail("the quoted text has no closing quote");
+    S.remove_prefix(I + 1);
+    return Out;
+  }
+
+  // The next word of S (up to a space), which leaves S after it.
+  static std::string_view Word(std::string_view& S) {
+    S = Trim(S);
+    size_t End = 0;
+    while (End < S.size() && !IsSpace(S[End])) ++End;
+    std::string_view W = S.substr(0, End);
+    S = Trim(S.substr(End));
+    return W;
+  }
+
+  bool Boolean(std::string_view Value) {
+    for (const char* Yes : {"yes", "true", "on", "1"})
+      if (Value == Yes) return true;
+    for (const char* No : {"no", "false", "off", "0"})
+      if (Value == No) return false;
+    Fail("expected yes or no, found " + Quoted(Value));
+  }
+
+  void ReadLegend(std::string_view Value) {
+    static constexpr std::pair<std::string_view, TLegendAlignment> Sides[] = {
+        {"left", laLeft}, {"right", laRight}, {"top", laTop}, {"bottom", laBottom}};
+    if (Value == "none") {
+      FOut.LegendVisible = false;
+      return;
+    }
+    for (auto [Name, Side] : Sides)
+      if (Value == Name) {
+        FOut.LegendAlignment = Side;
+        return;
+      }
+    Fail("the legend stands left, right, top or bottom, or is none; found " + Quoted(Value));
+  }
+
+  TColor Color(std::string_view Value) {
+    if (Value.empty()) Fail("a colour is missing");
+    if (Value.front() == '#') {
+      unsigned V = 0;
+      auto [Ptr, Ec] = std::from_chars(Value.data() + 1, Value.data() + Value.size(), V, 16);
+      if (Value.size() != 7 || Ec != std::errc() || Ptr != Value.data() + Value.size())
+        Fail("a colour is #RRGGBB with six hexadecimal digits, found " + Quoted(Value));
+      return RGB(static_cast<uint8_t>(V >> 16), static_cast<uint8_t>(V >> 8), static_cast<uint8_t>(V));
+    }
+    // The named colours of the platform, but not the system colours (their values follow the
+    // desktop's scheme) nor the markers for "none" and "default".
+    std::optional<TColor> Named;
+    bool Letters = true;
+    for (char C : Value) Letters = Letters && ((C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z'));
+    if (Letters) Named = IdentToColor("cl" + std::string(Value));
+    if (!Named || (static_cast<uint32_t>(*Named) & 0xFF000000u) != 0)
+      Fail("unknown colour " + Quoted(Value) + "; use #RRGGBB or a name such as red, navy or silver");
+    return *Named;
+  }
+
+  double Number(std::string_view Word, std::string_view What) {
+    if (Word.empty()) Fail(std::string(What) + " is missing");
+    std::string_view Digits = Word;
+    if (Digits.front() == '+') Digits.remove_prefix(1);
+    double V = 0;
+    auto [Ptr, Ec] = std::from_chars(Digits.data(), Digits.data() + Digits.size(), V);
+    if (Ec == std::errc::result_out_of_range)
+      Fail(std::string(What) + " " + Quoted(Word) + " is out of range");
+    if (Ec != std::errc() || Ptr != Digits.data() + Digits.size() || Digits.empty())
+      Fail(std::string(What) + " must be a number, found " + Quoted(Word));
+    if (!std::isfinite(V)) Fail(std::string(What) + " must be a finite number, found " + Quoted(Word));
+    return V;
+  }
+
+  // A date 2026-03-01 or a date and time 2026-03-01T12:30[:45], as days since the date origin.
+  std::optional<TDateTime> Date(std::string_view Word) {
+    auto Part = [&](size_t At, size_t Len, int& Out) {
+      if (At + Len > Word.size()) return false;
+      auto [Ptr, Ec] = std::from_chars(Word.data() + At, Word.data() + At + Len, Out);
+      return Ec == std::errc() && Ptr == Word.data() + At + Len && Word[At] != '-' && Word[At] != '+';
+    };
+    int Y, M, D, H = 0, Mi = 0, S = 0;
+    if (Word.size() < 10 || Word[4] != '-' || Word[7] != '-') return std::nullopt;
+    if (!Part(0, 4, Y) || !Part(5, 2, M) || !Part(8, 2, D)) return std::nullopt;
+    if (Word.size() > 10) {
+      bool Ok = Word[10] == 'T' && Word.size() >= 16 && Word[13] == ':' && Part(11, 2, H) && Part(14, 2, Mi);
+      if (Ok && Word.size() > 16)
+        Ok = Word.size() == 19 && Word[16] == ':' && Part(17, 2, S);
+      else if (Ok)
+        Ok = Word.size() == 16;
+      if (!Ok)
+        Fail("a date and time is written 2026-03-01T12:30 or 2026-03-01T12:30:45, found " + Quoted(Word));
+    }
+    TDateTime Day = 0, Time = 0;
+    if (!TryEncodeDate(Y, M, D, Day)) Fail("there is no date " + Quoted(Word));
+    if (!TryEncodeTime(H, Mi, S, 0, Time)) Fail("there is no time of day " + Quoted(Word));
+    return Day + Time;
+  }
+
+  void ReadGradient(std::string_view Value) {
+    if (Value == "none") return;
+    std::string_view Rest = Value;
+    std::string_view A = Word(Rest), B = Word(Rest);
+    if (B.empty() || !Rest.empty()) Fail("a gradient is two colours (start and end), or none");
+    FOut.Gradient = std::make_pair(Color(A), Color(B));
+  }
+
+  void ReadYRange(std::string_view Value) {
+    std::string_view Rest = Value;
+    double Min = Number(Word(Rest), "the minimum"), Max = Number(Word(Rest), "the maximum");
+    if (!Rest.empty()) Fail("y-range is two numbers, minimum and maximum; found more: " + Quoted(Rest));
+    if (!(Min < Max)) Fail("the minimum of y-range must be below its maximum");
+    FOut.YRange = std::make_pair(Min, Max);
+    FYRangeLine = FLine;
+    if (FOut.YLogarithmic) CheckLogRange();
+  }
+
+  void ReadSeries(std::string_view Value) {
+    if (static_cast<int>(FOut.Series.size()) >= MaxSeries)
+      Fail("too many series: a description holds at most " + std::to_string(MaxSeries));
+    std::string_view Rest = Value;
+    std::string_view Kind = Word(Rest);
+    if (Kind.empty()) Fail("series: needs a kind (" + KindNames() + ") and a title");
+    bool Known = false;
+    for (const TSeriesKind& K : KindTable) Known = Known || K.Name == Kind;
+    if (!Known) Fail("unknown series kind " + Quoted(Kind) + " (the kinds are " + KindNames() + ")");
+    TDescribedSeries S;
+    S.Kind = std::string(Kind);
+    S.Title = Text(Rest);
+    S.Line = FLine;
+    FOut.Series.push_back(std::move(S));
+    FSeriesKeys.clear();
+  }
+
+  static std::string KindNames() {
+    std::string Out;
+    for (const TSeriesKind& K : KindTable) Out += (Out.empty() ? "" : ", ") + std::string(K.Name);
+    return Out;
+  }
+
+  void CountPoints(long long More) {
+    if (FPoints + More > MaxPoints)
+      Fail("too many points: a description holds at most " + std::to_string(MaxPoints) + " in all series");
+    FPoints += More;
+  }
+
+  void ReadPoint(std::string_view Value) {
+    TDescribedSeries& S = FOut.Series.back();
+    CountPoints(1);
+    std::string_view Rest = Value;
+    std::string_view XWord = Word(Rest), YWord = Word(Rest);
+    TDescribedPoint P;
+    P.Line = FLine;
+    std::optional<TDateTime> When = XWord.empty() ? std::nullopt : Date(XWord);
+    bool First = S.Points.empty();
+    if (!First && When.has_value() != S.DateTimeX)
+      Fail(std::string("x is ") + (When ? "a date" : "a number") + ", but the series' first point (line " +
+           std::to_string(S.Points.front().Line) + ") has " + (S.DateTimeX ? "a date" : "a number"));
+    S.DateTimeX = When.has_value();
+    P.X = When ? *When : Number(XWord, "x");
+    P.Y = Number(YWord, "y");
+    P.Label = Text(Rest);
+    S.Points.push_back(std::move(P));
+    if (FOut.YLogarithmic) CheckLogPoint(S.Points.back());
+  }
+
+  void ReadSampleValues(std::string_view Value) {
+    TDescribedSeries& S = FOut.Series.back();
+    long long N = 0;
+    auto [Ptr, Ec] = std::from_chars(Value.data(), Value.data() + Value.size(), N);
+    if (Ec == std::errc::result_out_of_range || (Ec == std::errc() && N > MaxPoints))
+      Fail("sample-values " + Quoted(Value) + " is more than a description holds (" +
+           std::to_string(MaxPoints) + " points)");
+    if (Ec != std::errc() || Ptr != Value.data() + Value.size() || Value.empty())
+      Fail("sample-values must be a whole number, found " + Quoted(Value));
+    if (N < 1) Fail("sample-values must be at least 1");
+    CountPoints(N);
+    S.SampleValues = static_cast<int>(N);
+    S.SampleValuesLine = FLine;
+  }
+
+  void CheckLogRange() {
+    if (FOut.YRange && FOut.YRange->first <= 0)
+      Fail("a logarithmic y axis needs a y-range above 0 (y-range on line " + std::to_string(FYRangeLine) +
+           ", y-log on line " + std::to_string(FYLogLine) + ")");
+  }
+
+  void CheckLogPoint(const TDescribedPoint& P) {
+    if (P.Y > 0) return;
+    FLine = P.Line;
+    Fail("a logarithmic y axis (y-log on line " + std::to_string(FYLogLine) +
+         ") needs values above 0; this point has y = " + FmtFloat(P.Y));
+  }
+
+  static std::string FmtFloat(double V) {
+    char Buf[32];
+    auto [Ptr, Ec] = std::to_chars(Buf, Buf + sizeof Buf, V);
+    return Ec == std::errc() ? std::string(Buf, Ptr) : std::string("?");
+  }
+
+  std::string_view FText;
+  const std::string& FName;
+  int FLine = 0;
+  int FYLogLine = 0;
+  int FYRangeLine = 0;
+  long long FPoints = 0;
+  std::map<std::string, int, std::less<>> FChartKeys;   // single chart keys: the line each was given on
+  std::map<std::string, int, std::less<>> FSeriesKeys;  // the same for the current series
+  TChartDescription FOut;
+};
+
+// Generated points: a random walk between 1 and 1000 at X = 0, 1, 2 ..., the same on every run for
+// the same seed, so that a description always gives the same picture. (The series' own sample
+// values start from the clock.) Never 0 or below, so they suit a logarithmic axis too.
+void AddGeneratedValues(TChartSeries& S, int Count, uint32_t Seed) {
+  RandSeed() = Seed;
+  double Y = 100 + Random(800);
+  for (int I = 0; I < Count; ++I) {
+    Y = std::clamp(Y + Random(101) - 50, 1.0, 1000.0);
+    S.AddXY(I, Y);
+  }
+}
+
+bool HasBinaryBytes(std::string_view Text) {
+  // A text description holds no control characters other than tab, line feed and carriage return.
+  for (char C : Text.substr(0, std::min<size_t>(Text.size(), 4096))) {
+    auto U = static_cast<unsigned char>(C);
+    if (U < 0x20 && C != '\t' && C != '\n' && C != '\r') return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::span<const TSeriesKind> SeriesKinds() {
+  return KindTable;
+}
+
+bool IsChartDescription(std::string_view Text) {
+  if (Text.size() >= 3 && Text.substr(0, 3) == "\xEF\xBB\xBF") Text.remove_prefix(3);  // a UTF-8 mark
+  if (HasBinaryBytes(Text)) return false;
+  bool Found = false;
+  ForEachLine(Text, [&](int, std::string_view Line) {
+    if (Line.size() > MaxLineLength) return false;
+    if (IsSkipped(Line)) return true;
+    std::string_view Key, Value;
+    Found = SplitKey(Line, Key, Value) && Key == Signature;
+    return false;
+  });
+  return Found;
+}
+
+TChartDescription ParseChartDescription(std::string_view Text, const std::string& Name) {
+  if (Text.size() >= 3 && Text.substr(0, 3) == "\xEF\xBB\xBF") Text.remove_prefix(3);
+  if (Text.size() > MaxDescriptionBytes)
+    throw EDescriptionError(Name + ": too large for a chart description (more than " +
+                            std::to_string(MaxDescriptionBytes / (1024 * 1024)) + " MiB)");
+  return TParser(Text, Name).Run();
+}
+
+TChartDescription LoadChartDescription(const std::string& Path) {
+  namespace fs = std::filesystem;
+  std::error_code Ec;
+  fs::file_status St = fs::status(Path, Ec);
+  if (!fs::exists(St)) throw EToolError("cannot read " + Path + ": no such file");
+  if (fs::is_directory(St)) throw EToolError("cannot read " + Path + ": it is a folder");
+  std::ifstream In(Path, std::ios::binary);
+  if (!In) throw EToolError("cannot read " + Path + ": " + std::strerror(errno));
+  // One byte more than a description may hold tells a file that is too large without reading it all.
+  std::string Text(MaxDescriptionBytes + 1, '\0');
+  In.read(Text.data(), static_cast<std::streamsize>(Text.size()));
+  if (In.bad()) throw EToolError("cannot read " + Path + ": " + std::strerror(errno));
+  Text.resize(static_cast<size_t>(In.gcount()));
+  if (!IsChartDescription(Text))
+    throw EToolError(Path +
+                     " is not a chart description; chart files are not supported yet (a chart description "
+                     "begins with the line \"vexplot-chart: 1\"; see vexplot render --help)");
+  return ParseChartDescription(Text, Path);
+}
+
+void BuildChart(const TChartDescription& D, TChart& Chart, const std::string& Name) {
+  Chart.SetView3D(D.View3D);
+  Chart.Title()->SetText(D.Title);
+  Chart.Foot()->SetText(D.Foot);
+  Chart.Legend()->SetVisible(D.LegendVisible);
+  Chart.Legend()->SetAlignment(D.LegendAlignment);
+  if (D.Gradient) {
+    Chart.Gradient()->SetVisible(true);
+    Chart.Gradient()->SetStartColor(D.Gradient->first);
+    Chart.Gradient()->SetEndColor(D.Gradient->second);
+  }
+  if (D.Background) Chart.SetBackColor(*D.Background);
+  Chart.BottomAxis()->Title()->SetCaption(D.XTitle);
+  Chart.LeftAxis()->Title()->SetCaption(D.YTitle);
+  for (const TDescribedSeries& DS : D.Series) {
+    const TSeriesKind* Kind = nullptr;
+    for (const TSeriesKind& K : KindTable)
+      if (K.Name == DS.Kind) Kind = &K;
+    if (!Kind)
+      throw EDescriptionError(Name + ":" + std::to_string(DS.Line) + ": unknown series kind '" + DS.Kind +
+                              "'");
+    TChartSeries* S = Kind->Create();
+    S->SetTitle(DS.Title);
+    if (DS.Color) S->SetSeriesColor(*DS.Color);
+    S->SetParentChart(&Chart);  // the chart frees it
+    S->XValues()->SetDateTime(DS.DateTimeX);
+    if (DS.SampleValues > 0)
+      AddGeneratedValues(*S, DS.SampleValues, static_cast<uint32_t>(&DS - D.Series.data()) + 1);
+    // Points given after sample-values follow the generated ones.
+    for (const TDescribedPoint& P : DS.Points) S->AddXY(P.X, P.Y, P.Label);
+  }
+  if (D.YRange) Chart.LeftAxis()->SetMinMax(D.YRange->first, D.YRange->second);
+  if (D.YLogarithmic) {
+    Chart.LeftAxis()->SetLogarithmic(true);
+    UseLogarithmicLabels(Chart, Chart.LeftAxis());
+  }
+}
+
+}  // namespace vex::tool

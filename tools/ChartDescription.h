@@ -1,0 +1,109 @@
+// Chart descriptions: a small line-oriented text form of a chart that `vexplot render` and
+// `vexplot demo` read. Chart files are a different, binary format that the tool does not read yet.
+//
+//   vexplot-chart: 1                   the first line that is not blank or a comment
+//   # a comment                        blank lines and lines starting with '#' are skipped
+//   title: Quarterly sales             one line of the title each time it is given
+//   foot: Thousands of units           one line of the foot each time it is given
+//   view3d: no                         yes or no (default no)
+//   legend: right                      left, right, top, bottom or none (default right)
+//   gradient: white #C8D8F0            start and end colour (top to bottom), or none
+//   background: #FCFCF8                the colour inside the axes
+//   x-title: Quarter                   captions of the bottom and the left axis
+//   y-title: Units
+//   y-log: no                          a logarithmic left axis (every value above 0)
+//   y-range: 0 80                      a fixed range of the left axis instead of the automatic one
+//   series: bar "North"                a new series of a kind (bar, line), with its title
+//   color: #4670BE                     the series' colour (default: the next free palette colour)
+//   point: 1 42 "Q1"                   x, y and an optional label; x may be a date 2026-03-01 or
+//                                      2026-03-01T12:30, and then every x of the series must be one
+//   sample-values: 20                  that many generated points (the same on every run), before
+//                                      the point lines of the series
+//
+// Values may be quoted ("...", with \" and \\) and must then stand alone; unquoted text runs to the
+// end of the line. Numbers are decimal (1, -2.5, 1e3) and finite. Colours are #RRGGBB or one of
+// the names black, maroon, green, olive, navy, purple, teal, gray, silver, red, lime, yellow, blue,
+// fuchsia, aqua, white. Keys other than these, repeated single keys, bad numbers and too many
+// points are errors that name the line.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "chart/Chart.h"
+#include "tools/Output.h"
+
+namespace vex::tool {
+
+// A description that cannot be read; the message starts with "NAME:LINE: " when a line is at fault.
+class EDescriptionError : public EToolError {
+ public:
+  using EToolError::EToolError;
+};
+
+// Limits that keep a description from asking for more than a picture can show.
+constexpr size_t MaxDescriptionBytes = 16 * 1024 * 1024;
+constexpr size_t MaxLineLength = 4096;
+constexpr int MaxSeries = 100;
+constexpr int MaxPoints = 100000;  // in all series together, generated ones included
+constexpr int MaxTextLines = 20;   // of the title and of the foot
+
+struct TDescribedPoint {
+  double X = 0, Y = 0;
+  std::string Label;
+  int Line = 0;
+};
+
+struct TDescribedSeries {
+  std::string Kind;
+  std::string Title;
+  std::optional<TColor> Color;
+  bool DateTimeX = false;  // the points' X values are dates
+  std::vector<TDescribedPoint> Points;
+  int SampleValues = 0;
+  int Line = 0;  // of the series: line
+  int SampleValuesLine = 0;
+};
+
+struct TChartDescription {
+  std::vector<std::string> Title, Foot;
+  bool View3D = false;
+  bool LegendVisible = true;
+  TLegendAlignment LegendAlignment = laRight;
+  std::optional<std::pair<TColor, TColor>> Gradient;
+  std::optional<TColor> Background;
+  std::string XTitle, YTitle;
+  bool YLogarithmic = false;
+  std::optional<std::pair<double, double>> YRange;
+  std::vector<TDescribedSeries> Series;
+};
+
+// A series kind of the description: its name and how to make one.
+struct TSeriesKind {
+  std::string_view Name;
+  std::string_view Description;
+  TChartSeries* (*Create)();
+};
+std::span<const TSeriesKind> SeriesKinds();
+
+// Whether the text starts like a chart description: its first line that is not blank or a comment
+// is the signature "vexplot-chart: ...". Anything else (a chart file, a picture, a text) is not.
+bool IsChartDescription(std::string_view Text);
+
+// Reads a description; Name is used in messages. Raises EDescriptionError, naming the line, for
+// anything it cannot take, and for a text that is not a description at all.
+TChartDescription ParseChartDescription(std::string_view Text, const std::string& Name);
+
+// Reads the file at Path: EToolError when it cannot be read or is no description,
+// EDescriptionError for a fault inside it.
+TChartDescription LoadChartDescription(const std::string& Path);
+
+// Fills an empty chart. Raises EDescriptionError for a series kind it does not know (the parser
+// lets none through).
+void BuildChart(const TChartDescription& Description, TChart& Chart, const std::string& Name);
+
+}  // namespace vex::tool

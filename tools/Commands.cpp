@@ -1,0 +1,323 @@
+#include "tools/Commands.h"
+
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "panel/VexVersion.h"
+#include "tools/ChartDescription.h"
+#include "tools/DemoWindow.h"
+#include "tools/Output.h"
+#include "tools/Samples.h"
+
+namespace vex::tool {
+
+namespace {
+
+// A command line the tool cannot take.
+class EUsageError : public EToolError {
+ public:
+  using EToolError::EToolError;
+};
+
+constexpr TSize DefaultRenderSize{800, 500};
+constexpr int MinSide = 16, MaxSide = 8192;  // pixels of a rendered chart
+// Pixels of a rendered picture, scale included: a bitmap of that many takes 256 MiB.
+constexpr long long MaxPixels = 64LL * 1024 * 1024;
+
+const char* const MainHelp =
+    "usage: vexplot COMMAND [OPTIONS]\n"
+    "\n"
+    "commands:\n"
+    "  samples --out DIR [--format F] [--scale 1|2]   write the sample gallery into DIR\n"
+    "  samples --list                                  list the samples\n"
+    "  render FILE --out OUT [--size WxH] [--format F] [--scale 1|2]\n"
+    "                                                  draw a chart description into OUT\n"
+    "  demo [FILE]                                     open the demo window (needs a display)\n"
+    "\n"
+    "  vexplot COMMAND --help    more about a command (render --help: the description format)\n"
+    "  vexplot --version         the library's name and version\n"
+    "\n"
+    "formats F: png (default), svg, pdf, emf, wmf, bmp; --scale 2 doubles the pixels of png and bmp.\n";
+
+const char* const SamplesHelp =
+    "usage: vexplot samples --out DIR [--format F] [--scale 1|2]\n"
+    "       vexplot samples --list\n"
+    "\n"
+    "Writes every sample of the gallery into DIR (created when missing), one file per sample named\n"
+    "after it, and prints the path of each file written. F is png (default), svg, pdf, emf, wmf or\n"
+    "bmp; --scale 2 draws png and bmp pictures at twice the pixels, for high-resolution screens.\n"
+    "--list prints the samples' names and what each shows.\n";
+
+const char* const RenderHelp =
+    "usage: vexplot render FILE --out OUT [--size WxH] [--format F] [--scale 1|2]\n"
+    "\n"
+    "Draws the chart described in FILE into OUT, WxH pixels (default 800x500, each side 16 to 8192,\n"
+    "at most 64 million pixels with the scale).\n"
+    "The format is F, or else the one OUT's extension names (png, svg, pdf, emf, wmf, bmp).\n"
+    "Chart files are not supported yet; FILE is a chart description, a text of 'key: value' lines:\n"
+    "\n"
+    "  vexplot-chart: 1            the first line that is not blank or a comment (#)\n"
+    "  title: Quarterly sales      a line of the title, each time it is given (foot: the same below)\n"
+    "  view3d: no                  yes or no (default no)\n"
+    "  legend: right               left, right, top, bottom or none\n"
+    "  gradient: white #C8D8F0     background gradient from top to bottom, or none\n"
+    "  background: #FCFCF8         colour inside the axes\n"
+    "  x-title: Quarter            captions of the bottom and left axes (y-title: the same)\n"
+    "  y-log: no                   a logarithmic left axis; every value must be above 0\n"
+    "  y-range: 0 80               a fixed range of the left axis\n"
+    "  series: bar \"North\"         a series of a kind (bar, line) with its title\n"
+    "  color: #4670BE              the series' colour (#RRGGBB or a name: red, navy, silver, ...)\n"
+    "  point: 1 42 \"Q1\"            x, y and an optional label; x may be a date 2026-03-01[T12:30]\n"
+    "  sample-values: 20           that many generated points, the same on every run\n"
+    "\n"
+    "Quoted values take \\\" and \\\\; unquoted ones run to the end of the line. Numbers are finite\n"
+    "decimals. Mistakes are reported with their line number.\n";
+
+const char* const DemoHelp =
+    "usage: vexplot demo [FILE]\n"
+    "\n"
+    "Opens a window with the chart samples (and the chart described in FILE, shown first). The\n"
+    "chart follows the window's size; the tool bar switches the 3D view and the legend; the status\n"
+    "bar tells what lies under the mouse. It needs a display: without one, run it under a virtual\n"
+    "one, for example: xvfb-run -a vexplot demo\n";
+
+// Options of a command: "--name value", "--name=value" or a flag; everything else is positional.
+struct TArgs {
+  std::map<std::string, std::string> Values;
+  std::set<std::string> Flags;
+  std::vector<std::string> Positional;
+  bool Has(const std::string& Name) const { return Values.count(Name) > 0; }
+};
+
+TArgs ParseArgs(const std::vector<std::string>& Args, const std::string& Command,
+                const std::set<std::string>& ValueOptions, const std::set<std::string>& FlagOptions) {
+  TArgs Out;
+  for (size_t I = 0; I < Args.size(); ++I) {
+    const std::string& A = Args[I];
+    if (A.size() < 2 || A[0] != '-') {
+      Out.Positional.push_back(A);
+      continue;
+    }
+    std::string Name = A, Value;
+    bool Inline = false;
+    if (size_t Eq = A.find('='); Eq != std::string::npos) {
+      Name = A.substr(0, Eq);
+      Value = A.substr(Eq + 1);
+      Inline = true;
+    }
+    if (FlagOptions.count(Name)) {
+      if (Inline) throw EUsageError(Name + " takes no value");
+      Out.Flags.insert(Name);
+      continue;
+    }
+    if (!ValueOptions.count(Name)) throw EUsageError("unknown option " + Name + " for " + Command);
+    if (!Inline) {
+      if (I + 1 >= Args.size()) throw EUsageError(Name + " needs a value");
+      Value = Args[++I];
+    }
+    if (Value.empty()) throw EUsageError(Name + " needs a value");
+    if (Out.Has(Name)) throw EUsageError(Name + " is given twice");
+    Out.Values[Name] = Value;
+  }
+  return Out;
+}
+
+int ParseScale(const TArgs& A) {
+  if (!A.Has("--scale")) return 1;
+  const std::string& S = A.Values.at("--scale");
+  if (S == "1") return 1;
+  if (S == "2") return 2;
+  throw EUsageError("--scale is 1 or 2, not '" + S + "'");
+}
+
+std::optional<TOutputFormat> ParseFormat(const TArgs& A) {
+  if (!A.Has("--format")) return std::nullopt;
+  const std::string& F = A.Values.at("--format");
+  auto Format = FormatFromName(F);
+  if (!Format) throw EUsageError("unknown format '" + F + "' (the formats are " + FormatList() + ")");
+  return Format;
+}
+
+TSize ParseSize(const std::string& Text) {
+  auto Bad = [&] {
+    return EUsageError("--size is WIDTHxHEIGHT in pixels, each from " + std::to_string(MinSide) + " to " +
+                       std::to_string(MaxSide) + ", not '" + Text + "'");
+  };
+  size_t X = Text.find('x');
+  if (X == std::string::npos) throw Bad();
+  auto Side = [&](std::string_view S) {
+    long long V = 0;
+    auto [Ptr, Ec] = std::from_chars(S.data(), S.data() + S.size(), V);
+    if (S.empty() || Ec != std::errc() || Ptr != S.data() + S.size() || V < MinSide || V > MaxSide)
+      throw Bad();
+    return static_cast<int>(V);
+  };
+  std::string_view T = Text;
+  return {Side(T.substr(0, X)), Side(T.substr(X + 1))};
+}
+
+bool WantsHelp(const std::vector<std::string>& Args) {
+  for (const std::string& A : Args)
+    if (A == "--help" || A == "-h") return true;
+  return false;
+}
+
+// ---- samples ----
+
+int Samples(const std::vector<std::string>& Args) {
+  if (WantsHelp(Args)) {
+    std::fputs(SamplesHelp, stdout);
+    return 0;
+  }
+  TArgs A = ParseArgs(Args, "samples", {"--out", "--format", "--scale"}, {"--list"});
+  if (!A.Positional.empty())
+    throw EUsageError("samples takes no file names, found '" + A.Positional[0] + "'");
+  if (A.Flags.count("--list")) {
+    for (const TSample& S : tool::Samples())
+      std::printf("%-22s %s\n", std::string(S.Name).c_str(), std::string(S.Description).c_str());
+    return 0;
+  }
+  if (!A.Has("--out")) throw EUsageError("samples needs --out DIR, the folder to write into");
+  TOutputFormat Format = ParseFormat(A).value_or(ofPNG);
+  int Scale = ParseScale(A);
+  if (Scale != 1 && !IsRasterFormat(Format))
+    throw EUsageError(std::string("--scale 2 applies to png and bmp; ") + FormatName(Format) +
+                      " pictures scale by themselves");
+  const std::string& Dir = A.Values.at("--out");
+  PrepareOutputFolder(Dir);
+  for (const TSample& S : tool::Samples()) {
+    std::string Path = WriteSample(S, Dir, Format, Scale);
+    std::printf("%s\n", Path.c_str());
+    std::fflush(stdout);
+  }
+  return 0;
+}
+
+// ---- render ----
+
+int Render(const std::vector<std::string>& Args) {
+  if (WantsHelp(Args)) {
+    std::fputs(RenderHelp, stdout);
+    return 0;
+  }
+  TArgs A = ParseArgs(Args, "render", {"--out", "--format", "--scale", "--size"}, {});
+  if (A.Positional.empty())
+    throw EUsageError("render needs the chart description to draw: vexplot render FILE --out OUT");
+  if (A.Positional.size() > 1)
+    throw EUsageError("render draws one description; found '" + A.Positional[1] + "' too");
+  if (!A.Has("--out")) throw EUsageError("render needs --out OUT, the picture to write");
+  const std::string& In = A.Positional[0];
+  const std::string& Out = A.Values.at("--out");
+  TSize Size = A.Has("--size") ? ParseSize(A.Values.at("--size")) : DefaultRenderSize;
+  std::optional<TOutputFormat> Given = ParseFormat(A), Named = FormatFromPath(Out);
+  if (Given && Named && *Given != *Named)
+    throw EUsageError("--out " + Out + " names a " + FormatName(*Named) + " file, but --format is " +
+                      FormatName(*Given));
+  if (!Given && !Named)
+    throw EUsageError("cannot tell the format of " + Out + ": give --format or an extension (" +
+                      FormatList() + ")");
+  TOutputFormat Format = Given ? *Given : *Named;
+  int Scale = ParseScale(A);
+  if (Scale != 1 && !IsRasterFormat(Format))
+    throw EUsageError(std::string("--scale 2 applies to png and bmp; ") + FormatName(Format) +
+                      " pictures scale by themselves");
+
+  long long Pixels = 1LL * Size.cx * Size.cy * Scale * Scale;
+  if (IsRasterFormat(Format) && Pixels > MaxPixels)
+    throw EUsageError("a " + std::to_string(Size.cx * Scale) + "x" + std::to_string(Size.cy * Scale) +
+                      " picture is more than " + std::to_string(MaxPixels / (1024 * 1024)) +
+                      " million pixels; choose a smaller --size or --scale");
+
+  TChartDescription D = LoadChartDescription(In);
+  CheckOutputFile(Out);
+  TChart Chart{nullptr};
+  Chart.SetBounds(0, 0, Size.cx, Size.cy);
+  BuildChart(D, Chart, In);
+  WriteChart(Chart, Out, Format, Scale);
+  std::printf("%s\n", Out.c_str());
+  return 0;
+}
+
+// ---- demo ----
+
+int Demo(const std::vector<std::string>& Args) {
+  if (WantsHelp(Args)) {
+    std::fputs(DemoHelp, stdout);
+    return 0;
+  }
+  TArgs A = ParseArgs(Args, "demo", {}, {});
+  if (A.Positional.size() > 1)
+    throw EUsageError("demo shows one description; found '" + A.Positional[1] + "' too");
+  std::vector<TDemoChart> Charts;
+  if (!A.Positional.empty()) {
+    const std::string& In = A.Positional[0];
+    std::error_code Ec;
+    if (std::filesystem::is_directory(In, Ec))
+      throw EUsageError(In + " is a folder; the sample pictures are written with: vexplot samples --out " +
+                        In);
+    auto D = std::make_shared<TChartDescription>(LoadChartDescription(In));
+    // The window builds the chart again whenever it is chosen, inside the event loop: anything the
+    // library refuses is reported here, before a window opens.
+    {
+      TChart Trial{nullptr};
+      BuildChart(*D, Trial, In);
+    }
+    Charts.push_back(
+        {std::filesystem::path(In).filename().string(), [D, In](TChart& C) { BuildChart(*D, C, In); }});
+  }
+  for (const TSample& S : tool::Samples())
+    if (S.BuildChart) Charts.push_back({std::string(S.Name), S.BuildChart});
+
+  std::string Reason;
+  if (!DisplayAvailable(Reason)) {
+    std::fprintf(
+        stderr,
+        "vexplot: the demo window needs a display, and %s.\n"
+        "Run it on a desktop session, or under a virtual display:\n"
+        "  xvfb-run -a vexplot demo\n"
+        "(Debian: apt-get install xvfb). The sample pictures need no display: vexplot samples --out out\n",
+        Reason.c_str());
+    return ExitUsage;
+  }
+  return RunDemoWindow(std::move(Charts));
+}
+
+}  // namespace
+
+int RunVexplot(int Argc, char** Argv) {
+  std::vector<std::string> Args(Argv + 1, Argv + Argc);
+  if (Args.empty()) {
+    std::fputs(MainHelp, stderr);
+    return ExitUsage;
+  }
+  const std::string Command = Args[0];
+  std::vector<std::string> Rest(Args.begin() + 1, Args.end());
+  try {
+    if (Command == "--help" || Command == "-h" || Command == "help") {
+      std::fputs(MainHelp, stdout);
+      return 0;
+    }
+    if (Command == "--version") {
+      std::printf("%s\n", VexPlotTitle());
+      return 0;
+    }
+    if (Command == "samples") return Samples(Rest);
+    if (Command == "render") return Render(Rest);
+    if (Command == "demo") return Demo(Rest);
+    if (!Command.empty() && Command[0] == '-') throw EUsageError("unknown option " + Command);
+    throw EUsageError("unknown command '" + Command + "' (the commands are samples, render and demo)");
+  } catch (const EUsageError& E) {
+    std::fprintf(stderr, "vexplot: %s\nTry 'vexplot --help'.\n", E.what());
+    return ExitUsage;
+  } catch (const std::exception& E) {
+    std::fprintf(stderr, "vexplot: %s\n", E.what());
+    return ExitFailure;
+  }
+}
+
+}  // namespace vex::tool

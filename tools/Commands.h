@@ -1,0 +1,13 @@
+// The vexplot commands: samples, render and demo, with --help and --version. Exit status 0 on
+// success, 1 when the work fails (unreadable input, invalid description, unwritable output) and
+// 2 for a command line it cannot take, or for a demo window without a display.
+#pragma once
+
+namespace vex::tool {
+
+constexpr int ExitFailure = 1;
+constexpr int ExitUsage = 2;
+
+int RunVexplot(int Argc, char** Argv);
+
+}  // namespace vex::tool

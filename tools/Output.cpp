@@ -1,0 +1,218 @@
+#include "tools/Output.h"
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <system_error>
+#include <vector>
+
+#include "panel/VexPanel.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Metafile.h"
+#include "platform/graphics/VectorPicture.h"
+
+namespace vex::tool {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TFormatInfo {
+  TOutputFormat Format;
+  const char* Name;
+};
+
+constexpr std::array<TFormatInfo, 6> Formats{{
+    {ofPNG, "png"},
+    {ofSVG, "svg"},
+    {ofPDF, "pdf"},
+    {ofEMF, "emf"},
+    {ofWMF, "wmf"},
+    {ofBMP, "bmp"},
+}};
+
+std::string Reason(const std::error_code& Ec) {
+  return Ec.message();
+}
+
+// Writes Bytes under a temporary name beside Path and renames it over Path, so that a failure
+// never leaves a truncated picture nor loses an older one.
+void WriteFileReplacing(const std::string& Path, const std::vector<uint8_t>& Bytes) {
+  std::string Temp = Path + ".vexplot-part";
+  {
+    std::ofstream Out(Temp, std::ios::binary | std::ios::trunc);
+    if (!Out) throw EToolError("cannot write " + Path + ": " + std::strerror(errno));
+    Out.write(reinterpret_cast<const char*>(Bytes.data()), static_cast<std::streamsize>(Bytes.size()));
+    Out.close();
+    if (!Out) {
+      int Err = errno;
+      std::error_code Ignored;
+      fs::remove(Temp, Ignored);
+      throw EToolError("cannot write " + Path + ": " + std::strerror(Err));
+    }
+  }
+  std::error_code Ec;
+  fs::rename(Temp, Path, Ec);
+  if (Ec) {
+    std::error_code Ignored;
+    fs::remove(Temp, Ignored);
+    throw EToolError("cannot write " + Path + ": " + Reason(Ec));
+  }
+}
+
+void WriteBitmap(const TBitmap& B, const std::string& Path, TOutputFormat Format) {
+  WriteFileReplacing(Path, B.SaveToBytes(Format == ofPNG ? bfPNG : bfBMP));
+}
+
+void CheckScale(TOutputFormat Format, int Scale) {
+  if (Scale < 1) throw EToolError("the scale must be 1 or more");
+  if (Scale != 1 && !IsRasterFormat(Format))
+    throw EToolError(std::string("a scale of ") + std::to_string(Scale) +
+                     " needs a pixel format (png or bmp); " + FormatName(Format) +
+                     " pictures scale by themselves");
+}
+
+// Library errors name no file, or name the temporary one: the message gets the target's name.
+template <class F>
+void Writing(const std::string& Path, F&& Write) {
+  try {
+    Write();
+  } catch (const EToolError&) {
+    throw;
+  } catch (const std::exception& E) {
+    throw EToolError("cannot write " + Path + ": " + E.what());
+  }
+}
+
+}  // namespace
+
+std::optional<TOutputFormat> FormatFromName(std::string_view Name) {
+  for (const TFormatInfo& F : Formats)
+    if (SameText(Name, F.Name)) return F.Format;
+  return std::nullopt;
+}
+
+std::optional<TOutputFormat> FormatFromPath(const std::string& Path) {
+  std::string Ext = fs::path(Path).extension().string();
+  if (Ext.size() < 2) return std::nullopt;
+  return FormatFromName(std::string_view(Ext).substr(1));
+}
+
+const char* FormatName(TOutputFormat Format) {
+  for (const TFormatInfo& F : Formats)
+    if (F.Format == Format) return F.Name;
+  return "?";
+}
+
+std::string FormatExtension(TOutputFormat Format) {
+  return std::string(".") + FormatName(Format);
+}
+
+std::string FormatList() {
+  std::string Out;
+  for (const TFormatInfo& F : Formats) Out += (Out.empty() ? "" : ", ") + std::string(F.Name);
+  return Out;
+}
+
+bool IsRasterFormat(TOutputFormat Format) {
+  return Format == ofPNG || Format == ofBMP;
+}
+
+void CheckOutputFile(const std::string& Path) {
+  if (Path.empty()) throw EToolError("the output file name is empty");
+  std::error_code Ec;
+  if (fs::is_directory(Path, Ec)) throw EToolError("cannot write " + Path + ": it is a folder");
+  fs::path Folder = fs::path(Path).parent_path();
+  if (Folder.empty()) return;
+  fs::file_status S = fs::status(Folder, Ec);
+  if (!fs::exists(S))
+    throw EToolError("cannot write " + Path + ": the folder " + Folder.string() + " does not exist");
+  if (!fs::is_directory(S))
+    throw EToolError("cannot write " + Path + ": " + Folder.string() + " is not a folder");
+}
+
+void PrepareOutputFolder(const std::string& Dir) {
+  if (Dir.empty()) throw EToolError("the output folder name is empty");
+  std::error_code Ec;
+  fs::file_status S = fs::status(Dir, Ec);
+  if (fs::exists(S)) {
+    if (!fs::is_directory(S)) throw EToolError("cannot write into " + Dir + ": it is a file, not a folder");
+    return;
+  }
+  fs::create_directories(Dir, Ec);
+  if (Ec) throw EToolError("cannot create the folder " + Dir + ": " + Reason(Ec));
+}
+
+void WriteChart(TCustomVexPanel& Chart, const std::string& Path, TOutputFormat Format, int Scale) {
+  CheckScale(Format, Scale);
+  CheckOutputFile(Path);
+  Writing(Path, [&] {
+    switch (Format) {
+      case ofPNG:
+      case ofBMP:
+        WriteBitmap(Scale == 1 ? *Chart.CreateChartBitmap() : *Chart.CreateChartBitmap(Scale), Path, Format);
+        break;
+      case ofSVG:
+        Chart.SaveChartToSVG(Path);
+        break;
+      case ofPDF:
+        Chart.SaveChartToPDF(Path);
+        break;
+      case ofEMF:
+        Chart.SaveChartToEnhancedMetafile(Path);
+        break;
+      case ofWMF:
+        Chart.SaveChartToMetafile(Path);
+        break;
+    }
+  });
+}
+
+void WritePicture(const TPaintProc& Paint, TSize Size, const std::string& Path, TOutputFormat Format,
+                  int Scale) {
+  CheckScale(Format, Scale);
+  CheckOutputFile(Path);
+  Writing(Path, [&] {
+    switch (Format) {
+      case ofPNG:
+      case ofBMP: {
+        TBitmap B(Size.cx * Scale, Size.cy * Scale);
+        TCanvas& C = *B.Canvas();
+        // Drawn in its own pixels and mapped onto the larger bitmap, so lines and text are drawn at
+        // the bitmap's resolution rather than enlarged afterwards.
+        if (Scale != 1)
+          C.SetMapping({mmAnisotropic, {0, 0}, Size, {0, 0}, {Size.cx * Scale, Size.cy * Scale}});
+        Paint(C);
+        C.SetMapping({});
+        WriteBitmap(B, Path, Format);
+        break;
+      }
+      case ofSVG:
+      case ofPDF: {
+        TVectorPicture Doc(Format == ofSVG ? vfSVG : vfPDF, Path, Size.cx, Size.cy);
+        Paint(*Doc.Canvas());
+        Doc.Close();
+        break;
+      }
+      case ofEMF:
+      case ofWMF: {
+        TMetafile M;
+        M.SetEnhanced(Format == ofEMF);
+        M.SetWidth(Size.cx);
+        M.SetHeight(Size.cy);
+        {
+          TMetafileCanvas MC(M, nullptr);
+          Paint(MC);
+          MC.Close();
+        }
+        M.SaveToFile(Path);
+        break;
+      }
+    }
+  });
+}
+
+}  // namespace vex::tool

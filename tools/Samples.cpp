@@ -1,0 +1,304 @@
+#include "tools/Samples.h"
+
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "panel/VexProcs.h"
+#include "platform/rtl/DateTime.h"
+#include "tools/CanvasPictures.h"
+#include "tools/DemoSeries.h"
+#include "tools/LogLabels.h"
+
+namespace vex::tool {
+
+namespace {
+
+constexpr TSize ChartSize{720, 440};
+
+// Series belong to the chart: it frees them with itself.
+template <class TSeries>
+TSeries* AddSeries(TChart& Chart, const std::string& Title, TColor Color = clDefaultColor) {
+  auto* S = new TSeries(nullptr);
+  S->SetTitle(Title);
+  if (Color != clDefaultColor) S->SetSeriesColor(Color);
+  S->SetParentChart(&Chart);
+  return S;
+}
+
+void BoldTitle(TChart& Chart, const std::string& Text) {
+  Chart.Title()->SetText({Text});
+  Chart.Title()->Font()->SetSize(14);
+  Chart.Title()->Font()->SetStyle({fsBold});
+  Chart.Title()->Font()->SetColor(clNavy);
+}
+
+// A white panel with a pale plot area, for charts without a gradient.
+void PlainBackground(TChart& Chart) {
+  Chart.SetColor(clWhite);
+  Chart.SetBackColor(RGB(250, 250, 246));
+}
+
+void SoftBackground(TChart& Chart) {
+  Chart.Gradient()->SetVisible(true);
+  Chart.Gradient()->SetStartColor(clWhite);
+  Chart.Gradient()->SetEndColor(RGB(200, 216, 240));
+  Chart.SetBackColor(RGB(252, 252, 248));
+}
+
+// ---- the chart frame: title, foot, legend, walls, gradient, axis titles ----------------------------
+
+void ChartFrame(TChart& Chart, bool In3D) {
+  Chart.SetView3D(In3D);
+  BoldTitle(Chart, "Quarterly sales by region");
+  Chart.Foot()->SetText({"Thousands of units, fiscal year 2026"});
+  Chart.Foot()->Font()->SetColor(clGray);
+  Chart.Foot()->Font()->SetStyle({fsItalic});
+  SoftBackground(Chart);
+  Chart.LeftWall()->SetColor(RGB(235, 235, 225));
+  Chart.BottomWall()->SetColor(RGB(225, 225, 215));
+  Chart.Legend()->SetShadowColor(clGray);
+  Chart.Legend()->SetShadowSize(2);
+  Chart.Legend()->DividingLines()->SetVisible(true);
+  Chart.Legend()->DividingLines()->SetColor(clSilver);
+  Chart.LeftAxis()->Title()->SetCaption("Units");
+  Chart.BottomAxis()->Title()->SetCaption("Quarter");
+  const char* Regions[] = {"North", "South", "East"};
+  const TColor Colors[] = {RGB(70, 110, 190), RGB(230, 140, 50), RGB(90, 170, 90)};
+  const double Values[3][4] = {{42, 51, 47, 63}, {30, 36, 44, 41}, {22, 28, 35, 49}};
+  for (int S = 0; S < 3; ++S) {
+    auto* Bar = AddSeries<TDemoBarSeries>(Chart, Regions[S], Colors[S]);
+    for (int Q = 0; Q < 4; ++Q) Bar->AddXY(Q + 1, Values[S][Q], "Q" + std::to_string(Q + 1));
+  }
+}
+
+void ChartFrame2D(TChart& Chart) {
+  ChartFrame(Chart, false);
+}
+void ChartFrame3D(TChart& Chart) {
+  ChartFrame(Chart, true);
+}
+
+// ---- titles and foot: several lines, alignment, frame and fill -------------------------------------
+
+void ChartTitles(TChart& Chart) {
+  Chart.SetView3D(false);
+  PlainBackground(Chart);
+  TChartTitle& T = *Chart.Title();
+  T.SetText({"Monthly rainfall", "Two weather stations, 2025"});
+  T.SetAlignment(taLeftJustify);
+  T.Font()->SetSize(11);
+  T.Font()->SetStyle({fsBold});
+  T.Frame()->SetVisible(true);
+  T.Frame()->SetColor(clNavy);
+  T.Brush()->SetColor(RGB(255, 250, 215));
+  TChartTitle& F = *Chart.Foot();
+  F.SetText({"Millimetres per month", "Source: station logs"});
+  F.SetAlignment(taRightJustify);
+  F.Font()->SetColor(clMaroon);
+  Chart.LeftAxis()->Title()->SetCaption("mm");
+  const char* Months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  const double Hill[] = {88, 71, 64, 52, 48, 41, 35, 44, 58, 79, 94, 101};
+  const double Coast[] = {61, 49, 45, 40, 33, 22, 15, 19, 31, 52, 70, 74};
+  auto* A = AddSeries<TDemoLineSeries>(Chart, "Hill station", RGB(40, 90, 170));
+  auto* B = AddSeries<TDemoLineSeries>(Chart, "Coast station", RGB(200, 80, 40));
+  for (int M = 0; M < 12; ++M) {
+    A->AddXY(M + 1, Hill[M], Months[M]);
+    B->AddXY(M + 1, Coast[M], Months[M]);
+  }
+}
+
+// ---- the legend below the chart, listing the series ------------------------------------------------
+
+void LegendBottom(TChart& Chart) {
+  Chart.SetView3D(false);
+  PlainBackground(Chart);
+  BoldTitle(Chart, "Share of working hours");
+  Chart.Legend()->SetAlignment(laBottom);
+  Chart.Legend()->SetShadowSize(0);
+  Chart.LeftAxis()->Title()->SetCaption("Percent");
+  const char* Titles[] = {"Meetings", "Focused work", "Email", "Travel"};
+  const TColor Colors[] = {RGB(200, 60, 50), RGB(40, 140, 70), RGB(40, 80, 170), RGB(160, 110, 20)};
+  // Shares in 2018 and 2025, in percent; each year's shares add up to 100.
+  const double From[] = {22, 48, 18, 12}, To[] = {30, 38, 24, 8};
+  for (int S = 0; S < 4; ++S) {
+    auto* L = AddSeries<TDemoLineSeries>(Chart, Titles[S], Colors[S]);
+    for (int Y = 0; Y < 8; ++Y)
+      L->AddXY(2018 + Y, From[S] + (To[S] - From[S]) * Y / 7.0, std::to_string(2018 + Y));
+  }
+}
+
+// ---- the legend beside a lone series lists its points -----------------------------------------------
+
+void LegendValues(TChart& Chart) {
+  Chart.SetView3D(true);
+  PlainBackground(Chart);
+  BoldTitle(Chart, "Fruit harvest");
+  Chart.Legend()->SetAlignment(laLeft);
+  Chart.Legend()->SetTextStyle(ltsRightValue);
+  Chart.Legend()->SetColor(RGB(255, 255, 240));
+  Chart.BottomAxis()->Title()->SetCaption("Fruit");
+  Chart.LeftAxis()->Title()->SetCaption("Tonnes");
+  auto* Bar = AddSeries<TDemoBarSeries>(Chart, "Harvest");
+  Bar->SetColorEachPoint(true);
+  const char* Fruit[] = {"Apples", "Pears", "Plums", "Cherries", "Quinces"};
+  const double Tonnes[] = {124, 86, 57, 33, 12};
+  const TColor Colors[] = {RGB(200, 50, 40), RGB(170, 190, 60), RGB(110, 60, 140), RGB(220, 30, 90),
+                           RGB(240, 200, 60)};
+  for (int I = 0; I < 5; ++I) Bar->AddXY(I, Tonnes[I], Fruit[I], Colors[I]);
+}
+
+// ---- a gradient from the centre, light walls, a 3D depth of its own ---------------------------------
+
+void Gradient(TChart& Chart) {
+  Chart.SetView3D(true);
+  Chart.SetChart3DPercent(25);
+  BoldTitle(Chart, "Visitors per weekday");
+  Chart.Title()->Font()->SetColor(clWhite);
+  Chart.Gradient()->SetVisible(true);
+  // Left to right: the gradients from the centre or a corner are drawn as one-pixel outlines, which
+  // leave gaps between them when the chart is drawn scaled (--scale 2).
+  Chart.Gradient()->SetDirection(gdLeftRight);
+  Chart.Gradient()->SetStartColor(RGB(30, 40, 90));
+  Chart.Gradient()->SetEndColor(RGB(90, 120, 200));
+  Chart.SetBackColor(RGB(240, 244, 255));
+  Chart.LeftWall()->SetColor(RGB(210, 220, 245));
+  Chart.BottomWall()->SetColor(RGB(190, 200, 230));
+  for (TCustomChartAxis* A : {static_cast<TCustomChartAxis*>(Chart.LeftAxis()),
+                              static_cast<TCustomChartAxis*>(Chart.BottomAxis())}) {
+    A->LabelsFont()->SetColor(clWhite);
+    A->Title()->Font()->SetColor(clWhite);
+  }
+  Chart.LeftAxis()->Title()->SetCaption("Visitors");
+  Chart.Legend()->SetVisible(false);
+  const char* Days[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+  const double Visitors[] = {310, 280, 350, 390, 520, 840, 760};
+  auto* Bar = AddSeries<TDemoBarSeries>(Chart, "Visitors", RGB(250, 190, 60));
+  for (int D = 0; D < 7; ++D) Bar->AddXY(D, Visitors[D], Days[D]);
+}
+
+// ---- the rotated 3D view -----------------------------------------------------------------------------
+
+void Rotated3D(TChart& Chart) {
+  Chart.SetView3D(true);
+  Chart.SetChart3DPercent(30);
+  Chart.View3DOptions()->SetOrthogonal(false);
+  Chart.View3DOptions()->SetRotation(345);
+  Chart.View3DOptions()->SetElevation(350);
+  // The rotated box reaches above the plot rectangle: moved down, it stays clear of the title, and
+  // a wider bottom margin keeps its labels in the picture.
+  Chart.View3DOptions()->SetVertOffset(14);
+  Chart.SetMarginBottom(9);
+  Chart.SetMarginLeft(5);
+  BoldTitle(Chart, "Rotated 3D view");
+  SoftBackground(Chart);
+  Chart.LeftWall()->SetColor(RGB(235, 235, 225));
+  Chart.BottomWall()->SetColor(RGB(225, 225, 215));
+  // The first series stands at the back: the taller one, so the other stays in sight.
+  const char* Titles[] = {"2025", "2024"};
+  const double Values[2][5] = {{15, 17, 21, 26, 24}, {12, 19, 15, 22, 17}};
+  const TColor Colors[] = {RGB(200, 60, 50), RGB(60, 100, 190)};
+  for (int S = 0; S < 2; ++S) {
+    auto* Bar = AddSeries<TDemoBarSeries>(Chart, Titles[S], Colors[S]);
+    for (int I = 0; I < 5; ++I) Bar->AddXY(I, Values[S][I], std::string(1, static_cast<char>('A' + I)));
+  }
+}
+
+// ---- date-time axis ----------------------------------------------------------------------------------
+
+void DateTimeAxis(TChart& Chart) {
+  Chart.SetView3D(false);
+  PlainBackground(Chart);
+  BoldTitle(Chart, "Reservoir level, spring 2026");
+  Chart.Legend()->SetVisible(false);
+  Chart.LeftAxis()->Title()->SetCaption("Metres");
+  Chart.BottomAxis()->Title()->SetCaption("Date");
+  auto* L = AddSeries<TDemoLineSeries>(Chart, "Level", RGB(20, 110, 160));
+  L->XValues()->SetDateTime(true);
+  TDateTime Start = EncodeDate(2026, 3, 1);
+  for (int D = 0; D < 92; D += 3) L->AddXY(Start + D, 41.0 + 6.0 * std::sin(D / 14.0) + D * 0.05);
+}
+
+// ---- logarithmic axis ---------------------------------------------------------------------------------
+
+void LogarithmicAxis(TChart& Chart) {
+  Chart.SetView3D(false);
+  PlainBackground(Chart);
+  BoldTitle(Chart, "Growth of two cultures");
+  Chart.LeftAxis()->Title()->SetCaption("Cells (logarithmic)");
+  Chart.BottomAxis()->Title()->SetCaption("Hours");
+  auto* Fast = AddSeries<TDemoLineSeries>(Chart, "Fast strain", RGB(170, 40, 60));
+  auto* Slow = AddSeries<TDemoLineSeries>(Chart, "Slow strain", RGB(40, 130, 70));
+  for (int H = 0; H <= 24; H += 2) {
+    Fast->AddXY(H, 100 * std::pow(2.0, H / 2.0));
+    Slow->AddXY(H, 100 * std::pow(2.0, H / 5.0));
+  }
+  // After the points: the axis checks that its range has no negative end.
+  Chart.LeftAxis()->SetLogarithmic(true);
+  UseLogarithmicLabels(Chart, Chart.LeftAxis());
+}
+
+void CanvasPicture(TCanvas& C) {
+  PaintCanvasPicture(C);
+}
+void Canvas3DPicture(TCanvas& C) {
+  PaintCanvas3DPicture(C);
+}
+
+// The gallery, in the order it is written and listed.
+const std::array SampleTable{
+    TSample{"canvas-2d", "the platform canvas: pens, brushes, shapes, text, clipping, palette",
+            CanvasPictureSize, nullptr, CanvasPicture},
+    TSample{"canvas-3d", "the 3D chart canvas: walls, cubes and pie slices, oblique and rotated",
+            CanvasPictureSize, nullptr, Canvas3DPicture},
+    TSample{"chart-frame-2d", "a complete chart frame in 2D: title, foot, legend, gradient, axis titles",
+            ChartSize, ChartFrame2D},
+    TSample{"chart-frame-3d", "the same chart frame in 3D, with walls", ChartSize, ChartFrame3D},
+    TSample{"chart-titles", "titles and feet of several lines, aligned, framed and filled", ChartSize,
+            ChartTitles},
+    TSample{"chart-legend-bottom", "the legend below the chart, listing the series", ChartSize, LegendBottom},
+    TSample{"chart-legend-values", "a lone series: the legend lists its points with their values", ChartSize,
+            LegendValues},
+    TSample{"chart-gradient", "a background gradient from left to right, coloured walls, deeper 3D",
+            ChartSize, Gradient},
+    TSample{"chart-rotated-3d", "the rotated (non-orthogonal) 3D view", ChartSize, Rotated3D},
+    TSample{"axis-datetime", "date-time labels on the bottom axis", ChartSize, DateTimeAxis},
+    TSample{"axis-logarithmic", "a logarithmic value axis", ChartSize, LogarithmicAxis},
+    // The library's series types get their samples here, one entry each, as they arrive: line,
+    // point and area (series/LineSeries.h), pie (series/PieSeries.h) and fast line
+    // (series/FastLineSeries.h), named "series-line", "series-pie" and so on. Their builders fill
+    // the chart as the ones above do, with the library's series in place of the tool's own.
+};
+
+}  // namespace
+
+std::span<const TSample> Samples() {
+  return SampleTable;
+}
+
+const TSample* FindSample(std::string_view Name) {
+  for (const TSample& S : SampleTable)
+    if (S.Name == Name) return &S;
+  return nullptr;
+}
+
+void BuildSampleChart(const TSample& Sample, TChart& Chart) {
+  Chart.SetBounds(0, 0, Sample.Size.cx, Sample.Size.cy);
+  if (Sample.BuildChart) Sample.BuildChart(Chart);
+}
+
+std::string WriteSample(const TSample& Sample, const std::string& Dir, TOutputFormat Format, int Scale) {
+  std::string Path =
+      (std::filesystem::path(Dir) / (std::string(Sample.Name) + FormatExtension(Format))).string();
+  if (Sample.BuildChart) {
+    TChart Chart{nullptr};
+    BuildSampleChart(Sample, Chart);
+    WriteChart(Chart, Path, Format, Scale);
+  } else {
+    WritePicture(Sample.Paint, Sample.Size, Path, Format, Scale);
+  }
+  return Path;
+}
+
+}  // namespace vex::tool
