@@ -12,6 +12,8 @@
 
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Random.h"
+#include "series/LineSeries.h"
+#include "series/PieSeries.h"
 #include "tools/DemoSeries.h"
 #include "tools/LogLabels.h"
 
@@ -26,15 +28,33 @@ TChartSeries* CreateBar() {
   return new TDemoBarSeries(nullptr);
 }
 TChartSeries* CreateLine() {
-  return new TDemoLineSeries(nullptr);
+  auto* S = new TLineSeries(nullptr);
+  S->Pointer()->SetVisible(true);
+  return S;
+}
+TChartSeries* CreateStairs() {
+  auto* S = new TLineSeries(nullptr);
+  S->SetStairs(true);
+  return S;
+}
+TChartSeries* CreatePoint() {
+  return new TPointSeries(nullptr);
+}
+TChartSeries* CreateArea() {
+  return new TAreaSeries(nullptr);
+}
+TChartSeries* CreatePie() {
+  return new TPieSeries(nullptr);
 }
 
-// The kinds a "series:" line may name. The library's series types join this table as they arrive
-// (line, point and area from series/LineSeries.h, pie from series/PieSeries.h, fast line from
-// series/FastLineSeries.h), each with its own name; one entry is all a kind needs.
-constexpr std::array<TSeriesKind, 2> KindTable{{
+// The kinds a "series:" line may name; one entry is all a kind needs.
+constexpr std::array<TSeriesKind, 6> KindTable{{
     {"bar", "bars from zero, side by side in 2D, one depth slot each in 3D", CreateBar},
     {"line", "straight segments between the points, each point marked", CreateLine},
+    {"stairs", "a line that steps at each new X", CreateStairs},
+    {"point", "a marker at each point, no line", CreatePoint},
+    {"area", "the area under a line, filled down to the bottom axis", CreateArea},
+    {"pie", "one slice per point, labelled, in place of the axes", CreatePie},
 }};
 
 bool IsSpace(char C) {

@@ -1,6 +1,5 @@
-// The tool's own small series: plain bars and plain lines, drawn directly on the chart canvas. They
-// let the samples, the chart descriptions and the demo window show complete charts (axes, legend,
-// walls, 2D and 3D) with little code of their own; the library's series types draw far more.
+// The tool's own small bar series, drawn directly on the chart canvas, so that the samples, the
+// chart descriptions and the demo window can show bar charts until the library has its own.
 #pragma once
 
 #include "engine/Series.h"
@@ -31,22 +30,6 @@ class TDemoBarSeries : public TChartSeries {
   int BarWidth() const;
   // Pixel row of the bars' foot.
   int BaseLine() const;
-};
-
-// Straight segments between consecutive points, each point marked by a small square. In 3D the line
-// runs along the middle of the series' depth slot.
-class TDemoLineSeries : public TChartSeries {
- public:
-  using TChartSeries::TChartSeries;
-  void DrawAllValues() override;
-  void CalcHorizMargins(int& Left, int& Right) const override;
-  void CalcVerticalMargins(int& Top, int& Bottom) const override;
-  // The point whose square lies under the mouse, or -1.
-  int Clicked(int X, int Y) override;
-  void DrawLegendShape(int ValueIndex, const TRect& R) override;
-
- private:
-  static constexpr int PointerHalf = 3;  // pixels from a point's centre to its square's edge
 };
 
 }  // namespace vex::tool

@@ -7,6 +7,8 @@
 
 #include "panel/VexProcs.h"
 #include "platform/rtl/DateTime.h"
+#include "series/LineSeries.h"
+#include "series/PieSeries.h"
 #include "tools/CanvasPictures.h"
 #include "tools/DemoSeries.h"
 #include "tools/LogLabels.h"
@@ -25,6 +27,17 @@ TSeries* AddSeries(TChart& Chart, const std::string& Title, TColor Color = clDef
   if (Color != clDefaultColor) S->SetSeriesColor(Color);
   S->SetParentChart(&Chart);
   return S;
+}
+
+// A line with a marker on every point.
+TLineSeries* AddMarkedLine(TChart& Chart, const std::string& Title, TColor Color,
+                           TSeriesPointerStyle Style = psRectangle) {
+  auto* L = AddSeries<TLineSeries>(Chart, Title, Color);
+  L->Pointer()->SetVisible(true);
+  L->Pointer()->SetStyle(Style);
+  L->Pointer()->SetHorizSize(3);
+  L->Pointer()->SetVertSize(3);
+  return L;
 }
 
 void BoldTitle(TChart& Chart, const std::string& Text) {
@@ -101,8 +114,8 @@ void ChartTitles(TChart& Chart) {
   const char* Months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   const double Hill[] = {88, 71, 64, 52, 48, 41, 35, 44, 58, 79, 94, 101};
   const double Coast[] = {61, 49, 45, 40, 33, 22, 15, 19, 31, 52, 70, 74};
-  auto* A = AddSeries<TDemoLineSeries>(Chart, "Hill station", RGB(40, 90, 170));
-  auto* B = AddSeries<TDemoLineSeries>(Chart, "Coast station", RGB(200, 80, 40));
+  auto* A = AddMarkedLine(Chart, "Hill station", RGB(40, 90, 170));
+  auto* B = AddMarkedLine(Chart, "Coast station", RGB(200, 80, 40), psCircle);
   for (int M = 0; M < 12; ++M) {
     A->AddXY(M + 1, Hill[M], Months[M]);
     B->AddXY(M + 1, Coast[M], Months[M]);
@@ -123,7 +136,8 @@ void LegendBottom(TChart& Chart) {
   // Shares in 2018 and 2025, in percent; each year's shares add up to 100.
   const double From[] = {22, 48, 18, 12}, To[] = {30, 38, 24, 8};
   for (int S = 0; S < 4; ++S) {
-    auto* L = AddSeries<TDemoLineSeries>(Chart, Titles[S], Colors[S]);
+    auto* L = AddMarkedLine(Chart, Titles[S], Colors[S]);
+    L->LinePen()->SetWidth(2);
     for (int Y = 0; Y < 8; ++Y)
       L->AddXY(2018 + Y, From[S] + (To[S] - From[S]) * Y / 7.0, std::to_string(2018 + Y));
   }
@@ -214,7 +228,7 @@ void DateTimeAxis(TChart& Chart) {
   Chart.Legend()->SetVisible(false);
   Chart.LeftAxis()->Title()->SetCaption("Metres");
   Chart.BottomAxis()->Title()->SetCaption("Date");
-  auto* L = AddSeries<TDemoLineSeries>(Chart, "Level", RGB(20, 110, 160));
+  auto* L = AddMarkedLine(Chart, "Level", RGB(20, 110, 160), psDiamond);
   L->XValues()->SetDateTime(true);
   TDateTime Start = EncodeDate(2026, 3, 1);
   for (int D = 0; D < 92; D += 3) L->AddXY(Start + D, 41.0 + 6.0 * std::sin(D / 14.0) + D * 0.05);
@@ -228,8 +242,8 @@ void LogarithmicAxis(TChart& Chart) {
   BoldTitle(Chart, "Growth of two cultures");
   Chart.LeftAxis()->Title()->SetCaption("Cells (logarithmic)");
   Chart.BottomAxis()->Title()->SetCaption("Hours");
-  auto* Fast = AddSeries<TDemoLineSeries>(Chart, "Fast strain", RGB(170, 40, 60));
-  auto* Slow = AddSeries<TDemoLineSeries>(Chart, "Slow strain", RGB(40, 130, 70));
+  auto* Fast = AddMarkedLine(Chart, "Fast strain", RGB(170, 40, 60));
+  auto* Slow = AddMarkedLine(Chart, "Slow strain", RGB(40, 130, 70), psTriangle);
   for (int H = 0; H <= 24; H += 2) {
     Fast->AddXY(H, 100 * std::pow(2.0, H / 2.0));
     Slow->AddXY(H, 100 * std::pow(2.0, H / 5.0));
@@ -237,6 +251,160 @@ void LogarithmicAxis(TChart& Chart) {
   // After the points: the axis checks that its range has no negative end.
   Chart.LeftAxis()->SetLogarithmic(true);
   UseLogarithmicLabels(Chart, Chart.LeftAxis());
+}
+
+// ---- line series: markers, stairs, a gap, marks ----------------------------------------------------
+
+void LineSeries2D(TChart& Chart) {
+  Chart.SetView3D(false);
+  PlainBackground(Chart);
+  BoldTitle(Chart, "Boiler temperature");
+  Chart.LeftAxis()->Title()->SetCaption("Degrees");
+  Chart.BottomAxis()->Title()->SetCaption("Hour");
+  auto* Water = AddMarkedLine(Chart, "Water", RGB(200, 60, 40), psCircle);
+  Water->LinePen()->SetWidth(2);
+  auto* Setpoint = AddSeries<TLineSeries>(Chart, "Setpoint", RGB(60, 60, 60));
+  Setpoint->SetStairs(true);
+  Setpoint->LinePen()->SetStyle(psDash);
+  auto* Flue = AddMarkedLine(Chart, "Flue (sensor gap)", RGB(40, 110, 180), psTriangle);
+  const double Set[] = {45, 45, 45, 50, 50, 50, 50, 47, 47, 42, 42, 42, 45};
+  for (int H = 0; H <= 12; ++H) {
+    Water->AddXY(H, 52 + 14 * std::sin(H / 3.0) + H * 0.8);
+    Setpoint->AddXY(H, Set[H]);
+    if (H == 6 || H == 7)
+      Flue->AddNullXY(H, 0);
+    else
+      Flue->AddXY(H, 30 + 6 * std::cos(H / 2.0));
+  }
+  Water->Marks()->SetVisible(true);
+  Water->Marks()->SetStyle(smsValue);
+  Water->SetValueFormat("0");
+  // Room above the highest point for its mark.
+  Chart.LeftAxis()->SetMinMax(0, 85);
+}
+
+void LineSeries3D(TChart& Chart) {
+  Chart.SetView3D(true);
+  Chart.SetChart3DPercent(25);
+  SoftBackground(Chart);
+  BoldTitle(Chart, "Lines as 3D ribbons");
+  Chart.LeftWall()->SetColor(RGB(235, 235, 225));
+  Chart.BottomWall()->SetColor(RGB(225, 225, 215));
+  Chart.BottomAxis()->SetAxisValuesFormat("0");  // years, without a thousands separator
+  const char* Titles[] = {"Rail", "Road", "Air"};
+  const TColor Colors[] = {RGB(70, 110, 190), RGB(230, 140, 50), RGB(90, 170, 90)};
+  for (int S = 0; S < 3; ++S) {
+    auto* L = AddSeries<TLineSeries>(Chart, Titles[S], Colors[S]);
+    for (int Y = 0; Y < 10; ++Y) L->AddXY(2016 + Y, 40 + S * 12 + 15 * std::sin(Y / 2.0 + S));
+  }
+}
+
+// ---- point series ------------------------------------------------------------------------------------
+
+void PointSeries(TChart& Chart) {
+  Chart.SetView3D(false);
+  PlainBackground(Chart);
+  BoldTitle(Chart, "Height and weight");
+  Chart.LeftAxis()->Title()->SetCaption("Weight (kg)");
+  Chart.BottomAxis()->Title()->SetCaption("Height (cm)");
+  const char* Titles[] = {"Group A", "Group B", "Group C"};
+  const TColor Colors[] = {RGB(200, 60, 50), RGB(40, 120, 190), RGB(60, 150, 60)};
+  const TSeriesPointerStyle Styles[] = {psCircle, psTriangle, psDiamond};
+  for (int S = 0; S < 3; ++S) {
+    auto* P = AddSeries<TPointSeries>(Chart, Titles[S], Colors[S]);
+    P->Pointer()->SetStyle(Styles[S]);
+    for (int I = 0; I < 18; ++I) {
+      double H = 150 + S * 9 + (I * 37 % 29);
+      P->AddXY(H, H * 0.42 - 8 + ((I * 53 + S * 11) % 17) - 8);
+    }
+  }
+}
+
+// ---- area series: stacked in 2D, stacked to 100 % in 3D -----------------------------------------------
+
+void AreaStacked(TChart& Chart) {
+  Chart.SetView3D(false);
+  PlainBackground(Chart);
+  BoldTitle(Chart, "Energy by source (stacked)");
+  Chart.LeftAxis()->Title()->SetCaption("TWh");
+  Chart.BottomAxis()->SetAxisValuesFormat("0");
+  const char* Titles[] = {"Hydro", "Wind", "Solar"};
+  const TColor Colors[] = {RGB(70, 120, 200), RGB(120, 190, 120), RGB(250, 200, 60)};
+  TAreaSeries* First = nullptr;
+  for (int S = 0; S < 3; ++S) {
+    auto* A = AddSeries<TAreaSeries>(Chart, Titles[S], Colors[S]);
+    if (!First) First = A;
+    for (int Y = 0; Y < 12; ++Y)
+      A->AddXY(2014 + Y, S == 0 ? 40 + (Y % 3) * 3 : S == 1 ? 5 + Y * 3.5 : 1 + Y * Y * 0.35);
+  }
+  First->SetMultiArea(maStacked);  // every area series of the chart follows
+  // Without the dividing lines between the points the layers read as bands.
+  for (TChartSeries* S : Chart.SeriesList()) static_cast<TAreaSeries*>(S)->AreaLinesPen()->SetVisible(false);
+}
+
+void AreaStacked100(TChart& Chart) {
+  Chart.SetView3D(true);
+  SoftBackground(Chart);
+  BoldTitle(Chart, "Market share, stacked to 100 %");
+  Chart.LeftWall()->SetColor(RGB(235, 235, 225));
+  Chart.BottomWall()->SetColor(RGB(225, 225, 215));
+  const char* Titles[] = {"Ours", "Theirs", "Others"};
+  const TColor Colors[] = {RGB(200, 80, 60), RGB(80, 110, 180), RGB(170, 170, 170)};
+  TAreaSeries* First = nullptr;
+  for (int S = 0; S < 3; ++S) {
+    auto* A = AddSeries<TAreaSeries>(Chart, Titles[S], Colors[S]);
+    if (!First) First = A;
+    for (int Q = 0; Q < 8; ++Q)
+      A->AddXY(Q + 1, S == 0 ? 20 + Q * 4 : S == 1 ? 50 - Q * 3 : 30, "Q" + std::to_string(Q % 4 + 1));
+  }
+  First->SetMultiArea(maStacked100);
+  Chart.LeftAxis()->Title()->SetCaption("Percent");
+}
+
+// ---- pie series ----------------------------------------------------------------------------------------
+
+void PieWithOther(TChart& Chart) {
+  Chart.SetView3D(false);
+  PlainBackground(Chart);
+  BoldTitle(Chart, "Household budget");
+  auto* Pie = AddSeries<TPieSeries>(Chart, "Budget");
+  const char* Labels[] = {"Rent", "Food", "Transport", "Savings", "Leisure", "Phone", "Gifts", "Post"};
+  const double Values[] = {950, 520, 260, 300, 180, 45, 30, 12};
+  for (int I = 0; I < 8; ++I) Pie->Add(Values[I], Labels[I]);
+  Pie->OtherSlice()->SetStyle(poBelowPercent);
+  Pie->OtherSlice()->SetValue(3);
+  Pie->Marks()->SetStyle(smsLabelPercent);
+  Pie->SetCircled(true);
+  Chart.Legend()->SetTextStyle(ltsRightValue);
+}
+
+void Pie3D(TChart& Chart) {
+  Chart.SetView3D(true);
+  Chart.SetChart3DPercent(35);
+  SoftBackground(Chart);
+  BoldTitle(Chart, "Sales by product, 3D, biggest slice exploded");
+  auto* Pie = AddSeries<TPieSeries>(Chart, "Products");
+  Pie->FillSampleValues(8);
+  // Sample values are random: fixed ones keep the picture the same on every run.
+  const double Values[] = {420, 310, 260, 180, 150, 120, 90, 60};
+  for (int I = 0; I < 8; ++I) Pie->SetYValue(I, Values[I]);
+  Pie->SetExplodeBiggest(25);
+  Pie->SetRotationAngle(20);
+  Pie->Marks()->SetStyle(smsLabel);
+}
+
+void PiePatterns(TChart& Chart) {
+  Chart.SetView3D(false);
+  PlainBackground(Chart);
+  BoldTitle(Chart, "Pie slices told apart by pattern");
+  auto* Pie = AddSeries<TPieSeries>(Chart, "Hatched");
+  const double Values[] = {30, 22, 18, 12, 10, 8};
+  const char* Labels[] = {"North", "South", "East", "West", "Centre", "Islands"};
+  for (int I = 0; I < 6; ++I) Pie->Add(Values[I], Labels[I]);
+  Pie->SetUsePatterns(true);
+  Pie->SetCircled(true);
+  Pie->ExplodedSlices().SetValue(3, 15);
+  Pie->Marks()->SetStyle(smsPercent);
 }
 
 void CanvasPicture(TCanvas& C) {
@@ -265,10 +433,17 @@ const std::array SampleTable{
     TSample{"chart-rotated-3d", "the rotated (non-orthogonal) 3D view", ChartSize, Rotated3D},
     TSample{"axis-datetime", "date-time labels on the bottom axis", ChartSize, DateTimeAxis},
     TSample{"axis-logarithmic", "a logarithmic value axis", ChartSize, LogarithmicAxis},
-    // The library's series types get their samples here, one entry each, as they arrive: line,
-    // point and area (series/LineSeries.h), pie (series/PieSeries.h) and fast line
-    // (series/FastLineSeries.h), named "series-line", "series-pie" and so on. Their builders fill
-    // the chart as the ones above do, with the library's series in place of the tool's own.
+    TSample{"series-line", "line series: markers, stairs, a dashed pen, a gap at null points, marks",
+            ChartSize, LineSeries2D},
+    TSample{"series-line-3d", "line series drawn as 3D ribbons", ChartSize, LineSeries3D},
+    TSample{"series-point", "point series with three marker styles", ChartSize, PointSeries},
+    TSample{"series-area-stacked", "area series stacked on each other", ChartSize, AreaStacked},
+    TSample{"series-area-100-3d", "area series stacked to 100 % in 3D", ChartSize, AreaStacked100},
+    TSample{"series-pie", "a round pie with marks, the small slices grouped as \"Other\"", ChartSize,
+            PieWithOther},
+    TSample{"series-pie-3d", "a 3D pie, rotated, with its biggest slice exploded", ChartSize, Pie3D},
+    TSample{"series-pie-patterns", "a pie whose slices are hatched by pattern, one slice exploded", ChartSize,
+            PiePatterns},
 };
 
 }  // namespace

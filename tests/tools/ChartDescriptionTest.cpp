@@ -7,6 +7,8 @@
 
 #include "platform/graphics/Bitmap.h"
 #include "platform/rtl/DateTime.h"
+#include "series/LineSeries.h"
+#include "series/PieSeries.h"
 #include "tools/ChartDescription.h"
 #include "tools/DemoSeries.h"
 
@@ -131,8 +133,8 @@ TEST(ChartDescription, BadInputIsReportedWithItsLine) {
       {"gradient of one colour", Head("gradient: red\n"), ":2: a gradient is two colours"},
       {"point before series", Head("point: 1 2\n"), ":2: point: comes before any series: line"},
       {"color before series", Head("color: red\n"), ":2: color: comes before any series: line"},
-      {"unknown kind", Head("series: pie \"P\"\n"),
-       ":2: unknown series kind 'pie' (the kinds are bar, line)"},
+      {"unknown kind", Head("series: donut \"P\"\n"),
+       ":2: unknown series kind 'donut' (the kinds are bar, line, stairs, point, area, pie)"},
       {"series without kind", Head("series:\n"), ":2: series: needs a kind"},
       {"colour twice", Head("series: bar\ncolor: red\npoint: 1 2\ncolor: blue\n"),
        ":5: color is given twice"},
@@ -219,11 +221,36 @@ TEST(ChartDescription, BuildsTheChartItDescribes) {
   EXPECT_EQ(Bars->SeriesColor(), RGB(0x46, 0x6E, 0xBE));
   EXPECT_EQ(Bars->Count(), 2);
   EXPECT_EQ(Bars->PointLabel(1), "Q two");
-  ASSERT_NE(dynamic_cast<TDemoLineSeries*>(Chart.GetSeries(1)), nullptr);
+  ASSERT_NE(dynamic_cast<TLineSeries*>(Chart.GetSeries(1)), nullptr);
   EXPECT_TRUE(Chart.GetSeries(1)->XValues()->DateTime());
   EXPECT_EQ(Chart.GetSeries(2)->Count(), 7);
   TBitmap B(500, 300);
   Chart.Draw(B.Canvas(), {0, 0, 500, 300});
+}
+
+TEST(ChartDescription, EachKindMakesItsSeriesType) {
+  struct TCase {
+    const char* Kind;
+    const char* ClassName;
+  };
+  const TCase Cases[] = {{"bar", ""},
+                         {"line", "TLineSeries"},
+                         {"stairs", "TLineSeries"},
+                         {"point", "TPointSeries"},
+                         {"area", "TAreaSeries"},
+                         {"pie", "TPieSeries"}};
+  for (const TCase& C : Cases) {
+    TChart Chart{nullptr};
+    BuildChart(Parse(Head(std::string("series: ") + C.Kind + " \"S\"\npoint: 1 2\n")), Chart, "t");
+    ASSERT_EQ(Chart.SeriesCount(), 1) << C.Kind;
+    if (*C.ClassName) {
+      EXPECT_EQ(Chart.GetSeries(0)->ClassName(), C.ClassName) << C.Kind;
+    }
+  }
+  TChart Chart{nullptr};
+  BuildChart(Parse(Head("series: stairs\npoint: 1 2\n")), Chart, "t");
+  EXPECT_TRUE(static_cast<TLineSeries*>(Chart.GetSeries(0))->Stairs());
+  EXPECT_EQ(SeriesKinds().size(), std::size(Cases));
 }
 
 TEST(ChartDescription, GeneratedValuesAreTheSameOnEveryBuild) {

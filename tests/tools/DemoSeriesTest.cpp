@@ -1,5 +1,5 @@
-// The tool's own series: where bars and lines are drawn in 2D and 3D, the ranges they give their
-// axes, and which point answers a click.
+// The tool's own bar series: where bars are drawn in 2D and 3D, the ranges they give their axes,
+// and which bar answers a click.
 #include <gtest/gtest.h>
 
 #include "chart/Chart.h"
@@ -102,60 +102,15 @@ TEST_F(DemoSeries, BarsWidenTheValueAxisToZeroUnlessItIsLogarithmic) {
   // On a logarithmic axis the bars stand on the bottom of the axis.
   EXPECT_EQ(CallsIn("Rectangle", clRed).at(0).Args[3],
             Chart.LeftAxis()->CalcPosValue(Chart.LeftAxis()->MinValue));
-  auto* Lines = Add<TDemoLineSeries>(clBlue, {40, 60});
-  EXPECT_EQ(Lines->MinYValue(), 40);
 }
 
-TEST_F(DemoSeries, ALineRunsThroughItsPointsAndBreaksAtANullPoint) {
-  auto* L = Add<TDemoLineSeries>(clBlue, {10, 30, 20});
-  L->AddNullXY(4, 0);
-  L->AddXY(5, 25);
-  L->AddXY(6, 15);
-  Add<TDemoLineSeries>(clRed, {});  // an empty series draws nothing
-  Add<TDemoBarSeries>(clGreen, {});
-  Draw();
-  std::vector<std::string> Path;
-  for (const test::TSpyCall& C : Spy().Calls)
-    if (C.Op == "MoveTo3D" || C.Op == "LineTo3D") {
-      Path.push_back(C.Op);
-      EXPECT_EQ(C.PenColor, clBlue);
-    }
-  EXPECT_EQ(Path, (std::vector<std::string>{"MoveTo3D", "LineTo3D", "LineTo3D", "MoveTo3D", "LineTo3D"}));
-  std::vector<test::TSpyCall> Moves = Spy().Of("MoveTo3D");
-  EXPECT_EQ(Moves[1].Args[0], L->CalcXPos(4));
-  EXPECT_EQ(Moves[1].Args[1], L->CalcYPos(4));
-  // A square on every point but the null one, centred on it.
-  std::vector<test::TSpyCall> Squares = CallsIn("RectAtDepth", clBlue);
-  ASSERT_EQ(Squares.size(), 5u);
-  EXPECT_EQ((Squares[0].Args[0] + Squares[0].Args[2] - 1) / 2, L->CalcXPos(0));
-  EXPECT_EQ((Squares[0].Args[1] + Squares[0].Args[3] - 1) / 2, L->CalcYPos(0));
-  EXPECT_TRUE(CallsIn("Rectangle", clGreen).empty());
-}
-
-TEST_F(DemoSeries, In3DTheLineRunsAlongTheMiddleOfItsSlot) {
-  Chart.SetView3D(true);
-  auto* L = Add<TDemoLineSeries>(clBlue, {10, 30});
-  Draw();
-  int Seen = 0;
-  for (const test::TSpyCall& C : Spy().Calls)
-    if (C.Op == "MoveTo3D" || C.Op == "LineTo3D") {
-      EXPECT_EQ(C.Args[2], L->DepthMiddle);
-      ++Seen;
-    }
-  EXPECT_EQ(Seen, 2);
-}
-
-TEST_F(DemoSeries, ClicksFindTheBarOrPointUnderTheMouse) {
+TEST_F(DemoSeries, ClicksFindTheBarUnderTheMouse) {
   auto* Bars = Add<TDemoBarSeries>(clRed, {10, 20, 30});
-  auto* Lines = Add<TDemoLineSeries>(clBlue, {5, 25, 15});
   Draw();
   TRect R = Bars->BarRect(1);
   EXPECT_EQ(Bars->Clicked((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2), 1);
   EXPECT_EQ(Bars->Clicked(R.Left - 1, R.Bottom - 1), -1);
   EXPECT_EQ(Bars->Clicked((R.Left + R.Right) / 2, R.Top - 1), -1);
-  int X = Lines->CalcXPos(2), Y = Lines->CalcYPos(2);
-  EXPECT_EQ(Lines->Clicked(X + 4, Y - 4), 2);
-  EXPECT_EQ(Lines->Clicked(X + 6, Y), -1);
 }
 
 }  // namespace

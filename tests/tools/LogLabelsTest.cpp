@@ -5,7 +5,7 @@
 
 #include "chart/Chart.h"
 #include "platform/graphics/RecordingCanvas.h"
-#include "tools/DemoSeries.h"
+#include "series/LineSeries.h"
 #include "tools/LogLabels.h"
 
 namespace vex::tool {
@@ -42,7 +42,7 @@ TEST(LogLabels, TheLogarithmicAxisIsLabelledAtThoseValuesOnly) {
   Chart.SetView3D(false);
   Chart.SetUseBuffer(false);  // the drawing goes to the recording canvas itself
   Chart.Legend()->SetVisible(false);
-  auto* L = new TDemoLineSeries(nullptr);
+  auto* L = new TLineSeries(nullptr);
   L->SetParentChart(&Chart);
   for (int I = 0; I <= 10; ++I) L->AddXY(I, 100 * std::pow(3.0, I));  // 100 .. 5,904,900
   Chart.LeftAxis()->SetLogarithmic(true);
