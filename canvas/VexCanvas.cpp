@@ -10,8 +10,8 @@
 
 namespace vex {
 
-VEX_DEFINE_ENUM(TGradientDirection, "gdTopBottom", "gdBottomTop", "gdLeftRight", "gdRightLeft", "gdFromCenter",
-                "gdFromTopLeft", "gdFromBottomLeft")
+VEX_DEFINE_ENUM(TGradientDirection, "gdTopBottom", "gdBottomTop", "gdLeftRight", "gdRightLeft",
+                "gdFromCenter", "gdFromTopLeft", "gdFromBottomLeft")
 
 VEX_IMPLEMENT_CLASS_NOPROPS(TVexCanvas, TPersistent)
 VEX_IMPLEMENT_CLASS_NOPROPS(TCanvas3D, TVexCanvas)
@@ -30,7 +30,9 @@ int RoundSafe(double V) {
   return RoundInt(std::clamp(V, -kSafeCoordinate, kSafeCoordinate));
 }
 
-int Channel(uint32_t RGBValue, int Shift) { return static_cast<int>((RGBValue >> Shift) & 0xFF); }
+int Channel(uint32_t RGBValue, int Shift) {
+  return static_cast<int>((RGBValue >> Shift) & 0xFF);
+}
 
 // A + MulDiv(I, B - A, Divisor) per channel; a zero divisor gives A (MulDiv would give -1).
 TColor BlendStep(TColor A, TColor B, int I, int Divisor) {
@@ -80,17 +82,27 @@ void TVexCanvas::AssignVisiblePen(const TChartPen& APen) {
     FCanvas->Pen()->SetStyle(psClear);
 }
 
-int TVexCanvas::TextWidth(const std::string& Text) { return FCanvas ? FCanvas->TextExtent(Text).cx : 0; }
-int TVexCanvas::TextHeight(const std::string& Text) { return FCanvas ? FCanvas->TextExtent(Text).cy : 0; }
+int TVexCanvas::TextWidth(const std::string& Text) {
+  return FCanvas ? FCanvas->TextExtent(Text).cx : 0;
+}
+int TVexCanvas::TextHeight(const std::string& Text) {
+  return FCanvas ? FCanvas->TextExtent(Text).cy : 0;
+}
 
 // ---- TVexCanvas3D: state and 2D operations ------------------------------------------------------
 
 TVexCanvas3D::TVexCanvas3D() = default;
 TVexCanvas3D::~TVexCanvas3D() = default;
 
-TColor TVexCanvas3D::GetBackColor() const { return FCanvas ? FCanvas->BackColor() : clWhite; }
-int TVexCanvas3D::GetBackMode() const { return FCanvas ? FCanvas->BackMode() : OPAQUE; }
-unsigned TVexCanvas3D::GetTextAlign() const { return FCanvas ? FCanvas->TextAlign() : 0; }
+TColor TVexCanvas3D::GetBackColor() const {
+  return FCanvas ? FCanvas->BackColor() : clWhite;
+}
+int TVexCanvas3D::GetBackMode() const {
+  return FCanvas ? FCanvas->BackMode() : OPAQUE;
+}
+unsigned TVexCanvas3D::GetTextAlign() const {
+  return FCanvas ? FCanvas->TextAlign() : 0;
+}
 void TVexCanvas3D::SetBackColor(TColor Color) {
   if (FCanvas) FCanvas->SetBackColor(Color);
 }
@@ -117,23 +129,39 @@ void TVexCanvas3D::SetBufferedDisplay(bool Value) {
   }
 }
 
-void TVexCanvas3D::SetPixel(int X, int Y, TColor Color) { FCanvas->SetPixel(X, Y, Color); }
+void TVexCanvas3D::SetPixel(int X, int Y, TColor Color) {
+  FCanvas->SetPixel(X, Y, Color);
+}
 void TVexCanvas3D::Arc(int X1, int Y1, int X2, int Y2, int X3, int Y3, int X4, int Y4) {
   FCanvas->Arc(X1, Y1, X2, Y2, X3, Y3, X4, Y4);
 }
-void TVexCanvas3D::DrawGraphic(int X, int Y, const TGraphic& Graphic) { FCanvas->Draw(X, Y, Graphic); }
-void TVexCanvas3D::Ellipse(int X1, int Y1, int X2, int Y2) { FCanvas->Ellipse(X1, Y1, X2, Y2); }
-void TVexCanvas3D::FillRect(const TRect& R) { FCanvas->FillRect(R); }
-void TVexCanvas3D::LineTo(int X, int Y) { FCanvas->LineTo(X, Y); }
-void TVexCanvas3D::MoveTo(int X, int Y) { FCanvas->MoveTo(X, Y); }
+void TVexCanvas3D::DrawGraphic(int X, int Y, const TGraphic& Graphic) {
+  FCanvas->Draw(X, Y, Graphic);
+}
+void TVexCanvas3D::Ellipse(int X1, int Y1, int X2, int Y2) {
+  FCanvas->Ellipse(X1, Y1, X2, Y2);
+}
+void TVexCanvas3D::FillRect(const TRect& R) {
+  FCanvas->FillRect(R);
+}
+void TVexCanvas3D::LineTo(int X, int Y) {
+  FCanvas->LineTo(X, Y);
+}
+void TVexCanvas3D::MoveTo(int X, int Y) {
+  FCanvas->MoveTo(X, Y);
+}
 void TVexCanvas3D::Pie(int X1, int Y1, int X2, int Y2, int X3, int Y3, int X4, int Y4) {
   FCanvas->Pie(X1, Y1, X2, Y2, X3, Y3, X4, Y4);
 }
-void TVexCanvas3D::Rectangle(int X1, int Y1, int X2, int Y2) { FCanvas->Rectangle(X1, Y1, X2, Y2); }
+void TVexCanvas3D::Rectangle(int X1, int Y1, int X2, int Y2) {
+  FCanvas->Rectangle(X1, Y1, X2, Y2);
+}
 void TVexCanvas3D::RoundRect(int X1, int Y1, int X2, int Y2, int X3, int Y3) {
   FCanvas->RoundRect(X1, Y1, X2, Y2, X3, Y3);
 }
-void TVexCanvas3D::StretchDraw(const TRect& R, const TGraphic& Graphic) { FCanvas->StretchDraw(R, Graphic); }
+void TVexCanvas3D::StretchDraw(const TRect& R, const TGraphic& Graphic) {
+  FCanvas->StretchDraw(R, Graphic);
+}
 
 void TVexCanvas3D::TextBackgroundFromBrush() {
   const TBrushData& B = FCanvas->Brush()->Data();
@@ -185,11 +213,14 @@ void TVexCanvas3D::VertLine2D(int X, int Y0, int Y1) {
 }
 
 void TVexCanvas3D::RectOutline2D(const TRect& R) {
-  const TPoint Sides[5] = {{R.Left, R.Top}, {R.Right, R.Top}, {R.Right, R.Bottom}, {R.Left, R.Bottom}, {R.Left, R.Top}};
+  const TPoint Sides[5] = {
+      {R.Left, R.Top}, {R.Right, R.Top}, {R.Right, R.Bottom}, {R.Left, R.Bottom}, {R.Left, R.Top}};
   FCanvas->Polyline(Sides);
 }
 
-void TVexCanvas3D::EraseRect(const TRect& R) { FillRect(R); }
+void TVexCanvas3D::EraseRect(const TRect& R) {
+  FillRect(R);
+}
 
 void TVexCanvas3D::Line(int X0, int Y0, int X1, int Y1) {
   FCanvas->MoveTo(X0, Y0);
@@ -223,7 +254,8 @@ void TVexCanvas3D::RotatedText(int X, int Y, const std::string& Text, int Angle)
 }
 
 void TVexCanvas3D::FillGradient(const TRect& R, TColor A, TGradientDirection Direction, TColor B) {
-  TRect N{std::min(R.Left, R.Right), std::min(R.Top, R.Bottom), std::max(R.Left, R.Right), std::max(R.Top, R.Bottom)};
+  TRect N{std::min(R.Left, R.Right), std::min(R.Top, R.Bottom), std::max(R.Left, R.Right),
+          std::max(R.Top, R.Bottom)};
   TBrush* Br = FCanvas->Brush();
   auto Band = [&](TColor C, const TRect& Q) {
     Br->SetData({C, bsSolid});
@@ -250,12 +282,20 @@ void TVexCanvas3D::FillGradient(const TRect& R, TColor A, TGradientDirection Dir
       break;
     }
     case gdFromCenter: {
-      Br->SetStyle(bsClear);
+      // Each ring is filled as four strips rather than outlined with a pen: outlines leave gaps
+      // between the rings when the canvas maps the chart onto a larger device (scaled bitmaps,
+      // printers).
       int HW = N.Width() / 2, HH = N.Height() / 2;
       int I = 0, J = 0;
       do {
-        FCanvas->Pen()->SetColor(BlendStep(A, B, I, HW));
-        FCanvas->Rectangle(N.Left + I, N.Top + J, N.Right - I, N.Bottom - J);
+        TColor C = BlendStep(A, B, I, HW);
+        int L = N.Left + I, T = N.Top + J, R = N.Right - I, Bo = N.Bottom - J;
+        if (R > L && Bo > T) {
+          Band(C, TRect{L, T, R, T + 1});
+          Band(C, TRect{L, Bo - 1, R, Bo});
+          Band(C, TRect{L, T, L + 1, Bo});
+          Band(C, TRect{R - 1, T, R, Bo});
+        }
         if (I < HW) ++I;
         if (J < HH) ++J;
       } while (I < HW || J < HH);
@@ -263,14 +303,16 @@ void TVexCanvas3D::FillGradient(const TRect& R, TColor A, TGradientDirection Dir
     }
     case gdFromTopLeft:
     case gdFromBottomLeft: {
+      // Corner steps as filled strips, for the same reason: a row from the left edge to the step's
+      // column and that column up (or down) to the corner's edge.
       int W = N.Width(), H = N.Height();
       int I = 0, J = 0;
       do {
-        FCanvas->Pen()->SetColor(BlendStep(A, B, I, W));
+        TColor C = BlendStep(A, B, I, W);
         int Y = Direction == gdFromTopLeft ? N.Top + J : N.Bottom - J;
         int EndY = Direction == gdFromTopLeft ? N.Top : N.Bottom;
-        const TPoint L[3] = {{N.Left, Y}, {N.Left + I, Y}, {N.Left + I, EndY}};
-        FCanvas->Polyline(L);
+        Band(C, TRect{N.Left, Y, N.Left + I + 1, Y + 1});
+        Band(C, TRect{N.Left + I, std::min(Y, EndY), N.Left + I + 1, std::max(Y, EndY) + 1});
         if (I < W) ++I;
         if (J < H) ++J;
       } while (I < W || J < H);
@@ -299,7 +341,8 @@ void TVexCanvas3D::UnprojectPoint(int& X, int& Y, int Z) const {
   Y = RoundSafe((Y - ScreenCentreY) / ZoomFactor) + CentreY + Z;
 }
 
-TRect TVexCanvas3D::BeginDrawing(TCanvas* ACanvas, TView3DOptions* Options, bool AIs3D, const TRect& ABounds) {
+TRect TVexCanvas3D::BeginDrawing(TCanvas* ACanvas, TView3DOptions* Options, bool AIs3D,
+                                 const TRect& ABounds) {
   Bounds = ABounds;
   View3DOptions = Options;
   Is3D = AIs3D;
@@ -311,9 +354,11 @@ TRect TVexCanvas3D::BeginDrawing(TCanvas* ACanvas, TView3DOptions* Options, bool
       ZoomFactor = Options->Zoom() * 0.01;
     }
     if (!ObliqueView) {
-      double R = Options ? Options->Rotation() * kDegToRad : 0, E = Options ? Options->Elevation() * kDegToRad : 0,
+      double R = Options ? Options->Rotation() * kDegToRad : 0,
+             E = Options ? Options->Elevation() * kDegToRad : 0,
              T = Options ? Options->Tilt() * kDegToRad : 0;
-      double SR = std::sin(R), CR = std::cos(R), SE = std::sin(E), CE = std::cos(E), ST = std::sin(T), CT = std::cos(T);
+      double SR = std::sin(R), CR = std::cos(R), SE = std::sin(E), CE = std::cos(E), ST = std::sin(T),
+             CT = std::cos(T);
       C1 = SR * SE * ST + CR * CT;
       C2 = CE * ST;
       C3 = CR * SE * ST - SR * CT;
@@ -337,7 +382,9 @@ TRect TVexCanvas3D::BeginDrawing(TCanvas* ACanvas, TView3DOptions* Options, bool
   return {0, 0, W, H};
 }
 
-void TVexCanvas3D::AssignCanvas(const TCanvas3D& Other) { SetMonochrome(Other.GetMonochrome()); }
+void TVexCanvas3D::AssignCanvas(const TCanvas3D& Other) {
+  SetMonochrome(Other.GetMonochrome());
+}
 
 void TVexCanvas3D::Assign(const TPersistent* Source) {
   if (auto* C = dynamic_cast<const TCanvas3D*>(Source)) {
@@ -379,7 +426,9 @@ void TVexCanvas3D::Suspend3D() {
   Is3D = false;
 }
 
-void TVexCanvas3D::Resume3D() { Is3D = Saved3D; }
+void TVexCanvas3D::Resume3D() {
+  Is3D = Saved3D;
+}
 
 // ---- 3D primitives ------------------------------------------------------------------------------
 
@@ -394,9 +443,13 @@ void TVexCanvas3D::SetFaceColor(TColor Color) {
     FCanvas->SetBackColor(Color);
 }
 
-void TVexCanvas3D::DarkenFace(TColor Face, int Quantity) { SetFaceColor(DarkenColor(Face, Quantity)); }
+void TVexCanvas3D::DarkenFace(TColor Face, int Quantity) {
+  SetFaceColor(DarkenColor(Face, Quantity));
+}
 
-void TVexCanvas3D::FillPolygon3D(std::span<const TPoint> Points) { FCanvas->Polygon(Points); }
+void TVexCanvas3D::FillPolygon3D(std::span<const TPoint> Points) {
+  FCanvas->Polygon(Points);
+}
 
 void TVexCanvas3D::Pixel3D(int X, int Y, int Z, TColor Color) {
   TPoint P = ProjectPoint(X, Y, Z);
@@ -430,7 +483,8 @@ void TVexCanvas3D::Cube(int Left, int Right, int Top, int Bottom, int Z0, int Z1
   HorizFace(Left, Top, Right, Z0, Z1);
 }
 
-void TVexCanvas3D::Cylinder(bool Vertical, int Left, int Top, int Right, int Bottom, int Z0, int Z1, bool DarkCover) {
+void TVexCanvas3D::Cylinder(bool Vertical, int Left, int Top, int Right, int Bottom, int Z0, int Z1,
+                            bool DarkCover) {
   constexpr int kRing = 16;
   TColor Face = FaceColor();
   int HZ = (Z1 - Z0) / 2, ZM = (Z1 + Z0) / 2;
@@ -531,8 +585,8 @@ void TVexCanvas3D::EllipseAtDepth(int X1, int Y1, int X2, int Y2, int Z) {
   if (FCanvas->Pen()->Style() != psClear) FCanvas->Polyline(Ring);
 }
 
-void TVexCanvas3D::PieSlice3D(int XCentre, int YCentre, int XRadius, int YRadius, int Z0, int Z1, double StartAngle,
-                              double EndAngle, bool DarkSides, bool DrawSides) {
+void TVexCanvas3D::PieSlice3D(int XCentre, int YCentre, int XRadius, int YRadius, int Z0, int Z1,
+                              double StartAngle, double EndAngle, bool DarkSides, bool DrawSides) {
   constexpr int kPoints = 32;
   TColor Face = FaceColor();
   TPoint C1 = ProjectPoint(XCentre, YCentre, Z1), C0 = ProjectPoint(XCentre, YCentre, Z0);
@@ -602,8 +656,8 @@ void TVexCanvas3D::QuadAtDepth(TPoint P1, TPoint P2, TPoint P3, TPoint P4, int Z
 }
 
 void TVexCanvas3D::QuadAcrossDepth(TPoint P1, TPoint P2, TPoint P3, TPoint P4, int Z0, int Z1) {
-  const TPoint P[4] = {ProjectPoint(P1.X, P1.Y, Z0), ProjectPoint(P2.X, P2.Y, Z0), ProjectPoint(P3.X, P3.Y, Z1),
-                       ProjectPoint(P4.X, P4.Y, Z1)};
+  const TPoint P[4] = {ProjectPoint(P1.X, P1.Y, Z0), ProjectPoint(P2.X, P2.Y, Z0),
+                       ProjectPoint(P3.X, P3.Y, Z1), ProjectPoint(P4.X, P4.Y, Z1)};
   FillPolygon3D(P);
 }
 
@@ -630,7 +684,8 @@ void TVexCanvas3D::SideFace(int X, int Top, int Bottom, int Z0, int Z1) {
   FillPolygon3D(P);
 }
 
-void TVexCanvas3D::Pyramid(bool Vertical, int Left, int Top, int Right, int Bottom, int Z0, int Z1, bool DarkSides) {
+void TVexCanvas3D::Pyramid(bool Vertical, int Left, int Top, int Right, int Bottom, int Z0, int Z1,
+                           bool DarkSides) {
   TColor Face = FaceColor();
   int ZM = (Z0 + Z1) / 2;
   if (Vertical) {
@@ -697,7 +752,7 @@ void TVexCanvas3D::Arrow(bool Filled, TPoint From, TPoint To, int HeadWidth, int
     return;
   }
   double AF = From.X * Cos - From.Y * Sin, Body = HeadWidth * 0.25;
-  const TPoint P[7] = {At(AF, B0 + Body),     At(AF, B0 - Body),      At(AT - H, B0 - Body),
+  const TPoint P[7] = {At(AF, B0 + Body),     At(AF, B0 - Body),           At(AT - H, B0 - Body),
                        At(AT - H, B0 - Half), ProjectPoint(To.X, To.Y, Z), At(AT - H, B0 + Half),
                        At(AT - H, B0 + Body)};
   FillPolygon3D(P);

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "canvas/VexCanvas.h"
+#include "platform/graphics/Bitmap.h"
 #include "platform/graphics/RecordingCanvas.h"
 
 namespace vex {
@@ -237,7 +238,7 @@ TEST_F(Canvas3D, GradientBandsCoverTheRectangle) {
   ASSERT_EQ(Bands.size(), 255u);
   EXPECT_EQ(Bands[0]->Rect.Bottom, 600);
   EXPECT_EQ(Bands[0]->Brush.Color, clBlack);  // the start colour at the bottom
-  EXPECT_EQ(Bands.back()->Rect.Top, 0);        // the last band reaches the edge
+  EXPECT_EQ(Bands.back()->Rect.Top, 0);       // the last band reaches the edge
   int Covered = 0;
   for (auto* B : Bands) Covered += B->Rect.Height();
   EXPECT_EQ(Covered, 600);
@@ -253,23 +254,47 @@ TEST_F(Canvas3D, GradientBandsCoverTheRectangle) {
 TEST_F(Canvas3D, GradientsFromTheCentreAndCornersSurviveDegenerateRectangles) {
   Begin(false);
   C.FillGradient({0, 0, 1, 30}, clRed, gdFromCenter, clBlue);
-  auto Outlines = Rec.RecordsOf(rkRectangle);
-  ASSERT_FALSE(Outlines.empty());
-  EXPECT_EQ(Outlines[0]->Pen.Color, clRed);  // a zero half width gives the first colour
+  auto Strips = Rec.RecordsOf(rkFillRect);
+  ASSERT_FALSE(Strips.empty());
+  EXPECT_EQ(Strips[0]->Brush.Color, clRed);  // a zero half width gives the first colour
 
+  // Rings of four filled strips, from the outside in.
   Rec.Clear();
   C.FillGradient({0, 0, 10, 10}, clRed, gdFromCenter, clBlue);
-  Outlines = Rec.RecordsOf(rkRectangle);
-  ASSERT_EQ(Outlines.size(), 5u);
-  EXPECT_EQ(Outlines[0]->Rect, (TRect{0, 0, 10, 10}));
-  EXPECT_EQ(Outlines[4]->Rect, (TRect{4, 4, 6, 6}));
-  EXPECT_EQ(Outlines[0]->Brush.Style, bsClear);
+  Strips = Rec.RecordsOf(rkFillRect);
+  ASSERT_EQ(Strips.size(), 20u);
+  EXPECT_EQ(Strips[0]->Rect, (TRect{0, 0, 10, 1}));
+  EXPECT_EQ(Strips[3]->Rect, (TRect{9, 0, 10, 10}));
+  EXPECT_EQ(Strips[16]->Rect, (TRect{4, 4, 6, 5}));
+  EXPECT_EQ(Strips[0]->Brush.Color, clRed);
 
+  // Corner steps: a row and a column each.
   Rec.Clear();
   C.FillGradient({0, 0, 4, 2}, clRed, gdFromTopLeft, clBlue);
-  auto Ls = Rec.RecordsOf(rkPolyline);
-  ASSERT_EQ(Ls.size(), 4u);
-  EXPECT_EQ(Ls[1]->Points, (std::vector<TPoint>{{0, 1}, {1, 1}, {1, 0}}));
+  Strips = Rec.RecordsOf(rkFillRect);
+  ASSERT_EQ(Strips.size(), 8u);
+  EXPECT_EQ(Strips[2]->Rect, (TRect{0, 1, 2, 2}));
+  EXPECT_EQ(Strips[3]->Rect, (TRect{1, 0, 2, 2}));
+}
+
+TEST_F(Canvas3D, GradientsDrawnScaledLeaveNoGaps) {
+  // The chart mapped onto a device twice its size, as scaled bitmaps and printers draw it.
+  for (TGradientDirection D : {gdFromCenter, gdFromTopLeft, gdFromBottomLeft}) {
+    TBitmap B(80, 60);
+    B.Canvas()->Brush()->SetColor(clWhite);
+    B.Canvas()->FillRect({0, 0, 80, 60});
+    B.Canvas()->SetMapping({mmAnisotropic, {0, 0}, {40, 30}, {0, 0}, {80, 60}});
+    TVexCanvas3D Scaled;
+    Scaled.SetBufferedDisplay(false);
+    Scaled.BeginDrawing(B.Canvas(), &Options, false, {0, 0, 40, 30});
+    Scaled.FillGradient({0, 0, 40, 30}, clRed, D, clBlue);
+    B.Canvas()->SetMapping({});
+    int White = 0;
+    for (int Y = 0; Y < 60; ++Y)
+      for (int X = 0; X < 80; ++X)
+        if (B.Canvas()->GetPixel(X, Y) == clWhite) ++White;
+    EXPECT_EQ(White, 0) << D;
+  }
 }
 
 TEST_F(Canvas3D, TextAtDepthScalesWithZoomAndRestoresTheFont) {
