@@ -1,15 +1,13 @@
 #include "tools/Output.h"
 
 #include <array>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <system_error>
 #include <vector>
 
 #include "panel/VexPanel.h"
+#include "platform/classes/Stream.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Metafile.h"
 #include "platform/graphics/VectorPicture.h"
@@ -38,33 +36,13 @@ std::string Reason(const std::error_code& Ec) {
   return Ec.message();
 }
 
-// Writes Bytes under a temporary name beside Path and renames it over Path, so that a failure
-// never leaves a truncated picture nor loses an older one.
-void WriteFileReplacing(const std::string& Path, const std::vector<uint8_t>& Bytes) {
-  std::string Temp = Path + ".vexplot-part";
-  {
-    std::ofstream Out(Temp, std::ios::binary | std::ios::trunc);
-    if (!Out) throw EToolError("cannot write " + Path + ": " + std::strerror(errno));
-    Out.write(reinterpret_cast<const char*>(Bytes.data()), static_cast<std::streamsize>(Bytes.size()));
-    Out.close();
-    if (!Out) {
-      int Err = errno;
-      std::error_code Ignored;
-      fs::remove(Temp, Ignored);
-      throw EToolError("cannot write " + Path + ": " + std::strerror(Err));
-    }
-  }
-  std::error_code Ec;
-  fs::rename(Temp, Path, Ec);
-  if (Ec) {
-    std::error_code Ignored;
-    fs::remove(Temp, Ignored);
-    throw EToolError("cannot write " + Path + ": " + Reason(Ec));
-  }
-}
-
+// Pictures are written beside the target and renamed over it, so that a failure never leaves a
+// truncated picture nor loses an older one.
 void WriteBitmap(const TBitmap& B, const std::string& Path, TOutputFormat Format) {
-  WriteFileReplacing(Path, B.SaveToBytes(Format == ofPNG ? bfPNG : bfBMP));
+  std::vector<uint8_t> Bytes = B.SaveToBytes(Format == ofPNG ? bfPNG : bfBMP);
+  TReplaceFileStream Out(Path);
+  Out.WriteBuffer(Bytes.data(), Bytes.size());
+  Out.Commit();
 }
 
 void CheckScale(TOutputFormat Format, int Scale) {

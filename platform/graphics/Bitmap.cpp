@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "platform/classes/Properties.h"
+#include "platform/classes/Stream.h"
 #include "platform/graphics/Application.h"
 #include "platform/graphics/Bitmap_p.h"
 
@@ -27,7 +28,9 @@ QImage NewImage(int W, int H) {
   return Img;
 }
 
-QRgb ReduceToMono(QRgb P) { return qGray(P) < 128 ? qRgb(0, 0, 0) : qRgb(255, 255, 255); }
+QRgb ReduceToMono(QRgb P) {
+  return qGray(P) < 128 ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+}
 
 }  // namespace
 
@@ -53,8 +56,12 @@ TBitmap::~TBitmap() {
   if (FImpl->Canvas) FImpl->Canvas->End();
 }
 
-int TBitmap::Width() const { return FImpl->Image.width(); }
-int TBitmap::Height() const { return FImpl->Image.height(); }
+int TBitmap::Width() const {
+  return FImpl->Image.width();
+}
+int TBitmap::Height() const {
+  return FImpl->Image.height();
+}
 
 void TBitmap::SetSize(int AWidth, int AHeight) {
   AWidth = std::max(AWidth, 0);
@@ -94,7 +101,9 @@ TCanvas* TBitmap::Canvas() {
   return FImpl->Canvas.get();
 }
 
-void TBitmap::Draw(TCanvas& ACanvas, const TRect& R) const { ACanvas.StretchDraw(R, *this); }
+void TBitmap::Draw(TCanvas& ACanvas, const TRect& R) const {
+  ACanvas.StretchDraw(R, *this);
+}
 
 std::shared_ptr<TGraphic> TBitmap::Clone() const {
   auto Copy = std::make_shared<TBitmap>();
@@ -157,9 +166,14 @@ void TBitmap::LoadFromBytes(const std::vector<uint8_t>& Bytes) {
 void TBitmap::SaveToFile(const std::string& FileName) const {
   bool Png = FileName.size() >= 4 && SameText(std::string_view(FileName).substr(FileName.size() - 4), ".png");
   std::vector<uint8_t> Bytes = SaveToBytes(Png ? bfPNG : bfBMP);
-  std::ofstream Out(FileName, std::ios::binary | std::ios::trunc);
-  Out.write(reinterpret_cast<const char*>(Bytes.data()), static_cast<std::streamsize>(Bytes.size()));
-  if (!Out) throw EInvalidGraphic(FmtStr("Cannot write the file %s", {FileName}));
+  // Written beside the target and renamed over it: a failed save keeps the old picture.
+  try {
+    TReplaceFileStream Out(FileName);
+    Out.WriteBuffer(Bytes.data(), Bytes.size());
+    Out.Commit();
+  } catch (const Exception&) {
+    throw EInvalidGraphic(FmtStr("Cannot write the file %s", {FileName}));
+  }
 }
 
 void TBitmap::LoadFromFile(const std::string& FileName) {

@@ -1,6 +1,12 @@
 // Pixel-level checks of the device conventions on a real bitmap, and of recording and replay.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <filesystem>
+
+#include <csignal>
+
 #include <cstdio>
 #include <set>
 
@@ -45,12 +51,14 @@ TEST_F(GraphicsCanvas, LinesExcludeTheirEndPointInEveryDirection) {
       {{5, 10}, {30, 17}}, {{30, 17}, {5, 10}}, {{8, 3}, {14, 35}},  {{14, 35}, {8, 3}},
   };
   for (const Case& K : Cases) {
-    SCOPED_TRACE(testing::Message() << "(" << K.From.X << "," << K.From.Y << ")->(" << K.To.X << "," << K.To.Y << ")");
+    SCOPED_TRACE(testing::Message() << "(" << K.From.X << "," << K.From.Y << ")->(" << K.To.X << "," << K.To.Y
+                                    << ")");
     Reset(40, 40);
     C->MoveTo(K.From.X, K.From.Y);
     C->LineTo(K.To.X, K.To.Y);
     auto Pixels = Inked();
-    EXPECT_EQ(Pixels.size(), static_cast<size_t>(std::max(std::abs(K.To.X - K.From.X), std::abs(K.To.Y - K.From.Y))));
+    EXPECT_EQ(Pixels.size(),
+              static_cast<size_t>(std::max(std::abs(K.To.X - K.From.X), std::abs(K.To.Y - K.From.Y))));
     EXPECT_TRUE(Pixels.count({K.From.X, K.From.Y}));
     EXPECT_FALSE(Pixels.count({K.To.X, K.To.Y}));
     EXPECT_EQ(C->PenPos(), K.To);
@@ -102,7 +110,8 @@ TEST_F(GraphicsCanvas, FillRectCoversExactlyTheRectangle) {
 TEST_F(GraphicsCanvas, NotXorOutlineDrawnTwiceRestoresThePixels) {
   // A background with many colours, so that a wrong raster operation shows.
   for (int Y = 0; Y < 40; ++Y)
-    for (int X = 0; X < 40; ++X) C->SetPixel(X, Y, RGB(static_cast<uint8_t>(X * 6), static_cast<uint8_t>(Y * 6), 77));
+    for (int X = 0; X < 40; ++X)
+      C->SetPixel(X, Y, RGB(static_cast<uint8_t>(X * 6), static_cast<uint8_t>(Y * 6), 77));
   TBitmap Before;
   Before.Assign(Bmp.get());
   C->Pen()->SetMode(pmNotXor);
@@ -221,7 +230,8 @@ TEST_F(GraphicsCanvas, ClipRectAndAlternatePolygonLimitDrawing) {
 
   Reset(40, 40);
   // Two overlapping squares traced as one path: the overlap is outside with the alternate rule.
-  const TPoint Path[] = {{0, 0}, {20, 0}, {20, 20}, {0, 20}, {0, 0}, {10, 10}, {30, 10}, {30, 30}, {10, 30}, {10, 10}};
+  const TPoint Path[] = {{0, 0},   {20, 0},  {20, 20}, {0, 20},  {0, 0},
+                         {10, 10}, {30, 10}, {30, 30}, {10, 30}, {10, 10}};
   C->SetClipPolygon(Path);
   C->Brush()->SetColor(clRed);
   C->FillRect({0, 0, 40, 40});
@@ -371,10 +381,10 @@ TEST(GraphicsRecording, FixedFontMetricsFollowTheirRule) {
     TSize Expected;
   };
   const Case Cases[] = {
-      {-10, "abc", {18, 12}},   // 6 px a character; 12.5 rounds to even
-      {-11, "Axis", {28, 14}},  // 6.6 -> 7, 13.75 -> 14
-      {20, "ab", {20, 20}},     // cell height 20: E = 16, 9.6 -> 10
-      {-1, "xyz", {3, 1}},      // never narrower than a pixel
+      {-10, "abc", {18, 12}},                // 6 px a character; 12.5 rounds to even
+      {-11, "Axis", {28, 14}},               // 6.6 -> 7, 13.75 -> 14
+      {20, "ab", {20, 20}},                  // cell height 20: E = 16, 9.6 -> 10
+      {-1, "xyz", {3, 1}},                   // never narrower than a pixel
       {-10, "\xC3\xA9t\xC3\xA9", {18, 12}},  // three characters in five bytes
   };
   for (const Case& K : Cases) {
@@ -401,6 +411,37 @@ TEST(GraphicsBitmap, SavesAndLoadsBmpAndPng) {
   ASSERT_GT(Bmp.size(), 30u);
   EXPECT_EQ(Bmp[0], 'B');
   EXPECT_EQ(Bmp[1], 'M');
+}
+
+TEST(GraphicsBitmap, AFailedSaveKeepsTheOldFile) {
+  namespace fs = std::filesystem;
+  fs::path Dir = fs::path(VEX_TEST_OUTPUT_DIR) / "bitmap-save";
+  fs::remove_all(Dir);
+  fs::create_directories(Dir);
+  fs::path Target = Dir / "picture.png";
+  TBitmap Src(40, 30);
+  DrawScene(*Src.Canvas());
+  Src.SaveToFile(Target.string());
+  TBitmap Back;
+  Back.LoadFromFile(Target.string());
+  EXPECT_EQ(Back.Pixel(3, 2), Src.Pixel(3, 2));
+  auto Before = fs::file_size(Target);
+  // The file size limit stops the write half way: the old picture stays, no temporary is left.
+  rlimit Saved{};
+  getrlimit(RLIMIT_FSIZE, &Saved);
+  rlimit Small = Saved;
+  Small.rlim_cur = 64;
+  auto OldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &Small);
+  TBitmap Big(300, 300);
+  Big.Canvas()->Brush()->SetColor(clRed);
+  Big.Canvas()->FillRect({0, 0, 300, 300});
+  EXPECT_THROW(Big.SaveToFile(Target.string()), EInvalidGraphic);
+  setrlimit(RLIMIT_FSIZE, &Saved);
+  std::signal(SIGXFSZ, OldHandler);
+  EXPECT_EQ(fs::file_size(Target), Before);
+  EXPECT_EQ(std::distance(fs::directory_iterator(Dir), fs::directory_iterator()), 1);
+  EXPECT_THROW(Src.SaveToFile((Dir / "no-such-folder" / "x.png").string()), EInvalidGraphic);
 }
 
 TEST(GraphicsBitmap, MonochromeHoldsBlackAndWhiteAndSavesOneBitPerPixel) {
