@@ -2,6 +2,7 @@
 // areas and stacking, 3D ribbons, hit tests, legend symbols and type changes by assignment.
 #include <gtest/gtest.h>
 
+#include "support/ChartRoundTrip.h"
 #include "support/SpyCanvas3D.h"
 
 #include <memory>
@@ -612,12 +613,8 @@ TEST(LineSeriesStream, SettingsTravelThroughTheComponentStream) {
   EXPECT_NE(Text.find("Pointer.Visible = False"), std::string::npos) << Text;
   EXPECT_NE(Text.find("DrawArea = True"), std::string::npos) << Text;
 
-  TMemoryStream Bytes;
-  WriteComponent(Bytes, *Chart);
   TComponent Form2(nullptr);
-  auto* Chart2 = new TChart(&Form2);
-  Bytes.SetPosition(0);
-  ReadComponent(Bytes, Chart2);
+  TChart* Chart2 = test::ReadBackChart(*Chart, Form2);
   ASSERT_EQ(Chart2->SeriesCount(), 2);
   auto* S2 = dynamic_cast<TLineSeries*>(Chart2->GetSeries(0));
   ASSERT_NE(S2, nullptr);

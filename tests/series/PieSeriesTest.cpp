@@ -3,6 +3,7 @@
 // shown, shared circle settings, copying, sample values, streaming and whole pictures.
 #include <gtest/gtest.h>
 
+#include "support/ChartRoundTrip.h"
 #include "support/SpyCanvas3D.h"
 
 #include <algorithm>
@@ -916,12 +917,8 @@ TEST(PieSeriesStream, DefaultsAreNotStoredAndSettingsTravelThroughTheStream) {
   for (double V : {10, 40, 20}) S->Add(V);
   S->SetExplodeBiggest(30);
 
-  TMemoryStream Bytes;
-  WriteComponent(Bytes, *Chart);
   TComponent Form2(nullptr);
-  auto* Chart2 = new TChart(&Form2);
-  Bytes.SetPosition(0);
-  ReadComponent(Bytes, Chart2);
+  TChart* Chart2 = test::ReadBackChart(*Chart, Form2);
   ASSERT_EQ(Chart2->SeriesCount(), 1);
   auto* S2 = dynamic_cast<TPieSeries*>(Chart2->GetSeries(0));
   ASSERT_NE(S2, nullptr);
