@@ -1,0 +1,105 @@
+// Chart rendering: a full repaint of a 1000 x 600 chart (axes, title, default ticks) with one fast
+// line of 1e3 .. 1e7 points into a bitmap, appending points that draw their own segment
+// (AutoRepaint off), appending with repaint requests, the visible-range search, the axis label
+// layout of a drawn chart and the chart frame alone. Figures are points per second; the render
+// also reports the time per point.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "RenderChart.h"
+
+namespace {
+
+using namespace vex;
+using namespace vex::bench;
+
+void BM_FastLineRender(benchmark::State& State) {
+  const int N = static_cast<int>(State.range(0));
+  TRenderChart R;
+  R.Fill(N);
+  for (auto _ : State) R.Render();
+  State.SetItemsProcessed(State.iterations() * N);
+  State.counters["per_point"] = benchmark::Counter(
+      static_cast<double>(N), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FastLineRender)->RangeMultiplier(10)->Range(1'000, 10'000'000)->Unit(benchmark::kMillisecond);
+
+// AutoRepaint off: each new point draws its segment onto the chart's canvas at once, over axes
+// fixed by the drawing before.
+void BM_AppendAutoRepaintOff(benchmark::State& State) {
+  const int N = static_cast<int>(State.range(0));
+  TRenderChart R;
+  R.Chart.BottomAxis()->SetMinMax(0, N);
+  R.Chart.LeftAxis()->SetMinMax(0, 1000);
+  R.Series->SetAutoRepaint(false);
+  std::vector<double> Ys;
+  Ys.reserve(static_cast<size_t>(N));
+  ForEachNoisyPoint(N, [&](double, double Y) { Ys.push_back(Y); });
+  for (auto _ : State) {
+    State.PauseTiming();
+    R.Series->Clear();
+    R.Series->XValues()->Reserve(N);
+    R.Series->YValues()->Reserve(N);
+    R.Render();
+    State.ResumeTiming();
+    for (int I = 0; I < N; ++I) R.Series->AddXY(I, Ys[static_cast<size_t>(I)]);
+    R.Chart.ControlCanvas()->Flush();
+  }
+  State.SetItemsProcessed(State.iterations() * N);
+}
+BENCHMARK(BM_AppendAutoRepaintOff)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+// AutoRepaint on: each point asks the chart for a repaint, served by the next paint.
+void BM_AddXY(benchmark::State& State) {
+  const int N = static_cast<int>(State.range(0));
+  TRenderChart R;
+  for (auto _ : State) {
+    State.PauseTiming();
+    R.Series->Clear();
+    R.Series->XValues()->Reserve(N);
+    R.Series->YValues()->Reserve(N);
+    State.ResumeTiming();
+    for (int I = 0; I < N; ++I) R.Series->AddXY(I, I & 1023);
+  }
+  State.SetItemsProcessed(State.iterations() * N);
+}
+BENCHMARK(BM_AddXY)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+// The range of 1e7 points that a chart zoomed to a hundredth of them draws: a binary search.
+void BM_VisibleRange(benchmark::State& State) {
+  TRenderChart R;
+  R.Fill(10'000'000);
+  R.Chart.BottomAxis()->SetMinMax(2'500'000, 2'600'000);
+  R.Render();
+  for (auto _ : State) {
+    R.Series->CalcVisibleRange();
+    benchmark::DoNotOptimize(R.Series->LastVisibleIndex);
+  }
+  State.SetItemsProcessed(State.iterations());
+}
+BENCHMARK(BM_VisibleRange);
+
+// The label steps of both axes of a drawn chart, measured with their fonts on its canvas.
+void BM_AxisLabelLayout(benchmark::State& State) {
+  TRenderChart R;
+  R.Fill(1000);
+  R.Render();
+  for (auto _ : State) {
+    benchmark::DoNotOptimize(R.Chart.BottomAxis()->LabelsIncrement());
+    benchmark::DoNotOptimize(R.Chart.LeftAxis()->LabelsIncrement());
+  }
+  State.SetItemsProcessed(State.iterations() * 2);
+}
+BENCHMARK(BM_AxisLabelLayout);
+
+// The picture with next to no data: background, title, axes, labels, ticks, frame.
+void BM_ChartFrame(benchmark::State& State) {
+  TRenderChart R;
+  R.Fill(10);
+  for (auto _ : State) R.Render();
+  State.SetItemsProcessed(State.iterations());
+}
+BENCHMARK(BM_ChartFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
