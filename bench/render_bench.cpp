@@ -5,6 +5,9 @@
 // also reports the time per point.
 #include <benchmark/benchmark.h>
 
+#include <emmintrin.h>
+
+#include <cstdint>
 #include <vector>
 
 #include "RenderChart.h"
@@ -24,6 +27,32 @@ void BM_FastLineRender(benchmark::State& State) {
       static_cast<double>(N), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FastLineRender)->RangeMultiplier(10)->Range(1'000, 10'000'000)->Unit(benchmark::kMillisecond);
+
+// The floor a render's pass over its points can reach: reading the same X and Y values once, at
+// the speed of memory for 1e7 points (four running maxima, two values at a time).
+void BM_ReadPoints(benchmark::State& State) {
+  const int N = static_cast<int>(State.range(0));
+  TRenderChart R;
+  R.Fill(N);
+  const double* Xs = R.Series->XValues()->RawValues().data();
+  const double* Ys = R.Series->YValues()->RawValues().data();
+  for (auto _ : State) {
+    __m128d A = _mm_set1_pd(Xs[0]), B = A, C = _mm_set1_pd(Ys[0]), D = C;
+    for (int I = 0; I + 4 <= N; I += 4) {
+      A = _mm_max_pd(A, _mm_loadu_pd(Xs + I));
+      B = _mm_max_pd(B, _mm_loadu_pd(Xs + I + 2));
+      C = _mm_max_pd(C, _mm_loadu_pd(Ys + I));
+      D = _mm_max_pd(D, _mm_loadu_pd(Ys + I + 2));
+    }
+    __m128d M = _mm_max_pd(_mm_max_pd(A, B), _mm_max_pd(C, D));
+    benchmark::DoNotOptimize(M);
+  }
+  State.SetItemsProcessed(State.iterations() * N);
+  State.SetBytesProcessed(State.iterations() * N * 2 * static_cast<int64_t>(sizeof(double)));
+  State.counters["per_point"] = benchmark::Counter(
+      static_cast<double>(N), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ReadPoints)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
 
 // AutoRepaint off: each new point draws its segment onto the chart's canvas at once, over axes
 // fixed by the drawing before.

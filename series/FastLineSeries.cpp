@@ -99,18 +99,28 @@ void TFastLineSeries::LineTo(int X, int Y) {
     Chart->Canvas()->LineTo(X, Y);
 }
 
+namespace {
+
+// Sets a flag for the life of a scope, on every path out of it.
+class TFlagScope {
+ public:
+  explicit TFlagScope(bool& Flag) : FFlag(Flag) { FFlag = true; }
+  ~TFlagScope() { FFlag = false; }
+  TFlagScope(const TFlagScope&) = delete;
+  TFlagScope& operator=(const TFlagScope&) = delete;
+
+ private:
+  bool& FFlag;
+};
+
+}  // namespace
+
 void TFastLineSeries::DrawAllValues() {
   if (!ParentChart()) return;
   PrepareCanvas();
   FLineBroken = false;
-  FInOwnPass = true;
-  try {
-    if (!DrawAllValuesDirect()) TChartSeries::DrawAllValues();
-  } catch (...) {
-    FInOwnPass = false;
-    throw;
-  }
-  FInOwnPass = false;
+  TFlagScope OwnPass(FInOwnPass);
+  if (!DrawAllValuesDirect()) TChartSeries::DrawAllValues();
 }
 
 namespace {
@@ -178,8 +188,7 @@ class TDirectPass {
  public:
   TDirectPass(TFastLineSeries& S, TVexCanvas3D& Canvas, TCanvas& Device, const TAxisPixelMap& XMap,
               const TAxisPixelMap& YMap, int LastX, int LastY, bool Broken)
-      : FSeries(S),
-        FCanvas(Canvas),
+      : FCanvas(Canvas),
         FDevice(Device),
         FXMap(XMap),
         FYMap(YMap),
@@ -336,7 +345,6 @@ class TDirectPass {
     FCount = 0;
   }
 
-  TFastLineSeries& FSeries;
   TVexCanvas3D& FCanvas;
   TCanvas& FDevice;
   const TAxisPixelMap FXMap, FYMap;
@@ -458,10 +466,10 @@ void TFastLineSeries::NotifyNewValue(TChartSeries* Sender, int ValueIndex) {
     const TChartAxis* V = VertChartAxis();
     const TAxisPixelMap XMap = H ? H->PixelMap() : TAxisPixelMap::Fixed(0);
     const TAxisPixelMap YMap = V ? V->PixelMap() : TAxisPixelMap::Fixed(0);
-    auto Place = [&](int I, int& PX, int& PY) {
+    auto Place = [&](int I, int& AtX, int& AtY) {
       const double XV = XValues()->Value(I), YV = YValues()->Value(I);
-      PX = XMap(XV);
-      PY = YMap(YV);
+      AtX = XMap(XV);
+      AtY = YMap(YV);
       return std::isfinite(XV) && std::isfinite(YV);
     };
     HasPrevious = Place(Previous, PX, PY);
@@ -475,19 +483,13 @@ void TFastLineSeries::NotifyNewValue(TChartSeries* Sender, int ValueIndex) {
     MoveTo(PX, PY);
   else
     FLineBroken = true;
-  FInOwnPass = true;
-  try {
-    if (typeid(*this) != typeid(TFastLineSeries))
-      DrawValue(ValueIndex);
-    else if (HasNew)
-      DrawValueAt(ValueIndex, X, Y);
-    else
-      FLineBroken = true;
-  } catch (...) {
-    FInOwnPass = false;
-    throw;
-  }
-  FInOwnPass = false;
+  TFlagScope OwnPass(FInOwnPass);
+  if (typeid(*this) != typeid(TFastLineSeries))
+    DrawValue(ValueIndex);
+  else if (HasNew)
+    DrawValueAt(ValueIndex, X, Y);
+  else
+    FLineBroken = true;
 }
 
 void TFastLineSeries::DrawLegendShape(int, const TRect& R) {
