@@ -483,13 +483,19 @@ void TFastLineSeries::NotifyNewValue(TChartSeries* Sender, int ValueIndex) {
     MoveTo(PX, PY);
   else
     FLineBroken = true;
-  TFlagScope OwnPass(FInOwnPass);
-  if (typeid(*this) != typeid(TFastLineSeries))
-    DrawValue(ValueIndex);
-  else if (HasNew)
-    DrawValueAt(ValueIndex, X, Y);
-  else
-    FLineBroken = true;
+  {
+    TFlagScope OwnPass(FInOwnPass);
+    if (typeid(*this) != typeid(TFastLineSeries))
+      DrawValue(ValueIndex);
+    else if (HasNew)
+      DrawValueAt(ValueIndex, X, Y);
+    else
+      FLineBroken = true;
+  }
+  // For a chart on screen the last drawing leaves the canvas on the control's own picture. Taking
+  // the control's canvas outside a paint asks its window to show that picture again (a copy, not a
+  // repaint of the chart), so that the segment appears at once.
+  static_cast<void>(Chart->ControlCanvas());
 }
 
 void TFastLineSeries::DrawLegendShape(int, const TRect& R) {

@@ -288,6 +288,27 @@ TEST_F(FastLineAdding, EachPointDrawsItsSegmentAndTheChartIsNotRepainted) {
   EXPECT_EQ(LineCalls(), (std::vector<std::string>{At("MoveTo", 1009)}));
 }
 
+TEST_F(FastLineAdding, TheSegmentIsDrawnOnTheControlsPicture) {
+  // Axes with room for the new points, fixed by a drawing for the control.
+  Chart.BottomAxis()->SetMinMax(0, 20);
+  Chart.LeftAxis()->SetMinMax(90, 130);
+  Chart.Draw(Chart.ControlCanvas(), Chart.ClientRect());
+  // The pixels of the line between the last point and the new one, on the control's picture.
+  auto LinePixels = [&](TPoint A, TPoint B) {
+    int N = 0;
+    for (int X = std::min(A.X, B.X) + 1; X < std::max(A.X, B.X); ++X)
+      for (int Y = std::min(A.Y, B.Y); Y <= std::max(A.Y, B.Y); ++Y)
+        N += Chart.Surface()->Pixel(X, Y) == kLineColor;
+    return N;
+  };
+  TPoint A{Series->CalcXPos(9), Series->CalcYPos(9)};
+  TPoint B{Chart.BottomAxis()->CalcPosValue(15), Chart.LeftAxis()->CalcPosValue(125)};
+  ASSERT_EQ(LinePixels(A, B), 0);
+  Series->AddXY(15, 125);
+  ASSERT_EQ((TPoint{Series->CalcXPos(10), Series->CalcYPos(10)}), B);
+  EXPECT_GE(LinePixels(A, B), std::max(B.X - A.X, A.Y - B.Y) - 1);
+}
+
 TEST_F(FastLineAdding, EveryPointIsReportedButDrawnOnlyWhenItCanBe) {
   int Reported = 0;
   Series->OnAfterAdd = [&](TChartSeries*, int) { ++Reported; };
