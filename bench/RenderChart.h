@@ -29,12 +29,19 @@ void ForEachNoisyPoint(int Count, AddFn&& Add) {
   for (int I = 0; I < Count; ++I) Add(static_cast<double>(I), NoisyValue(I, Count, Seed));
 }
 
+// A class of its own: drawn point by point, as a fast line whose drawing a descendant may change.
+class TPointByPointFastLine : public TFastLineSeries {
+ public:
+  using TFastLineSeries::TFastLineSeries;
+};
+
 struct TRenderChart {
   TChart Chart{nullptr};
-  TFastLineSeries* Series = new TFastLineSeries(nullptr);  // the chart frees it
+  TFastLineSeries* Series;  // the chart frees it
   TBitmap Target{kWidth, kHeight};
 
-  TRenderChart() {
+  explicit TRenderChart(bool PointByPoint = false)
+      : Series(PointByPoint ? new TPointByPointFastLine(nullptr) : new TFastLineSeries(nullptr)) {
     Chart.SetBounds(0, 0, kWidth, kHeight);
     Chart.SetView3D(false);
     Chart.Legend()->SetVisible(false);

@@ -17,16 +17,21 @@ namespace {
 using namespace vex;
 using namespace vex::bench;
 
+// Argument 1: drawn point by point (1), through DrawValue and the chart canvas' LineTo for each
+// point, or by the direct pass (0).
 void BM_FastLineRender(benchmark::State& State) {
   const int N = static_cast<int>(State.range(0));
-  TRenderChart R;
+  TRenderChart R(State.range(1) != 0);
   R.Fill(N);
   for (auto _ : State) R.Render();
   State.SetItemsProcessed(State.iterations() * N);
   State.counters["per_point"] = benchmark::Counter(
       static_cast<double>(N), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_FastLineRender)->RangeMultiplier(10)->Range(1'000, 10'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FastLineRender)
+    ->ArgsProduct({{1'000, 10'000, 100'000, 1'000'000, 10'000'000}, {0}})
+    ->ArgsProduct({{100'000, 1'000'000, 10'000'000}, {1}})
+    ->Unit(benchmark::kMillisecond);
 
 // The floor a render's pass over its points can reach: reading the same X and Y values once, at
 // the speed of memory for 1e7 points (four running maxima, two values at a time).

@@ -417,30 +417,6 @@ TAxisLabelStyle TCustomChartAxis::EffectiveLabelStyle() const {
 
 // ---- conversions ---------------------------------------------------------------------------------
 
-TAxisPixelMap TAxisPixelMap::Fixed(int Pixel) {
-  TAxisPixelMap M;
-  M.FOther = Pixel;
-  return M;
-}
-
-TAxisPixelMap TAxisPixelMap::Linear(double Min, double Range, double Length, int Base, bool Reversed) {
-  TAxisPixelMap M;
-  M.FKind = pkLinear;
-  M.FMin = Min;
-  M.FRange = Range;
-  M.FLength = Length;
-  M.FBase = Base;
-  M.FSign = Reversed ? -1 : 1;
-  return M;
-}
-
-TAxisPixelMap TAxisPixelMap::Logarithmic(double LogMin, double LogRange, double Length, int Base, int Other) {
-  TAxisPixelMap M = Linear(LogMin, LogRange, Length, Base, false);
-  M.FKind = pkLogarithmic;
-  M.FOther = Other;
-  return M;
-}
-
 namespace {
 
 bool AllFinite(const double* Values, double Multiplier, int Count) {

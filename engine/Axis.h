@@ -50,11 +50,29 @@ class TAxisPixelMap {
   bool MapBlock(const double* Values, double Multiplier, int Count, int* Pixels) const;
 
   // Every value at one pixel (an axis of no range).
-  static TAxisPixelMap Fixed(int Pixel);
+  static TAxisPixelMap Fixed(int Pixel) {
+    TAxisPixelMap M;
+    M.FOther = Pixel;
+    return M;
+  }
   // Pixel = Base + Sign * round((Value - Min) * Length / Range); Range is not 0.
-  static TAxisPixelMap Linear(double Min, double Range, double Length, int Base, bool Reversed);
+  static TAxisPixelMap Linear(double Min, double Range, double Length, int Base, bool Reversed) {
+    TAxisPixelMap M;
+    M.FKind = pkLinear;
+    M.FMin = Min;
+    M.FRange = Range;
+    M.FLength = Length;
+    M.FBase = Base;
+    M.FSign = Reversed ? -1 : 1;
+    return M;
+  }
   // The same over log(Value) from log(Min); values that are not positive go to Other.
-  static TAxisPixelMap Logarithmic(double LogMin, double LogRange, double Length, int Base, int Other);
+  static TAxisPixelMap Logarithmic(double LogMin, double LogRange, double Length, int Base, int Other) {
+    TAxisPixelMap M = Linear(LogMin, LogRange, Length, Base, false);
+    M.FKind = pkLogarithmic;
+    M.FOther = Other;
+    return M;
+  }
 
  private:
   // Offsets beyond this many pixels are cut to it.

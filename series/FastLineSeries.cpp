@@ -494,8 +494,9 @@ void TFastLineSeries::NotifyNewValue(TChartSeries* Sender, int ValueIndex) {
   }
   // For a chart on screen the last drawing leaves the canvas on the control's own picture. Taking
   // the control's canvas outside a paint asks its window to show that picture again (a copy, not a
-  // repaint of the chart), so that the segment appears at once.
-  static_cast<void>(Chart->ControlCanvas());
+  // repaint of the chart), so that the segment appears at once. A chart without a window has
+  // nothing to show.
+  if (Chart->HandleAllocated()) static_cast<void>(Chart->ControlCanvas());
 }
 
 void TFastLineSeries::DrawLegendShape(int, const TRect& R) {
