@@ -251,8 +251,18 @@ class TDirectPass {
   }
 
   // The first index after I, below End, whose X is in another column than Column (End when none
-  // is): doubling steps, then a bisection, as the columns of ascending values never go back.
-  int ColumnEnd(int I, int End, int Column) const {
+  // is). Searched by doubling steps, then a bisection, as the columns of ascending values never
+  // go back.
+  int ColumnEnd(int I, int End, int Column) {
+    // Evenly spaced values put as many points in each column as in the one before: try that first.
+    const int Guess = I + FLastRun;
+    if (FLastRun > 1 && Guess < End && FXMap(X(Guess - 1)) == Column && FXMap(X(Guess)) != Column)
+      return Guess;
+    const int Found = SearchColumnEnd(I, End, Column);
+    if (Found < End) FLastRun = Found - I;
+    return Found;
+  }
+  int SearchColumnEnd(int I, int End, int Column) const {
     int Low = I + 1, Step = 1;
     while (Low + Step < End && FXMap(X(Low + Step - 1)) == Column) {
       Low += Step;
@@ -355,6 +365,7 @@ class TDirectPass {
   const bool FThin;
   int FLastX, FLastY;  // pixels
   bool FBroken;
+  int FLastRun = 0;  // points in the last column found whole
   TPoint FOut[kBlock];
   int FCount = 0;
 };

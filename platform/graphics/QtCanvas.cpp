@@ -279,8 +279,8 @@ bool ClipSegment(TPoint& A, TPoint& B, int64_t Left, int64_t Top, int64_t Right,
   return true;
 }
 
-// An image whose pixels a solid one-pixel line in an opaque colour, copied onto it, may be
-// written directly: the painter would set exactly these pixels, one point at a time.
+// An image whose pixels a one-pixel line in an opaque colour (and its gaps), copied onto it, may
+// be written directly: the painter would set exactly these pixels, one point at a time.
 struct TPixelTarget {
   uint32_t* Bits = nullptr;
   qsizetype Stride = 0;  // pixels per row
@@ -315,8 +315,7 @@ std::optional<TPixelTarget> PixelTarget(QPainter& Painter, QImage* Image, QPaint
 // Steps a one-pixel polyline in device units: every pixel once per segment, without each
 // segment's end point, so that shared vertices are set once and xor modes undo themselves when
 // drawn twice. Dashes continue along the whole polyline; in opaque mode their gaps take GapColor.
-// The caller has set the composition mode. With a Target (solid lines only) the pixels are
-// written straight into it.
+// The caller has set the composition mode. With a Target the pixels are written straight into it.
 void StepThinPolyline(QPainter& P, std::vector<TPoint>& Dev, std::span<const int> Pattern, const QColor& PenColor,
                       const std::optional<QColor>& GapColor, bool Reduce,
                       const std::optional<TPixelTarget>& Target = std::nullopt) {
@@ -324,20 +323,34 @@ void StepThinPolyline(QPainter& P, std::vector<TPoint>& Dev, std::span<const int
   std::vector<QPoint> On, Off;
   int PatternIndex = 0, PatternLeft = Pattern.empty() ? 0 : Pattern[0];
   bool PatternOn = true;
-  const bool Direct = Target && Pattern.empty();
+  const bool Direct = Target.has_value();
   const TPixelTarget T = Direct ? *Target : TPixelTarget{};
+  const uint32_t GapValue = GapColor ? GapColor->rgba() : 0;
+  // Written directly, the dashes' pixels wait until the gaps are written, so that a pixel in both
+  // ends up in the pen's colour, as when the painter draws the gaps first.
+  std::vector<uint32_t*> OnPixels;
+  auto Pixel = [&](int X, int Y) -> uint32_t* {
+    if (static_cast<unsigned>(X - T.Bounds.left()) >= static_cast<unsigned>(T.Bounds.width()) ||
+        static_cast<unsigned>(Y - T.Bounds.top()) >= static_cast<unsigned>(T.Bounds.height()))
+      return nullptr;
+    return T.Bits + Y * T.Stride + X;
+  };
   auto Emit = [&](int X, int Y) {
-    if (Direct) {
-      if (static_cast<unsigned>(X - T.Bounds.left()) < static_cast<unsigned>(T.Bounds.width()) &&
-          static_cast<unsigned>(Y - T.Bounds.top()) < static_cast<unsigned>(T.Bounds.height()))
-        T.Bits[Y * T.Stride + X] = T.Value;
-      return;
-    }
     if (Pattern.empty()) {
-      On.emplace_back(X, Y);
+      if (!Direct)
+        On.emplace_back(X, Y);
+      else if (uint32_t* At = Pixel(X, Y))
+        *At = T.Value;
       return;
     }
-    (PatternOn ? On : Off).emplace_back(X, Y);
+    if (!Direct) {
+      (PatternOn ? On : Off).emplace_back(X, Y);
+    } else if (uint32_t* At = Pixel(X, Y)) {
+      if (PatternOn)
+        OnPixels.push_back(At);
+      else if (GapColor)
+        *At = GapValue;
+    }
     if (--PatternLeft == 0) {
       PatternIndex = (PatternIndex + 1) % static_cast<int>(Pattern.size());
       PatternLeft = Pattern[static_cast<size_t>(PatternIndex)];
@@ -354,18 +367,19 @@ void StepThinPolyline(QPainter& P, std::vector<TPoint>& Dev, std::span<const int
     TPoint A = Dev[i - 1], B = Dev[i];
     int64_t Span = std::max(std::llabs(int64_t{B.X} - A.X), std::llabs(int64_t{B.Y} - A.Y));
     if (Span > Limit && !ClipSegment(A, B, -2, -2, W + 2, H + 2)) continue;
-    if (Direct && A.X == B.X && A.Y != B.Y) {
+    if (Direct && Pattern.empty() && A.X == B.X && A.Y != B.Y) {
       // A vertical segment (what thinned columns are made of): its rows from A.Y towards B.Y,
       // without B.Y, as StepLine steps them, cut to the target at once.
       if (A.X < T.Bounds.left() || A.X > T.Bounds.right()) continue;
       int Y0 = A.Y < B.Y ? A.Y : B.Y + 1, Y1 = A.Y < B.Y ? B.Y - 1 : A.Y;
       Y0 = std::max(Y0, T.Bounds.top());
       Y1 = std::min(Y1, T.Bounds.bottom());
-      for (uint32_t* Pixel = T.Bits + Y0 * T.Stride + A.X; Y0 <= Y1; ++Y0, Pixel += T.Stride) *Pixel = T.Value;
+      for (uint32_t* At = T.Bits + Y0 * T.Stride + A.X; Y0 <= Y1; ++Y0, At += T.Stride) *At = T.Value;
       continue;
     }
     StepLine(A, B, Emit);
   }
+  for (uint32_t* At : OnPixels) *At = T.Value;
   if (!Off.empty() && GapColor) {
     P.setPen(QPen(*GapColor, 0));
     P.drawPoints(Off.data(), static_cast<int>(Off.size()));

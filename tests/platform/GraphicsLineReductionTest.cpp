@@ -389,9 +389,10 @@ TEST(GraphicsLineReduction, OnlySolidOnePixelLinesCopiedOrCombinedAlikeAreThinne
   }
 }
 
-// Solid lines copied onto a bitmap are written into its pixels directly; lines that combine with
-// what is below go through the painter point by point. OR onto black and copying onto white must
-// therefore mark the same pixels, clipped or not, up to the end point each line leaves out.
+// Lines copied onto a bitmap are written into its pixels directly, unless the clip is more than a
+// rectangle: then the painter sets them point by point. With the clip rectangle given as a polygon
+// with a notch of one pixel, both ways must give the same picture outside the notch: dashes, their
+// gaps in opaque mode, clipped or not, up to the end point each line leaves out.
 TEST(GraphicsLineReduction, PixelsWrittenDirectlyAreThoseThePainterSets) {
   std::vector<TPoints> Lines{RandomWalk(5000, 240, 160, 17)};
   Lines[0].insert(Lines[0].end(), {{-500, 80}, {900, 20}, {120, -300}, {120, 400}, {120, 60}});
@@ -402,43 +403,57 @@ TEST(GraphicsLineReduction, PixelsWrittenDirectlyAreThoseThePainterSets) {
   Lines.push_back({{5, 100}, {90, 100}});
   Lines.push_back({{5, 100}, {90, 130}, {91, 20}});
   const TColor Pen = RGB(200, 60, 30);
-  for (size_t L = 0; L < Lines.size(); ++L)
-    for (bool Clip : {false, true})
-      for (bool Batch : {false, true}) {
-        const TPoints& Pts = Lines[L];
-        SCOPED_TRACE("line " + std::to_string(L) + (Clip ? ", clipped" : "") + (Batch ? ", collected" : ""));
-        TBitmap Copied(240, 160), Combined(240, 160);
-        auto* A = dynamic_cast<TQtCanvas*>(Copied.Canvas());
-        auto* B = dynamic_cast<TQtCanvas*>(Combined.Canvas());
-        B->Brush()->SetColor(clBlack);
-        B->FillRect({0, 0, 240, 160});
-        B->Pen()->SetMode(pmMerge);
-        for (TQtCanvas* C : {A, B}) {
-          C->SetBatchLines(Batch);
-          C->Pen()->SetColor(Pen);
-          if (Clip) C->SetClipRect({8, 20, 200, 130});
-          if (Batch) {
-            C->MoveTo(Pts[0].X, Pts[0].Y);
-            for (size_t i = 1; i < Pts.size(); ++i) C->LineTo(Pts[i].X, Pts[i].Y);
-            C->Flush();
-          } else {
-            C->Polyline(Pts);
+  struct TPenCase {
+    TPenStyle Style;
+    int BackMode;
+  };
+  for (TPenCase PC : {TPenCase{psSolid, OPAQUE}, TPenCase{psDot, TRANSPARENT}, TPenCase{psDashDot, OPAQUE}})
+    for (size_t L = 0; L < Lines.size(); ++L)
+      for (bool Clip : {false, true})
+        for (bool Batch : {false, true}) {
+          // Dashed lines are not collected: one polyline is the case for them.
+          if (Batch && PC.Style != psSolid) continue;
+          const TPoints& Pts = Lines[L];
+          SCOPED_TRACE("pen " + std::to_string(PC.Style) + ", line " + std::to_string(L) + (Clip ? ", clipped" : "") +
+                       (Batch ? ", collected" : ""));
+          const TRect R = Clip ? TRect{8, 20, 200, 130} : TRect{0, 0, 240, 160};
+          const TPoint Notch{R.Right - 1, R.Bottom - 1};
+          const TPoint Notched[] = {{R.Left, R.Top},   {R.Right, R.Top},   {R.Right, Notch.Y},
+                                    {Notch.X, Notch.Y}, {Notch.X, R.Bottom}, {R.Left, R.Bottom}};
+          auto Direct = Paper(240, 160), Painted = Paper(240, 160);
+          for (TBitmap* Bmp : {Direct.get(), Painted.get()}) {
+            auto* C = dynamic_cast<TQtCanvas*>(Bmp->Canvas());
+            C->SetBatchLines(Batch);
+            C->Pen()->SetColor(Pen);
+            C->Pen()->SetStyle(PC.Style);
+            C->SetBackMode(PC.BackMode);
+            C->SetBackColor(RGB(20, 220, 90));
+            if (Bmp == Painted.get())
+              C->SetClipPolygon(Notched);
+            else if (Clip)
+              C->SetClipRect(R);
+            if (Batch) {
+              C->MoveTo(Pts[0].X, Pts[0].Y);
+              for (size_t i = 1; i < Pts.size(); ++i) C->LineTo(Pts[i].X, Pts[i].Y);
+              C->Flush();
+            } else {
+              C->Polyline(Pts);
+            }
+          }
+          int Marked = 0, Differ = 0;
+          for (int Y = 0; Y < 160; ++Y)
+            for (int X = 0; X < 240; ++X) {
+              if (TPoint{X, Y} == Notch) continue;
+              Marked += Direct->Pixel(X, Y) == Pen;
+              Differ += Direct->Pixel(X, Y) != Painted->Pixel(X, Y);
+            }
+          EXPECT_GT(Marked, 5);
+          EXPECT_EQ(Differ, 0);
+          // Lines 1, 2, 4 and 5 pass their end point nowhere else.
+          if (PC.Style == psSolid && (L == 1 || L == 2 || L == 4 || L == 5)) {
+            EXPECT_NE(Direct->Pixel(Pts.back().X, Pts.back().Y), Pen);
           }
         }
-        int Marked = 0, Differ = 0;
-        for (int Y = 0; Y < 160; ++Y)
-          for (int X = 0; X < 240; ++X) {
-            bool InA = Copied.Pixel(X, Y) == Pen, InB = Combined.Pixel(X, Y) == Pen;
-            Marked += InA;
-            Differ += InA != InB;
-          }
-        EXPECT_GT(Marked, 10);
-        EXPECT_EQ(Differ, 0);
-        // Lines 1, 2, 4 and 5 pass their end point nowhere else.
-        if (L == 1 || L == 2 || L == 4 || L == 5) {
-          EXPECT_NE(Copied.Pixel(Pts.back().X, Pts.back().Y), Pen);
-        }
-      }
 }
 
 }  // namespace
