@@ -431,12 +431,14 @@ TEST_F(FastLine, MarksStandAboveTheirPointOnAVerticalArrow) {
 
 // ---- the direct pass ----
 
-// Data for comparing the two passes: Count points with ascending X, from a generator.
+// Data for comparing the two passes: Count points from a generator, X = 0, 1, 2, ... unless the
+// data set says otherwise.
 struct TDataSet {
   const char* Name;
   int Count;
   double (*Y)(int I, int Count);
-  bool (*Options)(TChart& Chart, TFastLineSeries& S);  // false when the data set is not for 3D
+  void (*Options)(TChart& Chart, TFastLineSeries& S);
+  double (*X)(int I) = nullptr;
 };
 
 uint32_t Hash(int I) {
@@ -446,9 +448,7 @@ uint32_t Hash(int I) {
 double Noise(int I, int Count) {
   return 500 + 400 * std::sin(I * 20.0 / Count) + (Hash(I) % 1000) * 0.08 - 40;
 }
-bool NoOptions(TChart&, TFastLineSeries&) {
-  return true;
-}
+void NoOptions(TChart&, TFastLineSeries&) {}
 
 const TDataSet kDataSets[] = {
     {"dense noise", 200000, Noise, NoOptions},
@@ -462,29 +462,17 @@ const TDataSet kDataSets[] = {
      [](TChart& C, TFastLineSeries&) {
        C.BottomAxis()->SetMinMax(20000, 23000);
        C.LeftAxis()->SetMinMax(450, 700);
-       return true;
      }},
     {"inverted axes", 100000, Noise,
      [](TChart& C, TFastLineSeries&) {
        C.BottomAxis()->SetInverted(true);
        C.LeftAxis()->SetInverted(true);
-       return true;
      }},
-    {"logarithmic", 100000, Noise,
-     [](TChart& C, TFastLineSeries&) {
-       C.LeftAxis()->SetLogarithmic(true);
-       return true;
-     }},
+    {"logarithmic", 100000, Noise, [](TChart& C, TFastLineSeries&) { C.LeftAxis()->SetLogarithmic(true); }},
     {"multiplied values", 100000, Noise,
-     [](TChart&, TFastLineSeries& S) {
-       S.YValues()->SetMultiplier(-2.5);
-       return true;
-     }},
+     [](TChart&, TFastLineSeries& S) { S.YValues()->SetMultiplier(-2.5); }},
     {"far outside the chart", 20000, [](int I, int Count) { return I % 1000 == 0 ? 1e12 : Noise(I, Count); },
-     [](TChart& C, TFastLineSeries&) {
-       C.LeftAxis()->SetMinMax(0, 1000);
-       return true;
-     }},
+     [](TChart& C, TFastLineSeries&) { C.LeftAxis()->SetMinMax(0, 1000); }},
     // The column the line ends in lies inside the chart, and the line comes back to the
     // column's extreme at its end: the column whose last row depends on every point of it.
     {"ending on a peak inside", 100000,
@@ -492,25 +480,22 @@ const TDataSet kDataSets[] = {
      [](TChart& C, TFastLineSeries&) {
        C.BottomAxis()->SetMinMax(-5000, 105000);
        C.LeftAxis()->SetMinMax(-200, 1200);
-       return true;
      }},
     {"ending in a dip inside", 100000,
      [](int I, int Count) { return I == Count - 1 || I == Count - 3 ? 0.0 : Noise(I, Count); },
      [](TChart& C, TFastLineSeries&) {
        C.BottomAxis()->SetMinMax(-5000, 105000);
        C.LeftAxis()->SetMinMax(-200, 1200);
-       return true;
      }},
-    {"xor pen", 50000, Noise,
+    {"uneven X", 100000, Noise, NoOptions, [](int I) { return I + (Hash(I) % 1000) * 0.0009; }},
+    {"clustered X", 100000, Noise, NoOptions, [](int I) { return (I / 5000) * 9000.0 + (I % 5000) * 0.3; }},
+    // Values written after they were added are not put back in order.
+    {"X written out of order", 50000, Noise,
      [](TChart&, TFastLineSeries& S) {
-       S.LinePen()->SetMode(pmXor);
-       return true;
+       for (int I = 300; I < 50000; I += 997) S.XValues()->SetValue(I, I + 3000);
      }},
-    {"dotted pen", 50000, Noise,
-     [](TChart&, TFastLineSeries& S) {
-       S.LinePen()->SetStyle(psDot);
-       return true;
-     }},
+    {"xor pen", 50000, Noise, [](TChart&, TFastLineSeries& S) { S.LinePen()->SetMode(pmXor); }},
+    {"dotted pen", 50000, Noise, [](TChart&, TFastLineSeries& S) { S.LinePen()->SetStyle(psDot); }},
 };
 
 template <class T>
@@ -521,7 +506,7 @@ T* Fill(TChart& Chart, const TDataSet& D, bool View3D) {
   auto* S = new T(nullptr);
   S->SetParentChart(&Chart);
   S->SetSeriesColor(clRed);
-  for (int I = 0; I < D.Count; ++I) S->AddXY(I, D.Y(I, D.Count));
+  for (int I = 0; I < D.Count; ++I) S->AddXY(D.X ? D.X(I) : I, D.Y(I, D.Count));
   D.Options(Chart, *S);
   return S;
 }
