@@ -135,10 +135,14 @@ inline __m128d Load(const double* P) {
 bool Ascending(const double* Values, int Count) {
   int I = 1;
 #if defined(__SSE2__)
-  __m128d Fails = _mm_setzero_pd();
-  for (; I + 2 <= Count; I += 2)
+  // Four comparisons a step, in two running results, so that the loop is not held up by its own
+  // results.
+  __m128d Fails = _mm_setzero_pd(), Fails2 = Fails;
+  for (; I + 4 <= Count; I += 4) {
     Fails = _mm_or_pd(Fails, _mm_cmpnle_pd(Load(Values + I - 1), Load(Values + I)));
-  if (_mm_movemask_pd(Fails) != 0) return false;
+    Fails2 = _mm_or_pd(Fails2, _mm_cmpnle_pd(Load(Values + I + 1), Load(Values + I + 2)));
+  }
+  if (_mm_movemask_pd(_mm_or_pd(Fails, Fails2)) != 0) return false;
 #endif
   for (; I < Count; ++I)
     if (!(Values[I - 1] <= Values[I])) return false;
@@ -152,16 +156,22 @@ bool FiniteExtremes(const double* Values, int Count, double Multiplier, double& 
   double Lo = Values[0] * Multiplier, Hi = Lo;
   bool Finite = true;
 #if defined(__SSE2__)
-  if (Count >= 2) {
+  if (Count >= 4) {
+    // Four values a step in two sets of running extremes, for the same reason.
     const __m128d Mul = _mm_set1_pd(Multiplier);
-    __m128d L = _mm_set1_pd(Lo), H = L, Bad = _mm_setzero_pd();
-    for (; I + 2 <= Count; I += 2) {
-      const __m128d V = _mm_mul_pd(Load(Values + I), Mul);
-      const __m128d D = _mm_sub_pd(V, V);  // 0, or not a number for a value that is not finite
-      Bad = _mm_or_pd(Bad, _mm_cmpunord_pd(D, D));
+    __m128d L = _mm_set1_pd(Lo), H = L, L2 = L, H2 = L, Bad = _mm_setzero_pd();
+    for (; I + 4 <= Count; I += 4) {
+      const __m128d V = _mm_mul_pd(Load(Values + I), Mul), W = _mm_mul_pd(Load(Values + I + 2), Mul);
+      // V - V is 0, or not a number for a value that is not finite.
+      const __m128d D = _mm_sub_pd(V, V), E = _mm_sub_pd(W, W);
+      Bad = _mm_or_pd(Bad, _mm_cmpunord_pd(D, E));
       L = _mm_min_pd(L, V);
       H = _mm_max_pd(H, V);
+      L2 = _mm_min_pd(L2, W);
+      H2 = _mm_max_pd(H2, W);
     }
+    L = _mm_min_pd(L, L2);
+    H = _mm_max_pd(H, H2);
     Finite = _mm_movemask_pd(Bad) == 0;
     Lo = std::min(_mm_cvtsd_f64(L), _mm_cvtsd_f64(_mm_unpackhi_pd(L, L)));
     Hi = std::max(_mm_cvtsd_f64(H), _mm_cvtsd_f64(_mm_unpackhi_pd(H, H)));

@@ -377,6 +377,12 @@ void StepThinPolyline(QPainter& P, std::vector<TPoint>& Dev, std::span<const int
       for (uint32_t* At = T.Bits + Y0 * T.Stride + A.X; Y0 <= Y1; ++Y0, At += T.Stride) *At = T.Value;
       continue;
     }
+    if (Direct && Pattern.empty()) {
+      StepLine(A, B, [&](int X, int Y) {
+        if (uint32_t* At = Pixel(X, Y)) *At = T.Value;
+      });
+      continue;
+    }
     StepLine(A, B, Emit);
   }
   for (uint32_t* At : OnPixels) *At = T.Value;
