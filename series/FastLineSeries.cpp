@@ -316,7 +316,9 @@ class TDirectPass {
   void Points(int Start, int End) {
     int PX[kBlock], PY[kBlock];
     const int N = End - Start;
-    const bool Finite = FXMap.MapBlock(FXs + Start, FXMul, N, PX) & FYMap.MapBlock(FYs + Start, FYMul, N, PY);
+    // Both blocks are converted whatever the first one holds.
+    const bool XFinite = FXMap.MapBlock(FXs + Start, FXMul, N, PX);
+    const bool Finite = FYMap.MapBlock(FYs + Start, FYMul, N, PY) && XFinite;
     if (Finite && !FBroken && !FIs3D) {
       // The common case: the last point drawn is always the one before (a point on its pixel is
       // that pixel), so the comparison needs no branch.
