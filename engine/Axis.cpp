@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/AxisPanel.h"
 #include "engine/ChartErrors.h"
@@ -414,44 +417,80 @@ TAxisLabelStyle TCustomChartAxis::EffectiveLabelStyle() const {
 
 // ---- conversions ---------------------------------------------------------------------------------
 
-int TCustomChartAxis::LinearToPixel(double Value, bool AHorizontal) const {
-  if (ValueRange == 0) return CenterPixel;
-  double L = AHorizontal ? AxisLength : -AxisLength;
-  double D = (Value - MinValue) * L / ValueRange;
-  if (!FInverted) return AHorizontal ? SaturatedPixel(StartPixel, D) : SaturatedPixel(EndPixel, D);
-  return AHorizontal ? SaturatedPixel(EndPixel, -static_cast<double>(SaturatedRound(D)))
-                     : SaturatedPixel(StartPixel, -static_cast<double>(SaturatedRound(D)));
+namespace {
+
+bool AllFinite(const double* Values, double Multiplier, int Count) {
+  for (int I = 0; I < Count; ++I)
+    if (!std::isfinite(Values[I] * Multiplier)) return false;
+  return true;
 }
 
-int TCustomChartAxis::LogToPixel(double Value, bool AHorizontal) const {
-  double LogMin = MinValue > 0 ? std::log(MinValue) : 0;
-  double LogMax = MaxValue > 0 ? std::log(MaxValue) : 0;
-  double R = LogMax - LogMin;
-  if (R == 0) return CenterPixel;
-  if (!(Value > 0)) return AHorizontal ? StartPixel : EndPixel;
-  double D = (std::log(Value) - LogMin) * (AHorizontal ? AxisLength : -AxisLength) / R;
-  return SaturatedPixel(AHorizontal ? StartPixel : EndPixel, D);
+}  // namespace
+
+bool TAxisPixelMap::MapBlock(const double* Values, double Multiplier, int Count, int* Pixels) const {
+  if (FKind == pkFixed) {
+    std::fill(Pixels, Pixels + Count, FOther);
+    return AllFinite(Values, Multiplier, Count);
+  }
+  int I = 0;
+  bool Finite = true;
+#if defined(__SSE2__)
+  if (FKind == pkLinear) {
+    // Two values per step with the very operations of Place, in the same order, so that every
+    // pixel is the one a single conversion gives. (The compiler keeps Place's selections as
+    // branches, which cost more than the arithmetic.)
+    const __m128d Mul = _mm_set1_pd(Multiplier), Min = _mm_set1_pd(FMin), Length = _mm_set1_pd(FLength),
+                  Range = _mm_set1_pd(FRange), Base = _mm_set1_pd(FBase), Sign = _mm_set1_pd(FSign),
+                  Low = _mm_set1_pd(-kPixelLimit), High = _mm_set1_pd(kPixelLimit),
+                  Bias = _mm_set1_pd(kRoundingBias);
+    __m128d NotFinite = _mm_setzero_pd();
+    for (; I + 2 <= Count; I += 2) {
+      const __m128d V = _mm_mul_pd(_mm_loadu_pd(Values + I), Mul);
+      // V - V is 0 for finite values and not a number for the others.
+      const __m128d D = _mm_sub_pd(V, V);
+      NotFinite = _mm_or_pd(NotFinite, _mm_cmpunord_pd(D, D));
+      __m128d O = _mm_div_pd(_mm_mul_pd(_mm_sub_pd(V, Min), Length), Range);
+      O = _mm_and_pd(O, _mm_cmpeq_pd(O, O));  // not a number: 0
+      O = _mm_min_pd(_mm_max_pd(O, Low), High);
+      __m128d P = _mm_add_pd(Base, _mm_mul_pd(Sign, _mm_sub_pd(_mm_add_pd(O, Bias), Bias)));
+      P = _mm_min_pd(_mm_max_pd(P, Low), High);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(Pixels + I), _mm_cvttpd_epi32(P));
+    }
+    Finite = _mm_movemask_pd(NotFinite) == 0;
+  }
+#endif
+  for (int K = I; K < Count; ++K) Pixels[K] = (*this)(Values[K] * Multiplier);
+  return Finite && AllFinite(Values + I, Multiplier, Count - I);
 }
 
-int TCustomChartAxis::ValueToPixel(double Value) const {
-  if (FDepth) return DepthValueToPixel(Value);
-  return FLogarithmic ? LogToPixel(Value, FHorizontal) : LinearToPixel(Value, FHorizontal);
+TAxisPixelMap TCustomChartAxis::PixelMap(bool AHorizontal) const {
+  if (FDepth) {
+    int Width = FParentChart ? FParentChart->DepthWidth : 0;
+    if (ValueRange == 0) return TAxisPixelMap::Fixed(Width);
+    return TAxisPixelMap::Linear(MinValue, ValueRange, Width, 0, false);
+  }
+  // Vertical axes grow upward: the offset is taken from the bottom pixel, negated.
+  const double Length = AHorizontal ? AxisLength : -AxisLength;
+  if (FLogarithmic) {
+    double LogMin = MinValue > 0 ? std::log(MinValue) : 0;
+    double LogMax = MaxValue > 0 ? std::log(MaxValue) : 0;
+    if (LogMax - LogMin == 0) return TAxisPixelMap::Fixed(CenterPixel);
+    int Base = AHorizontal ? StartPixel : EndPixel;
+    return TAxisPixelMap::Logarithmic(LogMin, LogMax - LogMin, Length, Base, Base);
+  }
+  if (ValueRange == 0) return TAxisPixelMap::Fixed(CenterPixel);
+  // An inverted axis measures the same offset from the other end, the other way.
+  if (FInverted) return TAxisPixelMap::Linear(MinValue, ValueRange, Length, AHorizontal ? EndPixel : StartPixel, true);
+  return TAxisPixelMap::Linear(MinValue, ValueRange, Length, AHorizontal ? StartPixel : EndPixel, false);
 }
 
-int TCustomChartAxis::ValueToPixelX(double Value) const {
-  if (FDepth) return DepthValueToPixel(Value);
-  return FLogarithmic ? LogToPixel(Value, true) : LinearToPixel(Value, true);
-}
-
-int TCustomChartAxis::ValueToPixelY(double Value) const {
-  if (FDepth) return DepthValueToPixel(Value);
-  return FLogarithmic ? LogToPixel(Value, false) : LinearToPixel(Value, false);
-}
-
+int TCustomChartAxis::ValueToPixel(double Value) const { return PixelMap(FHorizontal)(Value); }
+int TCustomChartAxis::ValueToPixelX(double Value) const { return PixelMap(true)(Value); }
+int TCustomChartAxis::ValueToPixelY(double Value) const { return PixelMap(false)(Value); }
 int TCustomChartAxis::DepthValueToPixel(double Value) const {
   int Width = FParentChart ? FParentChart->DepthWidth : 0;
   if (ValueRange == 0) return Width;
-  return SaturatedPixel(0, Width * (Value - MinValue) / ValueRange);
+  return TAxisPixelMap::Linear(MinValue, ValueRange, Width, 0, false)(Value);
 }
 
 int TCustomChartAxis::SizeValueToPixels(double Value) const {

@@ -3,6 +3,8 @@
 // so that they fit its length, and formats the label texts for numbers and dates.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +28,72 @@ VEX_DECLARE_ENUM(TAxisLabelStyle)
 
 // How close (pixels) to the axis line a click must be to hit the axis. Process-wide.
 extern int AxisClickTolerance;
+
+// The value-to-pixel conversion of an axis for one drawing, for loops over many points: the axis'
+// arithmetic with the choice between linear, logarithmic and collapsed axes made once. Results
+// saturate at about +-1e9 pixels, so that sums of positions never overflow.
+class TAxisPixelMap {
+ public:
+  enum TKind { pkFixed, pkLinear, pkLogarithmic };
+
+  int operator()(double Value) const {
+    switch (FKind) {
+      case pkLinear: return Place((Value - FMin) * FLength / FRange);
+      case pkLogarithmic: return Value > 0 ? Place((std::log(Value) - FMin) * FLength / FRange) : FOther;
+      case pkFixed: break;
+    }
+    return FOther;
+  }
+  TKind Kind() const { return FKind; }
+  // Pixels[i] = (*this)(Values[i] * Multiplier) for i < Count: the values of a value list as its
+  // series reads them, several at a time. Returns whether every Values[i] * Multiplier is finite.
+  bool MapBlock(const double* Values, double Multiplier, int Count, int* Pixels) const;
+
+  // Every value at one pixel (an axis of no range).
+  static TAxisPixelMap Fixed(int Pixel) {
+    TAxisPixelMap M;
+    M.FOther = Pixel;
+    return M;
+  }
+  // Pixel = Base + Sign * round((Value - Min) * Length / Range); Range is not 0.
+  static TAxisPixelMap Linear(double Min, double Range, double Length, int Base, bool Reversed) {
+    TAxisPixelMap M;
+    M.FKind = pkLinear;
+    M.FMin = Min;
+    M.FRange = Range;
+    M.FLength = Length;
+    M.FBase = Base;
+    M.FSign = Reversed ? -1 : 1;
+    return M;
+  }
+  // The same over log(Value) from log(Min); values that are not positive go to Other.
+  static TAxisPixelMap Logarithmic(double LogMin, double LogRange, double Length, int Base, int Other) {
+    TAxisPixelMap M = Linear(LogMin, LogRange, Length, Base, false);
+    M.FKind = pkLogarithmic;
+    M.FOther = Other;
+    return M;
+  }
+
+ private:
+  // Offsets beyond this many pixels are cut to it.
+  static constexpr double kPixelLimit = 1e9;
+  // Halves go to even, as everywhere positions are rounded: adding and taking away 1.5 * 2^52
+  // leaves the nearest integer of any offset below 2^51 (in the default rounding mode), without a
+  // library call per value.
+  static constexpr double kRoundingBias = 0x1.8p52;
+  int Place(double Offset) const {
+    // Not a number lands on the base, as an offset of 0.
+    double O = Offset == Offset ? Offset : 0.0;
+    O = std::min(std::max(O, -kPixelLimit), kPixelLimit);
+    double P = FBase + FSign * ((O + kRoundingBias) - kRoundingBias);
+    return static_cast<int>(std::min(std::max(P, -kPixelLimit), kPixelLimit));
+  }
+
+  TKind FKind = pkFixed;
+  double FMin = 0, FRange = 1, FLength = 0;  // values; pixels
+  double FBase = 0, FSign = 1;               // pixels
+  int FOther = 0;                            // pixels
+};
 
 // The caption beside an axis, with its font and rotation.
 class TChartAxisTitle : public TChartFontObject {
@@ -185,6 +253,9 @@ class TCustomChartAxis : public TPersistent {
   double PixelToValue(int Pixel) const;
   // The names the series code uses.
   int CalcPosValue(double Value) const { return ValueToPixel(Value); }
+  // The conversion ValueToPixel makes, as one object for a drawing's loop over its points; it
+  // holds the range and pixels the axis has now.
+  TAxisPixelMap PixelMap() const { return PixelMap(FHorizontal); }
   double CalcPosPoint(int Position) const { return PixelToValue(Position); }
   int CalcSizeValue(double Value) const { return SizeValueToPixels(Value); }
 
@@ -227,8 +298,7 @@ class TCustomChartAxis : public TPersistent {
  private:
   double NumericIncrement(int MaxLabels) const;
   double DateTimeIncrement(int MaxLabels) const;
-  int LinearToPixel(double Value, bool AHorizontal) const;
-  int LogToPixel(double Value, bool AHorizontal) const;
+  TAxisPixelMap PixelMap(bool AHorizontal) const;
   void SetBool(bool& Field, bool Value);
   void SetInt(int& Field, int Value);
 

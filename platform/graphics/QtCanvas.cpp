@@ -151,6 +151,9 @@ bool LastRowDrawn(const std::vector<TPoint>& Dev, size_t First, size_t Last) {
   return false;
 }
 
+// Thinned runs keep at most this many points: entry, the two extremes and exit.
+constexpr size_t kReducedRun = 4;
+
 // Replaces every run of consecutive device points in one pixel column by at most four: entry,
 // the two extremes and exit. The segments of such a run are vertical, without their end points;
 // together they cover every row between the extremes except, possibly, the exit row, and the
@@ -169,7 +172,7 @@ void ReduceColumns(std::vector<TPoint>& Dev) {
       if (Dev[Last].Y < Dev[LoAt].Y) LoAt = Last;
       if (Dev[Last].Y > Dev[HiAt].Y) HiAt = Last;
     }
-    if (Last - First < 4) {
+    if (Last - First < kReducedRun) {
       for (size_t k = First; k <= Last; ++k) Dev[Out++] = Dev[k];
     } else {
       const int Entry = Dev[First].Y, Exit = Dev[Last].Y, Lo = Dev[LoAt].Y, Hi = Dev[HiAt].Y;
@@ -189,6 +192,68 @@ void ReduceColumns(std::vector<TPoint>& Dev) {
   }
   Dev.resize(Out);
 }
+
+// One run of ReduceColumns built point by point, for lines that arrive one point at a time: the
+// first points while the run is short, else entry, extremes (and which came first) and exit, and
+// whether the run's own segments draw the exit row. EmitTo gives what ReduceColumns makes of the
+// run; Final for the run that ends the polyline.
+class TColumnRun {
+ public:
+  bool Empty() const { return FCount == 0; }
+  int X() const { return FX; }
+  TPoint Back() const { return {FX, FExit}; }
+  void Start(TPoint P) {
+    FX = P.X;
+    FCount = 1;
+    FFirst[0] = P;
+    FEntry = FLo = FHi = FExit = P.Y;
+    FLoAt = FHiAt = 0;
+    FExitDrawn = false;
+  }
+  // The next point of the run, in the same column.
+  void Add(int Y) {
+    // The segments so far draw every row between the extremes except perhaps the exit row (the
+    // line passes every such row, and leaves each one it stops on but the last); the new segment
+    // ends at Y, which it leaves out.
+    FExitDrawn = Y >= FLo && Y <= FHi && (Y != FExit || FExitDrawn);
+    if (FCount < static_cast<int>(kReducedRun)) FFirst[FCount] = {FX, Y};
+    if (Y < FLo) {
+      FLo = Y;
+      FLoAt = FCount;
+    }
+    if (Y > FHi) {
+      FHi = Y;
+      FHiAt = FCount;
+    }
+    FExit = Y;
+    ++FCount;
+  }
+  void EmitTo(std::vector<TPoint>& Out, bool Final) const {
+    if (FCount <= static_cast<int>(kReducedRun)) {
+      Out.insert(Out.end(), FFirst, FFirst + FCount);
+      return;
+    }
+    bool LoFirst = FLoAt < FHiAt;
+    if (Final && FLo != FHi) {
+      // Going to the exit's extreme first draws its row; reaching it last leaves it out.
+      if (FExit == FLo)
+        LoFirst = FExitDrawn;
+      else if (FExit == FHi)
+        LoFirst = !FExitDrawn;
+    }
+    Out.push_back({FX, FEntry});
+    Out.push_back({FX, LoFirst ? FLo : FHi});
+    Out.push_back({FX, LoFirst ? FHi : FLo});
+    Out.push_back({FX, FExit});
+  }
+
+ private:
+  int FX = 0, FCount = 0;
+  TPoint FFirst[kReducedRun];
+  int FEntry = 0, FLo = 0, FHi = 0, FExit = 0;  // rows
+  int FLoAt = 0, FHiAt = 0;                     // where in the run each extreme is first reached
+  bool FExitDrawn = false;
+};
 
 // Cuts the segment A-B to the rectangle (Liang-Barsky); false when nothing of it is inside.
 bool ClipSegment(TPoint& A, TPoint& B, int64_t Left, int64_t Top, int64_t Right, int64_t Bottom) {
@@ -214,22 +279,78 @@ bool ClipSegment(TPoint& A, TPoint& B, int64_t Left, int64_t Top, int64_t Right,
   return true;
 }
 
+// An image whose pixels a one-pixel line in an opaque colour (and its gaps), copied onto it, may
+// be written directly: the painter would set exactly these pixels, one point at a time.
+struct TPixelTarget {
+  uint32_t* Bits = nullptr;
+  qsizetype Stride = 0;  // pixels per row
+  QRect Bounds;          // the image within the clip rectangle, device pixels
+  uint32_t Value = 0;    // the pen colour as the image stores it
+};
+
+// The target for lines drawn with Painter in composition mode Mode and colour Color onto Image,
+// when nothing stands in the way of writing the pixels: the copying mode, a plain 32-bit format,
+// no transformation, and no clip but a rectangle.
+std::optional<TPixelTarget> PixelTarget(QPainter& Painter, QImage* Image, QPainter::CompositionMode Mode,
+                                        const QColor& Color) {
+  if (!Image || Mode != QPainter::CompositionMode_SourceOver || Color.alpha() != 255) return std::nullopt;
+  QImage::Format F = Image->format();
+  if (F != QImage::Format_RGB32 && F != QImage::Format_ARGB32 && F != QImage::Format_ARGB32_Premultiplied)
+    return std::nullopt;
+  // Writing into pixels shared with a copy would detach the image from the painter.
+  if (!Image->isDetached() || !Painter.transform().isIdentity()) return std::nullopt;
+  TPixelTarget T;
+  T.Bounds = Image->rect();
+  if (Painter.hasClipping()) {
+    QRegion Clip = Painter.clipRegion();
+    if (Clip.rectCount() > 1) return std::nullopt;
+    T.Bounds = T.Bounds.intersected(Clip.boundingRect());
+  }
+  T.Bits = reinterpret_cast<uint32_t*>(Image->bits());
+  T.Stride = Image->bytesPerLine() / 4;
+  T.Value = Color.rgba();
+  return T;
+}
+
 // Steps a one-pixel polyline in device units: every pixel once per segment, without each
 // segment's end point, so that shared vertices are set once and xor modes undo themselves when
 // drawn twice. Dashes continue along the whole polyline; in opaque mode their gaps take GapColor.
-// The caller has set the composition mode.
+// The caller has set the composition mode. With a Target the pixels are written straight into it.
 void StepThinPolyline(QPainter& P, std::vector<TPoint>& Dev, std::span<const int> Pattern, const QColor& PenColor,
-                      const std::optional<QColor>& GapColor, bool Reduce) {
+                      const std::optional<QColor>& GapColor, bool Reduce,
+                      const std::optional<TPixelTarget>& Target = std::nullopt) {
   if (Reduce && Pattern.empty()) ReduceColumns(Dev);
   std::vector<QPoint> On, Off;
   int PatternIndex = 0, PatternLeft = Pattern.empty() ? 0 : Pattern[0];
   bool PatternOn = true;
+  const bool Direct = Target.has_value();
+  const TPixelTarget T = Direct ? *Target : TPixelTarget{};
+  const uint32_t GapValue = GapColor ? GapColor->rgba() : 0;
+  // Written directly, the dashes' pixels wait until the gaps are written, so that a pixel in both
+  // ends up in the pen's colour, as when the painter draws the gaps first.
+  std::vector<uint32_t*> OnPixels;
+  auto Pixel = [&](int X, int Y) -> uint32_t* {
+    if (static_cast<unsigned>(X - T.Bounds.left()) >= static_cast<unsigned>(T.Bounds.width()) ||
+        static_cast<unsigned>(Y - T.Bounds.top()) >= static_cast<unsigned>(T.Bounds.height()))
+      return nullptr;
+    return T.Bits + Y * T.Stride + X;
+  };
   auto Emit = [&](int X, int Y) {
     if (Pattern.empty()) {
-      On.emplace_back(X, Y);
+      if (!Direct)
+        On.emplace_back(X, Y);
+      else if (uint32_t* At = Pixel(X, Y))
+        *At = T.Value;
       return;
     }
-    (PatternOn ? On : Off).emplace_back(X, Y);
+    if (!Direct) {
+      (PatternOn ? On : Off).emplace_back(X, Y);
+    } else if (uint32_t* At = Pixel(X, Y)) {
+      if (PatternOn)
+        OnPixels.push_back(At);
+      else if (GapColor)
+        *At = GapValue;
+    }
     if (--PatternLeft == 0) {
       PatternIndex = (PatternIndex + 1) % static_cast<int>(Pattern.size());
       PatternLeft = Pattern[static_cast<size_t>(PatternIndex)];
@@ -246,8 +367,25 @@ void StepThinPolyline(QPainter& P, std::vector<TPoint>& Dev, std::span<const int
     TPoint A = Dev[i - 1], B = Dev[i];
     int64_t Span = std::max(std::llabs(int64_t{B.X} - A.X), std::llabs(int64_t{B.Y} - A.Y));
     if (Span > Limit && !ClipSegment(A, B, -2, -2, W + 2, H + 2)) continue;
+    if (Direct && Pattern.empty() && A.X == B.X && A.Y != B.Y) {
+      // A vertical segment (what thinned columns are made of): its rows from A.Y towards B.Y,
+      // without B.Y, as StepLine steps them, cut to the target at once.
+      if (A.X < T.Bounds.left() || A.X > T.Bounds.right()) continue;
+      int Y0 = A.Y < B.Y ? A.Y : B.Y + 1, Y1 = A.Y < B.Y ? B.Y - 1 : A.Y;
+      Y0 = std::max(Y0, T.Bounds.top());
+      Y1 = std::min(Y1, T.Bounds.bottom());
+      for (uint32_t* At = T.Bits + Y0 * T.Stride + A.X; Y0 <= Y1; ++Y0, At += T.Stride) *At = T.Value;
+      continue;
+    }
+    if (Direct && Pattern.empty()) {
+      StepLine(A, B, [&](int X, int Y) {
+        if (uint32_t* At = Pixel(X, Y)) *At = T.Value;
+      });
+      continue;
+    }
     StepLine(A, B, Emit);
   }
+  for (uint32_t* At : OnPixels) *At = T.Value;
   if (!Off.empty() && GapColor) {
     P.setPen(QPen(*GapColor, 0));
     P.drawPoints(Off.data(), static_cast<int>(Off.size()));
@@ -258,11 +396,25 @@ void StepThinPolyline(QPainter& P, std::vector<TPoint>& Dev, std::span<const int
   }
 }
 
+// Qt's raster routines for processors with wide vectors (fills and blits, for one) can return
+// with the upper halves of the vector registers still in use. Until something clears them, every
+// plain SSE instruction after them runs several times slower on some processors: the library's
+// own number crunching after a fill was measured 6 times slower. Cleared after each primitive.
+void ClearUpperVectorState() {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  static const bool HasAvx = __builtin_cpu_supports("avx");
+  if (HasAvx) __asm__ volatile("vzeroupper");
+#endif
+}
+
 // Restores the painter's pen, brush and composition mode on every path out of a primitive.
 class TPainterGuard {
  public:
   explicit TPainterGuard(QPainter& P) : FP(P) { FP.save(); }
-  ~TPainterGuard() { FP.restore(); }
+  ~TPainterGuard() {
+    FP.restore();
+    ClearUpperVectorState();
+  }
   TPainterGuard(const TPainterGuard&) = delete;
   TPainterGuard& operator=(const TPainterGuard&) = delete;
 
@@ -286,19 +438,54 @@ struct TQtCanvas::TImpl {
   // LineTo calls held back as one polyline in device units, with the pen they were made with.
   std::optional<bool> BatchChoice;  // set by SetBatchLines; otherwise by the kind of device
   bool Batch = false;
+  // Columns the polyline has left are thinned at once (ReduceColumns), so a million points held
+  // back take the room of a few per column; the open column waits in Run until the line leaves it
+  // or is drawn. Lines whose pen mode forbids thinning keep every point.
+  bool HasPending = false;
   std::vector<TPoint> Pending;
+  TColumnRun Run;
+  bool ThinRuns = false;
   TPenData PendingPen;
+  TPoint PendingBack() const { return ThinRuns ? Run.Back() : Pending.back(); }
+  // Starts a pending polyline at A with the pen PD, or continues the one held back when it ends at
+  // A with the same pen; otherwise draws that one first.
+  void StartPending(TPoint A, const TPenData& PD) {
+    if (HasPending && (PendingBack() != A || !(PendingPen == PD))) FlushLines();
+    if (HasPending) return;
+    HasPending = true;
+    PendingPen = PD;
+    ThinRuns = Idempotent(PD.Mode);
+    Pending.clear();
+    if (ThinRuns)
+      Run.Start(A);
+    else
+      Pending.push_back(A);
+  }
+  void AppendPending(TPoint B) {
+    if (!ThinRuns) {
+      Pending.push_back(B);
+    } else if (B.X == Run.X()) {
+      Run.Add(B.Y);
+    } else {
+      Run.EmitTo(Pending, false);
+      Run.Start(B);
+    }
+  }
   void FlushLines();
 };
 
 void TQtCanvas::TImpl::FlushLines() {
+  if (!HasPending) return;
+  HasPending = false;
+  if (ThinRuns) Run.EmitTo(Pending, true);
   if (Pending.size() >= 2 && Painter) {
-    // Only solid one-pixel pens on raster devices are held back (see DoLineTo).
+    // Only solid one-pixel pens on raster devices are held back (see CollectsLines); the points
+    // are thinned already.
     TRop Rop = RopFor(PendingPen.Mode, true);
+    QColor Color = Rop.Color.value_or(ToQColor(PendingPen.Color));
     TPainterGuard Guard(*Painter);
     Painter->setCompositionMode(Rop.Mode);
-    StepThinPolyline(*Painter, Pending, {}, Rop.Color.value_or(ToQColor(PendingPen.Color)), std::nullopt,
-                     Idempotent(PendingPen.Mode));
+    StepThinPolyline(*Painter, Pending, {}, Color, std::nullopt, false, PixelTarget(*Painter, Image, Rop.Mode, Color));
   }
   Pending.clear();
 }
@@ -505,27 +692,70 @@ void TQtCanvas::DoPolyline(std::span<const TPoint> Points) {
   // Raster output: step every pixel ourselves, as the device does.
   std::optional<QColor> Gaps;
   if (BackMode() == OPAQUE) Gaps = ToQColor(BackColor());
-  StepThinPolyline(*P, Dev, Pattern, PenColor, Gaps, Idempotent(Pen()->Mode()));
+  StepThinPolyline(*P, Dev, Pattern, PenColor, Gaps, Idempotent(Pen()->Mode()),
+                   PixelTarget(*P, FImpl->Image, Rop.Mode, PenColor));
 }
 
 void TQtCanvas::DoLineTo(TPoint From, TPoint To) {
-  const TPenData& PD = Pen()->Data();
-  // Only where one polyline draws exactly what separate lines do: one-pixel raster lines without
-  // dashes (each LineTo call starts its dash pattern afresh), and without emulated clipping.
-  bool Collect = FImpl->Batch && FImpl->Painter && FImpl->Raster && !FImpl->Clipping() && PD.Width <= 1 &&
-                 PD.Style != psClear && PD.Mode != pmNop && DashPattern(PD.Style).empty();
-  if (!Collect) {
+  if (!CollectsLines()) {
     TCanvas::DoLineTo(From, To);
     return;
   }
-  TPoint A = LPtoDP(From), B = LPtoDP(To);
-  std::vector<TPoint>& Pending = FImpl->Pending;
-  if (!Pending.empty() && (Pending.back() != A || !(FImpl->PendingPen == PD))) FImpl->FlushLines();
-  if (Pending.empty()) {
-    Pending.push_back(A);
-    FImpl->PendingPen = PD;
+  FImpl->StartPending(LPtoDP(From), Pen()->Data());
+  FImpl->AppendPending(LPtoDP(To));
+}
+
+bool TQtCanvas::CollectsLines() const {
+  // Only where one polyline draws exactly what separate lines do: one-pixel raster lines without
+  // dashes (each LineTo call starts its dash pattern afresh), and without emulated clipping.
+  const TPenData& PD = Pen()->Data();
+  return FImpl->Batch && FImpl->Painter && FImpl->Raster && !FImpl->Clipping() && PD.Width <= 1 &&
+         PD.Style != psClear && PD.Mode != pmNop && DashPattern(PD.Style).empty();
+}
+
+bool TQtCanvas::ThinsColumns() const {
+  return CollectsLines() && Idempotent(Pen()->Mode()) && Mapping().Mode == mmText;
+}
+
+void TQtCanvas::PolylineTo(std::span<const TPoint> Points) {
+  if (Points.empty()) return;
+  if (!CollectsLines()) {
+    for (TPoint P : Points) LineTo(P.X, P.Y);
+    return;
   }
-  Pending.push_back(B);
+  TImpl& I = *FImpl;
+  I.StartPending(LPtoDP(PenPos()), Pen()->Data());
+  const bool Identity = Mapping().Mode == mmText;
+  if (!I.ThinRuns) {
+    for (TPoint P : Points) I.Pending.push_back(Identity ? P : LPtoDP(P));
+  } else {
+    // The open run works on a copy, so that its state stays in registers over the whole call.
+    TColumnRun Run = I.Run;
+    for (TPoint P : Points) {
+      if (!Identity) P = LPtoDP(P);
+      if (P.X == Run.X()) {
+        Run.Add(P.Y);
+      } else {
+        Run.EmitTo(I.Pending, false);
+        Run.Start(P);
+      }
+    }
+    I.Run = Run;
+  }
+  SetPenPos(Points.back());
+}
+
+void PolylineTo(TCanvas& Canvas, std::span<const TPoint> Points) {
+  if (auto* Q = dynamic_cast<TQtCanvas*>(&Canvas)) {
+    Q->PolylineTo(Points);
+    return;
+  }
+  for (TPoint P : Points) Canvas.LineTo(P.X, P.Y);
+}
+
+bool ThinsColumns(const TCanvas& Canvas) {
+  auto* Q = dynamic_cast<const TQtCanvas*>(&Canvas);
+  return Q && Q->ThinsColumns();
 }
 
 namespace {

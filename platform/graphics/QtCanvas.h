@@ -1,5 +1,6 @@
 // The device canvas on a Qt paint device: bitmaps, widgets, printers, SVG and PDF generators.
-// This header hosts Qt types and is included only by the platform layer.
+// Qt's types are only named here; the rest of the library reaches this canvas through TCanvas and
+// PolylineTo.
 #pragma once
 
 #include <memory>
@@ -39,6 +40,12 @@ class TQtCanvas : public TCanvas {
   bool BatchLines() const;
   void SetBatchLines(bool Value);
   void Flush() override;
+  // LineTo to each point in turn, in one call: what a run of LineTo calls draws, without a call
+  // per point when the canvas collects them.
+  void PolylineTo(std::span<const TPoint> Points);
+  // Whether LineTo calls with the current pen are collected and thinned: of the points in a pixel
+  // column that the line has left, only the first, the last and the extremes change the picture.
+  bool ThinsColumns() const;
 
   int DeviceWidth() const override;
   int DeviceHeight() const override;
@@ -62,8 +69,19 @@ class TQtCanvas : public TCanvas {
   void DoMappingChanged() override;
 
  private:
+  // Whether LineTo calls with the current pen are collected.
+  bool CollectsLines() const;
   struct TImpl;
   std::unique_ptr<TImpl> FImpl;
 };
+
+// LineTo to each point in turn, from the pen position, leaving the pen at the last point. Canvases
+// that collect lines take the whole run at once; any other canvas gets one LineTo per point, so
+// that what it records is what separate calls record.
+void PolylineTo(TCanvas& Canvas, std::span<const TPoint> Points);
+// Whether Canvas thins what PolylineTo gives it (its logical pixels being its device pixels): then
+// a caller may give every pixel column the line passes, but the one it ends in, as the column's
+// first point, its two extremes in either order and its last point, for the same picture.
+bool ThinsColumns(const TCanvas& Canvas);
 
 }  // namespace vex

@@ -12,6 +12,7 @@
 
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/QtCanvas.h"
+#include "platform/graphics/RecordingCanvas.h"
 
 namespace vex {
 namespace {
@@ -291,6 +292,168 @@ TEST(GraphicsLineReduction, CollectedLinesKeepTheirPlaceAmongOtherCalls) {
     std::string Where;
     EXPECT_EQ(Differences(*A, *B, Where), 0) << Where;
   }
+}
+
+
+// PolylineTo is a run of LineTo calls in one: the same pixels, pen position and records, whether
+// the canvas collects lines or not, and whatever the pen.
+TEST(GraphicsLineReduction, PolylineToDrawsWhatLineToCallsDraw) {
+  TPoints Pts = RandomWalk(20000, 300, 120, 5);
+  for (const TStyle& S : {TStyle{pmCopy, psSolid, OPAQUE, false}, TStyle{pmXor, psSolid, OPAQUE, true},
+                          TStyle{pmCopy, psDot, OPAQUE, false}})
+    for (bool Batch : {true, false}) {
+      SCOPED_TRACE(Describe(S) + (Batch ? ", collected" : ", at once"));
+      auto A = Paper(300, 120), B = Paper(300, 120);
+      TQtCanvas* CA = Prepare(*A, S, Batch);
+      TQtCanvas* CB = Prepare(*B, S, Batch);
+      CA->MoveTo(Pts[0].X, Pts[0].Y);
+      CB->MoveTo(Pts[0].X, Pts[0].Y);
+      for (size_t i = 1; i < Pts.size(); ++i) CA->LineTo(Pts[i].X, Pts[i].Y);
+      // In pieces of every size, as callers hand over what they have.
+      for (size_t i = 1, Piece = 1; i < Pts.size(); i += Piece, Piece = Piece % 700 + 1)
+        PolylineTo(*CB, std::span<const TPoint>(Pts).subspan(i, std::min(Piece, Pts.size() - i)));
+      EXPECT_EQ(CB->PenPos(), Pts.back());
+      CA->Flush();
+      CB->Flush();
+      std::string Where;
+      EXPECT_EQ(Differences(*A, *B, Where), 0) << Where;
+    }
+  TRecordingCanvas Rec(300, 120);
+  Rec.MoveTo(Pts[0].X, Pts[0].Y);
+  PolylineTo(Rec, std::span<const TPoint>(Pts).subspan(1, 50));
+  ASSERT_EQ(Rec.Records().size(), 50u);
+  EXPECT_EQ(Rec.Records()[7].Points, (std::vector<TPoint>{Pts[7], Pts[8]}));
+  EXPECT_FALSE(ThinsColumns(Rec));
+}
+
+// The promise ThinsColumns makes: of every column but the last, the first and last points and the
+// extremes (in either order) draw what all its points draw.
+TEST(GraphicsLineReduction, AColumnGivenByItsEndsAndExtremesDrawsAsAllItsPoints) {
+  TRng R(3);
+  for (int Case = 0; Case < 40; ++Case) {
+    SCOPED_TRACE("case " + std::to_string(Case));
+    TPoints Pts = RandomWalk(R.In(500, 20000), R.In(5, 200), R.In(5, 90), static_cast<uint64_t>(Case));
+    TPoints Summary{Pts[0]};
+    size_t First = 0;
+    const int LastColumn = Pts.back().X;
+    while (First < Pts.size()) {
+      size_t Last = First;
+      while (Last + 1 < Pts.size() && Pts[Last + 1].X == Pts[First].X) ++Last;
+      if (Pts[First].X == LastColumn) {
+        Summary.insert(Summary.end(), Pts.begin() + static_cast<std::ptrdiff_t>(First), Pts.end());
+        break;
+      }
+      auto [Lo, Hi] = std::minmax_element(Pts.begin() + static_cast<std::ptrdiff_t>(First),
+                                          Pts.begin() + static_cast<std::ptrdiff_t>(Last) + 1,
+                                          [](TPoint A, TPoint B) { return A.Y < B.Y; });
+      bool LoFirst = R.In(0, 1) == 1;
+      Summary.insert(Summary.end(), {Pts[First], LoFirst ? *Lo : *Hi, LoFirst ? *Hi : *Lo, Pts[Last]});
+      First = Last + 1;
+    }
+    const int W = 200, H = 90;
+    auto A = Paper(W, H), B = Paper(W, H);
+    TQtCanvas* CA = Prepare(*A, {pmCopy, psSolid, OPAQUE, Case % 2 == 0}, false);
+    TQtCanvas* CB = Prepare(*B, {pmCopy, psSolid, OPAQUE, Case % 2 == 0}, true);
+    ASSERT_TRUE(ThinsColumns(*CB));
+    CA->Polyline(Pts);
+    CB->MoveTo(Summary[0].X, Summary[0].Y);
+    PolylineTo(*CB, std::span<const TPoint>(Summary).subspan(1));
+    CB->Flush();
+    std::string Where;
+    EXPECT_EQ(Differences(*A, *B, Where), 0) << Where;
+  }
+}
+
+TEST(GraphicsLineReduction, OnlySolidOnePixelLinesCopiedOrCombinedAlikeAreThinned) {
+  TBitmap B(50, 50);
+  auto* C = dynamic_cast<TQtCanvas*>(B.Canvas());
+  C->SetBatchLines(true);
+  EXPECT_TRUE(ThinsColumns(*C));
+  struct TCase {
+    const char* What;
+    std::function<void(TQtCanvas&)> Change;
+  };
+  const TCase Cases[] = {
+      {"dotted", [](TQtCanvas& Q) { Q.Pen()->SetStyle(psDot); }},
+      {"wide", [](TQtCanvas& Q) { Q.Pen()->SetWidth(2); }},
+      {"xor", [](TQtCanvas& Q) { Q.Pen()->SetMode(pmXor); }},
+      {"mapped", [](TQtCanvas& Q) { Q.SetMapping({mmAnisotropic, {0, 0}, {2, 2}, {0, 0}, {1, 1}}); }},
+      {"drawn at once", [](TQtCanvas& Q) { Q.SetBatchLines(false); }},
+  };
+  for (const TCase& K : Cases) {
+    TBitmap Other(50, 50);
+    auto* Q = dynamic_cast<TQtCanvas*>(Other.Canvas());
+    Q->SetBatchLines(true);
+    K.Change(*Q);
+    EXPECT_FALSE(ThinsColumns(*Q)) << K.What;
+  }
+}
+
+// Lines copied onto a bitmap are written into its pixels directly, unless the clip is more than a
+// rectangle: then the painter sets them point by point. With the clip rectangle given as a polygon
+// with a notch of one pixel, both ways must give the same picture outside the notch: dashes, their
+// gaps in opaque mode, clipped or not, up to the end point each line leaves out.
+TEST(GraphicsLineReduction, PixelsWrittenDirectlyAreThoseThePainterSets) {
+  std::vector<TPoints> Lines{RandomWalk(5000, 240, 160, 17)};
+  Lines[0].insert(Lines[0].end(), {{-500, 80}, {900, 20}, {120, -300}, {120, 400}, {120, 60}});
+  // Lines that end going down, up, sideways and aslant inside the bitmap.
+  Lines.push_back({{10, 10}, {10, 50}});
+  Lines.push_back({{10, 50}, {10, 10}});
+  Lines.push_back({{20, 30}, {20, 90}, {20, 40}, {20, 70}, {20, 35}, {20, 36}});
+  Lines.push_back({{5, 100}, {90, 100}});
+  Lines.push_back({{5, 100}, {90, 130}, {91, 20}});
+  const TColor Pen = RGB(200, 60, 30);
+  struct TPenCase {
+    TPenStyle Style;
+    int BackMode;
+  };
+  for (TPenCase PC : {TPenCase{psSolid, OPAQUE}, TPenCase{psDot, TRANSPARENT}, TPenCase{psDashDot, OPAQUE}})
+    for (size_t L = 0; L < Lines.size(); ++L)
+      for (bool Clip : {false, true})
+        for (bool Batch : {false, true}) {
+          // Dashed lines are not collected: one polyline is the case for them.
+          if (Batch && PC.Style != psSolid) continue;
+          const TPoints& Pts = Lines[L];
+          SCOPED_TRACE("pen " + std::to_string(PC.Style) + ", line " + std::to_string(L) + (Clip ? ", clipped" : "") +
+                       (Batch ? ", collected" : ""));
+          const TRect R = Clip ? TRect{8, 20, 200, 130} : TRect{0, 0, 240, 160};
+          const TPoint Notch{R.Right - 1, R.Bottom - 1};
+          const TPoint Notched[] = {{R.Left, R.Top},   {R.Right, R.Top},   {R.Right, Notch.Y},
+                                    {Notch.X, Notch.Y}, {Notch.X, R.Bottom}, {R.Left, R.Bottom}};
+          auto Direct = Paper(240, 160), Painted = Paper(240, 160);
+          for (TBitmap* Bmp : {Direct.get(), Painted.get()}) {
+            auto* C = dynamic_cast<TQtCanvas*>(Bmp->Canvas());
+            C->SetBatchLines(Batch);
+            C->Pen()->SetColor(Pen);
+            C->Pen()->SetStyle(PC.Style);
+            C->SetBackMode(PC.BackMode);
+            C->SetBackColor(RGB(20, 220, 90));
+            if (Bmp == Painted.get())
+              C->SetClipPolygon(Notched);
+            else if (Clip)
+              C->SetClipRect(R);
+            if (Batch) {
+              C->MoveTo(Pts[0].X, Pts[0].Y);
+              for (size_t i = 1; i < Pts.size(); ++i) C->LineTo(Pts[i].X, Pts[i].Y);
+              C->Flush();
+            } else {
+              C->Polyline(Pts);
+            }
+          }
+          int Marked = 0, Differ = 0;
+          for (int Y = 0; Y < 160; ++Y)
+            for (int X = 0; X < 240; ++X) {
+              if (TPoint{X, Y} == Notch) continue;
+              Marked += Direct->Pixel(X, Y) == Pen;
+              Differ += Direct->Pixel(X, Y) != Painted->Pixel(X, Y);
+            }
+          EXPECT_GT(Marked, 5);
+          EXPECT_EQ(Differ, 0);
+          // Lines 1, 2, 4 and 5 pass their end point nowhere else.
+          if (PC.Style == psSolid && (L == 1 || L == 2 || L == 4 || L == 5)) {
+            EXPECT_NE(Direct->Pixel(Pts.back().X, Pts.back().Y), Pen);
+          }
+        }
 }
 
 }  // namespace

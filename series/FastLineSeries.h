@@ -1,0 +1,65 @@
+// The fast line series: a plain polyline with one pen and one colour, without pointers, point
+// colours or a 3D ribbon, so that large data sets draw quickly. In a 3D chart the line lies flat
+// at the series' middle depth. With AutoRepaint off, a value added at run time draws its segment
+// onto the chart canvas at once instead of repainting the chart.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/Series.h"
+
+namespace vex {
+
+class TFastLineSeries : public TChartSeries {
+  VEX_CLASS(TFastLineSeries)
+ public:
+  explicit TFastLineSeries(TComponent* AOwner);
+  ~TFastLineSeries() override;
+
+  bool AutoRepaint() const { return FAutoRepaint; }
+  void SetAutoRepaint(bool Value) { FAutoRepaint = Value; }
+  TChartPen* LinePen() const { return FLinePen.get(); }
+  // Copies Value into the line pen; the series colour follows the pen's colour.
+  void SetLinePen(const TChartPen& Value);
+
+  // The line pen's colour follows the series colour.
+  void SetSeriesColor(TColor Value) override;
+  // From another fast line: its line pen and AutoRepaint, then the series' own settings.
+  void Assign(const TPersistent* Source) override;
+  std::string GetEditorClass() const override { return "TFastLineSeriesEditor"; }
+
+  void DrawAllValues() override;
+  void DrawValue(int ValueIndex) override;
+  void NotifyNewValue(TChartSeries* Sender, int ValueIndex) override;
+  void DrawLegendShape(int ValueIndex, const TRect& R) override;
+  // The visible point at (X, Y), else the first point of the visible segment that passes within
+  // a pixel of it, else -1.
+  int Clicked(int X, int Y) override;
+  // Marks stand above their point on a vertical arrow.
+  void DrawMark(int ValueIndex, const std::string& Text, TSeriesMarkPosition& Position) override;
+
+ private:
+  // Line pen, adjusted for printers, in the series colour; no fill.
+  void PrepareCanvas();
+  void MoveTo(int X, int Y);
+  void LineTo(int X, int Y);
+  // The screen position of a point; false for one that has none (a value that is not a number).
+  bool PointPosition(int ValueIndex, int& X, int& Y) const;
+  // DrawValue for a point whose position is known.
+  void DrawValueAt(int ValueIndex, int X, int Y);
+  // Draws the whole visible range in one pass that computes the positions itself; false when
+  // this series or the canvas may have been specialised, and the point-by-point pass must run.
+  bool DrawAllValuesDirect();
+
+  std::unique_ptr<TChartPen> FLinePen;
+  bool FAutoRepaint = true;
+  // The screen position of the last point drawn, in pixels.
+  int FLastX = 0, FLastY = 0;
+  // A point without a position (not a number) interrupts the line: the next one is moved to.
+  bool FLineBroken = false;
+  // Set while the series runs its own pass, which has prepared the canvas and placed the pen.
+  bool FInOwnPass = false;
+};
+
+}  // namespace vex
