@@ -153,12 +153,11 @@ TEST_F(FastLine, AssignCopiesTheLinePenAndAutoRepaint) {
   Source.LinePen()->SetWidth(5);
   Source.LinePen()->SetStyle(psDash);
   Source.SetAutoRepaint(false);
+  Source.AddXY(1, 2);
+  Source.AddXY(2, 3);
   TFastLineSeries Copy(nullptr);
-  // The series' own settings follow through the base class, which may not copy series yet.
-  try {
-    Copy.Assign(&Source);
-  } catch (const EConvertError&) {
-  }
+  Copy.Assign(&Source);
+  EXPECT_EQ(Copy.Count(), 2);  // the base copies the points
   EXPECT_EQ(Copy.LinePen()->Width(), 5);
   EXPECT_EQ(Copy.LinePen()->Style(), psDash);
   EXPECT_FALSE(Copy.AutoRepaint());
