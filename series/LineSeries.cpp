@@ -27,31 +27,12 @@ int ClampSafe(int V) {
   return std::clamp(V, -kSafeCoord, kSafeCoord);
 }
 
-// Cuts the segment to the safe square (Liang-Barsky); false when none of it lies inside.
+// Cuts the segment to the safe square; false when none of it lies inside.
 bool ClipToSafeRange(int& X0, int& Y0, int& X1, int& Y1) {
   if (InSafeRange(X0, Y0) && InSafeRange(X1, Y1)) return true;
-  double DX = static_cast<double>(X1) - X0, DY = static_cast<double>(Y1) - Y0;
-  double T0 = 0, T1 = 1;
-  auto Edge = [&](double P, double Q) {
-    if (P == 0) return Q >= 0;
-    double R = Q / P;
-    if (P < 0) {
-      if (R > T1) return false;
-      T0 = std::max(T0, R);
-    } else {
-      if (R < T0) return false;
-      T1 = std::min(T1, R);
-    }
-    return true;
-  };
-  if (!Edge(-DX, X0 + kSafeCoord) || !Edge(DX, kSafeCoord - X0) || !Edge(-DY, Y0 + kSafeCoord) ||
-      !Edge(DY, kSafeCoord - Y0))
-    return false;
-  int NX0 = ClampSafe(static_cast<int>(std::lround(X0 + T0 * DX)));
-  int NY0 = ClampSafe(static_cast<int>(std::lround(Y0 + T0 * DY)));
-  int NX1 = ClampSafe(static_cast<int>(std::lround(X0 + T1 * DX)));
-  int NY1 = ClampSafe(static_cast<int>(std::lround(Y0 + T1 * DY)));
-  X0 = NX0, Y0 = NY0, X1 = NX1, Y1 = NY1;
+  TPoint A{X0, Y0}, B{X1, Y1};
+  if (!ClipSegment(A, B, -kSafeCoord, -kSafeCoord, kSafeCoord, kSafeCoord)) return false;
+  X0 = ClampSafe(A.X), Y0 = ClampSafe(A.Y), X1 = ClampSafe(B.X), Y1 = ClampSafe(B.Y);
   return true;
 }
 

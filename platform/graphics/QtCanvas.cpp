@@ -255,29 +255,6 @@ class TColumnRun {
   bool FExitDrawn = false;
 };
 
-// Cuts the segment A-B to the rectangle (Liang-Barsky); false when nothing of it is inside.
-bool ClipSegment(TPoint& A, TPoint& B, int64_t Left, int64_t Top, int64_t Right, int64_t Bottom) {
-  double X0 = A.X, Y0 = A.Y, DX = double(B.X) - A.X, DY = double(B.Y) - A.Y;
-  double T0 = 0, T1 = 1;
-  auto Edge = [&](double P, double Q) {
-    if (P == 0) return Q >= 0;
-    double R = Q / P;
-    if (P < 0) {
-      if (R > T1) return false;
-      T0 = std::max(T0, R);
-    } else {
-      if (R < T0) return false;
-      T1 = std::min(T1, R);
-    }
-    return true;
-  };
-  if (!Edge(-DX, X0 - Left) || !Edge(DX, Right - X0) || !Edge(-DY, Y0 - Top) || !Edge(DY, Bottom - Y0)) return false;
-  TPoint NA{static_cast<int>(std::lround(X0 + T0 * DX)), static_cast<int>(std::lround(Y0 + T0 * DY))};
-  TPoint NB{static_cast<int>(std::lround(X0 + T1 * DX)), static_cast<int>(std::lround(Y0 + T1 * DY))};
-  A = NA;
-  B = NB;
-  return true;
-}
 
 // An image whose pixels a one-pixel line in an opaque colour (and its gaps), copied onto it, may
 // be written directly: the painter would set exactly these pixels, one point at a time.

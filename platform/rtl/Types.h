@@ -38,7 +38,16 @@ struct TSize {
   friend constexpr bool operator==(const TSize&, const TSize&) = default;
 };
 
-constexpr TPoint Point(int X, int Y) { return {X, Y}; }
-constexpr TRect Rect(int L, int T, int R, int B) { return {L, T, R, B}; }
+constexpr TPoint Point(int X, int Y) {
+  return {X, Y};
+}
+constexpr TRect Rect(int L, int T, int R, int B) {
+  return {L, T, R, B};
+}
+
+// Cuts the segment A-B to the rectangle from (Left, Top) to (Right, Bottom), edges included
+// (Liang-Barsky, in double precision so that far-off points cannot overflow); the ends move onto
+// the rectangle's edges. False, with A and B unchanged, when no part of the segment is inside.
+bool ClipSegment(TPoint& A, TPoint& B, int64_t Left, int64_t Top, int64_t Right, int64_t Bottom);
 
 }  // namespace vex
