@@ -12,6 +12,7 @@
 
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Random.h"
+#include "series/FastLineSeries.h"
 #include "series/LineSeries.h"
 #include "series/PieSeries.h"
 #include "tools/DemoSeries.h"
@@ -46,15 +47,19 @@ TChartSeries* CreateArea() {
 TChartSeries* CreatePie() {
   return new TPieSeries(nullptr);
 }
+TChartSeries* CreateFastLine() {
+  return new TFastLineSeries(nullptr);
+}
 
 // The kinds a "series:" line may name; one entry is all a kind needs.
-constexpr std::array<TSeriesKind, 6> KindTable{{
+constexpr std::array<TSeriesKind, 7> KindTable{{
     {"bar", "bars from zero, side by side in 2D, one depth slot each in 3D", CreateBar},
     {"line", "straight segments between the points, each point marked", CreateLine},
     {"stairs", "a line that steps at each new X", CreateStairs},
     {"point", "a marker at each point, no line", CreatePoint},
     {"area", "the area under a line, filled down to the bottom axis", CreateArea},
     {"pie", "one slice per point, labelled, in place of the axes", CreatePie},
+    {"fast-line", "one plain line through many points, drawn quickly", CreateFastLine},
 }};
 
 bool IsSpace(char C) {

@@ -70,7 +70,7 @@ const char* const RenderHelp =
     "  x-title: Quarter            captions of the bottom and left axes (y-title: the same)\n"
     "  y-log: no                   a logarithmic left axis; every value must be above 0\n"
     "  y-range: 0 80               a fixed range of the left axis\n"
-    "  series: bar \"North\"         a series: bar, line, stairs, point, area or pie\n"
+    "  series: bar \"North\"         a series: bar, line, stairs, point, area, pie, fast-line\n"
     "  color: #4670BE              the series' colour (#RRGGBB or a name: red, navy, silver, ...)\n"
     "  point: 1 42 \"Q1\"            x, y and an optional label; x may be a date 2026-03-01[T12:30]\n"
     "  sample-values: 20           that many generated points, the same on every run\n"

@@ -7,6 +7,7 @@
 
 #include "panel/VexProcs.h"
 #include "platform/rtl/DateTime.h"
+#include "series/FastLineSeries.h"
 #include "series/LineSeries.h"
 #include "series/PieSeries.h"
 #include "tools/CanvasPictures.h"
@@ -407,6 +408,26 @@ void PiePatterns(TChart& Chart) {
   Pie->Marks()->SetStyle(smsPercent);
 }
 
+// ---- fast line: many points ---------------------------------------------------------------------------
+
+void FastLine(TChart& Chart) {
+  Chart.SetView3D(false);
+  PlainBackground(Chart);
+  BoldTitle(Chart, "Vibration sensor, 200,000 readings");
+  Chart.Legend()->SetVisible(false);
+  Chart.LeftAxis()->Title()->SetCaption("mm/s");
+  Chart.BottomAxis()->Title()->SetCaption("Reading");
+  auto* A = AddSeries<TFastLineSeries>(Chart, "Sensor", RGB(30, 90, 160));
+  // A fixed sequence: the same picture on every run.
+  uint32_t Seed = 12345;
+  double Y = 0;
+  for (int I = 0; I < 200000; ++I) {
+    Seed = Seed * 1664525u + 1013904223u;
+    Y = Y * 0.995 + (static_cast<double>(Seed >> 8) / 16777216.0 - 0.5);
+    A->AddXY(I, Y + 3 * std::sin(I / 9000.0));
+  }
+}
+
 void CanvasPicture(TCanvas& C) {
   PaintCanvasPicture(C);
 }
@@ -442,6 +463,7 @@ const std::array SampleTable{
     TSample{"series-pie", "a round pie with marks, the small slices grouped as \"Other\"", ChartSize,
             PieWithOther},
     TSample{"series-pie-3d", "a 3D pie, rotated, with its biggest slice exploded", ChartSize, Pie3D},
+    TSample{"series-fast-line", "a fast line through 200,000 points", ChartSize, FastLine},
     TSample{"series-pie-patterns", "a pie whose slices are hatched by pattern, one slice exploded", ChartSize,
             PiePatterns},
 };

@@ -134,7 +134,7 @@ TEST(ChartDescription, BadInputIsReportedWithItsLine) {
       {"point before series", Head("point: 1 2\n"), ":2: point: comes before any series: line"},
       {"color before series", Head("color: red\n"), ":2: color: comes before any series: line"},
       {"unknown kind", Head("series: donut \"P\"\n"),
-       ":2: unknown series kind 'donut' (the kinds are bar, line, stairs, point, area, pie)"},
+       ":2: unknown series kind 'donut' (the kinds are bar, line, stairs, point, area, pie, fast-line)"},
       {"series without kind", Head("series:\n"), ":2: series: needs a kind"},
       {"colour twice", Head("series: bar\ncolor: red\npoint: 1 2\ncolor: blue\n"),
        ":5: color is given twice"},
