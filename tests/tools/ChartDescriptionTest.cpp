@@ -238,7 +238,8 @@ TEST(ChartDescription, EachKindMakesItsSeriesType) {
                          {"stairs", "TLineSeries"},
                          {"point", "TPointSeries"},
                          {"area", "TAreaSeries"},
-                         {"pie", "TPieSeries"}};
+                         {"pie", "TPieSeries"},
+                         {"fast-line", "TFastLineSeries"}};
   for (const TCase& C : Cases) {
     TChart Chart{nullptr};
     BuildChart(Parse(Head(std::string("series: ") + C.Kind + " \"S\"\npoint: 1 2\n")), Chart, "t");
