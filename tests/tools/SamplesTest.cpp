@@ -37,7 +37,8 @@ TEST(Samples, EverySampleDrawsAPictureOfItsOwn) {
   const auto Dir = std::filesystem::path(VEX_TEST_OUTPUT_DIR) / "tools-samples";
   std::filesystem::remove_all(Dir);
   std::filesystem::create_directories(Dir);
-  std::set<std::vector<uint8_t>> Seen;
+  // Pictures as byte strings (g++ 12 warns falsely on sets of byte vectors).
+  std::set<std::string> Seen;
   for (const TSample& S : Samples()) {
     SCOPED_TRACE(std::string(S.Name));
     if (S.BuildChart) {
@@ -53,7 +54,9 @@ TEST(Samples, EverySampleDrawsAPictureOfItsOwn) {
     EXPECT_EQ(B.Width(), S.Size.cx);
     EXPECT_EQ(B.Height(), S.Size.cy);
     EXPECT_GT(Colours(B).size(), 8u) << "a nearly blank picture";
-    EXPECT_TRUE(Seen.insert(B.SaveToBytes(bfBMP)).second) << "the same picture as another sample";
+    std::vector<uint8_t> Bytes = B.SaveToBytes(bfBMP);
+    EXPECT_TRUE(Seen.insert(std::string(Bytes.begin(), Bytes.end())).second)
+        << "the same picture as another sample";
   }
 }
 
