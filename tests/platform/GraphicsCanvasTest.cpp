@@ -1,11 +1,9 @@
 // Pixel-level checks of the device conventions on a real bitmap, and of recording and replay.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
+#include "support/FileSizeLimit.h"
 
 #include <filesystem>
-
-#include <csignal>
 
 #include <cstdio>
 #include <set>
@@ -427,18 +425,13 @@ TEST(GraphicsBitmap, AFailedSaveKeepsTheOldFile) {
   EXPECT_EQ(Back.Pixel(3, 2), Src.Pixel(3, 2));
   auto Before = fs::file_size(Target);
   // The file size limit stops the write half way: the old picture stays, no temporary is left.
-  rlimit Saved{};
-  getrlimit(RLIMIT_FSIZE, &Saved);
-  rlimit Small = Saved;
-  Small.rlim_cur = 64;
-  auto OldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  setrlimit(RLIMIT_FSIZE, &Small);
   TBitmap Big(300, 300);
   Big.Canvas()->Brush()->SetColor(clRed);
   Big.Canvas()->FillRect({0, 0, 300, 300});
-  EXPECT_THROW(Big.SaveToFile(Target.string()), EInvalidGraphic);
-  setrlimit(RLIMIT_FSIZE, &Saved);
-  std::signal(SIGXFSZ, OldHandler);
+  {
+    test::TFileSizeLimit Limit(64);
+    EXPECT_THROW(Big.SaveToFile(Target.string()), EInvalidGraphic);
+  }
   EXPECT_EQ(fs::file_size(Target), Before);
   EXPECT_EQ(std::distance(fs::directory_iterator(Dir), fs::directory_iterator()), 1);
   EXPECT_THROW(Src.SaveToFile((Dir / "no-such-folder" / "x.png").string()), EInvalidGraphic);

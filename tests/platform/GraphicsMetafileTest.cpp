@@ -2,10 +2,9 @@
 // of the test's own (not by the production reader), plus damaged files.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
+#include "support/FileSizeLimit.h"
 
 #include <cmath>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -802,21 +801,10 @@ TEST_F(GraphicsMetafile, SavingOverAFileReplacesItWholeOrNotAtAll) {
 
   // A write that fails half way (the file size limit stops it) leaves the old file as it was.
   { std::ofstream(Target, std::ios::trunc) << "old picture"; }
-  rlimit Saved{};
-  getrlimit(RLIMIT_FSIZE, &Saved);
-  rlimit Small = Saved;
-  Small.rlim_cur = 100;
-  auto OldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  setrlimit(RLIMIT_FSIZE, &Small);
-  bool Raised = false;
-  try {
-    M.SaveToFile(Target.string());
-  } catch (const EInvalidGraphic&) {
-    Raised = true;
+  {
+    test::TFileSizeLimit Limit(100);
+    EXPECT_THROW(M.SaveToFile(Target.string()), EInvalidGraphic);
   }
-  setrlimit(RLIMIT_FSIZE, &Saved);
-  std::signal(SIGXFSZ, OldHandler);
-  EXPECT_TRUE(Raised);
   std::vector<uint8_t> Old = ReadFile(Target);
   EXPECT_EQ(std::string(Old.begin(), Old.end()), "old picture");
   EXPECT_EQ(std::distance(fs::directory_iterator(Dir), fs::directory_iterator()), 1);

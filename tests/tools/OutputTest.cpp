@@ -2,9 +2,7 @@
 // they claim to be, at the asked scale.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <csignal>
+#include "support/FileSizeLimit.h"
 
 #include <filesystem>
 #include <fstream>
@@ -137,20 +135,16 @@ TEST_F(Output, PicturesAreDrawnAtTheScaleInTheirOwnCoordinates) {
 
 TEST_F(Output, AFailedWriteKeepsTheOldFile) {
   std::ofstream(In("old.png")) << "old";
-  // The file size limit stops the write half way, after every check has passed.
-  rlimit Saved{};
-  getrlimit(RLIMIT_FSIZE, &Saved);
-  rlimit Small = Saved;
-  Small.rlim_cur = 32;
-  auto OldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  setrlimit(RLIMIT_FSIZE, &Small);
   auto Paint = [](TCanvas& C) {
     C.Brush()->SetColor(clRed);
     C.FillRect({0, 0, 50, 50});
   };
-  std::string Message = ErrorOf([&] { WritePicture(Paint, {50, 50}, In("old.png"), ofPNG, 1); });
-  setrlimit(RLIMIT_FSIZE, &Saved);
-  std::signal(SIGXFSZ, OldHandler);
+  std::string Message;
+  {
+    // The write fails half way, after every check has passed.
+    test::TFileSizeLimit Limit(32);
+    Message = ErrorOf([&] { WritePicture(Paint, {50, 50}, In("old.png"), ofPNG, 1); });
+  }
   EXPECT_EQ(Message.rfind("cannot write " + In("old.png") + ": ", 0), 0u) << Message;
   EXPECT_EQ(Head(In("old.png"), 10), "old");
   EXPECT_EQ(std::distance(fs::directory_iterator(Dir), fs::directory_iterator()), 1);  // no temporary left
