@@ -300,6 +300,29 @@ TEST_F(LineFixture, FarOffPointsAreCutAtTheDeviceRangeAndKeepTheMarkers) {
   EXPECT_EQ(Calls({"Rectangle"}).size(), 3u);
 }
 
+TEST_F(LineFixture, MarksStandAboveTheirPointOnAnArrowOfTheirLength) {
+  auto* S = Add<TLineSeries>({{0, 20}, {1, 50}, {2, 30}});
+  S->Marks()->SetVisible(true);
+  S->Marks()->SetArrowLength(12);
+  FixAxes(0, 2, 0, 100);
+  Draw();
+  auto Boxes = Calls({"Rectangle"});
+  auto Arrows = Calls({"LineTo"});
+  ASSERT_EQ(Boxes.size(), 3u);
+  ASSERT_EQ(Arrows.size(), 3u);
+  for (int I = 0; I < 3; ++I) {
+    TPoint P = Pos(S, I);
+    SCOPED_TRACE(I);
+    // The arrow rises ArrowLength from the point; the box sits on its end, centred over the point.
+    EXPECT_EQ(Arrows[I].Args, (std::vector<int>{P.X, P.Y - 12}));
+    EXPECT_EQ(Boxes[I].Args[3], P.Y - 12 + 1);
+    EXPECT_NEAR((Boxes[I].Args[0] + Boxes[I].Args[2]) / 2.0, P.X, 1.0);
+  }
+  // Point series keep their marks on the point (no arrow length).
+  auto* Points = Add<TPointSeries>({{0, 20}});
+  EXPECT_EQ(Points->Marks()->ArrowLength(), 0);
+}
+
 // ---- areas --------------------------------------------------------------------------------------
 
 TEST_F(LineFixture, AreaPiecesRunDownToTheBottomOfTheVerticalAxis) {
