@@ -388,7 +388,7 @@ bool TFastLineSeries::DrawAllValuesDirect() {
   // This pass stands for DrawValue, the position and value reading of this class and the line
   // operations of the chart canvas itself: a class that overrides any of them (a canvas that
   // observes the drawing, say) is served point by point.
-  if (typeid(*this) != typeid(TFastLineSeries)) return false;
+  if (!IsExactClass()) return false;
   TCustomAxisPanel* Chart = ParentChart();
   TVexCanvas3D* Canvas = Chart->Canvas();
   if (typeid(*Canvas) != typeid(TVexCanvas3D)) return false;
@@ -468,6 +468,13 @@ void TFastLineSeries::DrawValueAt(int ValueIndex, int X, int Y) {
   FLastY = Y;
 }
 
+bool TFastLineSeries::IsExactClass() const {
+  // Type names are compared as strings across shared libraries: asked once, the answer kept (an
+  // object's class never changes after construction).
+  if (FExactClass < 0) FExactClass = typeid(*this) == typeid(TFastLineSeries) ? 1 : 0;
+  return FExactClass == 1;
+}
+
 void TFastLineSeries::NotifyNewValue(TChartSeries* Sender, int ValueIndex) {
   if (FAutoRepaint) {
     TChartSeries::NotifyNewValue(Sender, ValueIndex);
@@ -483,7 +490,7 @@ void TFastLineSeries::NotifyNewValue(TChartSeries* Sender, int ValueIndex) {
   const int Previous = std::max(0, ValueIndex - 1);
   int PX = 0, PY = 0, X = 0, Y = 0;
   bool HasPrevious, HasNew;
-  if (typeid(*this) == typeid(TFastLineSeries)) {
+  if (IsExactClass()) {
     // Both points with one conversion set per axis, as this class reads and places its points.
     const TChartAxis* H = HorizChartAxis();
     const TChartAxis* V = VertChartAxis();
@@ -508,7 +515,7 @@ void TFastLineSeries::NotifyNewValue(TChartSeries* Sender, int ValueIndex) {
     FLineBroken = true;
   {
     TFlagScope OwnPass(FInOwnPass);
-    if (typeid(*this) != typeid(TFastLineSeries))
+    if (!IsExactClass())
       DrawValue(ValueIndex);
     else if (HasNew)
       DrawValueAt(ValueIndex, X, Y);

@@ -51,6 +51,9 @@ class TFastLineSeries : public TChartSeries {
   // Draws the whole visible range in one pass that computes the positions itself; false when
   // this series or the canvas may have been specialised, and the point-by-point pass must run.
   bool DrawAllValuesDirect();
+  // Whether this object is a fast line itself, not of a class derived from it (whose overrides
+  // the direct passes would skip).
+  bool IsExactClass() const;
 
   std::unique_ptr<TChartPen> FLinePen;
   bool FAutoRepaint = true;
@@ -60,6 +63,7 @@ class TFastLineSeries : public TChartSeries {
   bool FLineBroken = false;
   // Set while the series runs its own pass, which has prepared the canvas and placed the pen.
   bool FInOwnPass = false;
+  mutable int FExactClass = -1;  // not yet asked
 };
 
 }  // namespace vex
