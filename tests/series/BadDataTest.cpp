@@ -1,0 +1,107 @@
+// Every standard series type against data that is not well behaved: no points, values that are
+// not numbers, huge and tiny values, one point, points all at one X. Each chart draws in 2D and
+// 3D without failing, keeps its points, and answers clicks inside its data.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "chart/Chart.h"
+#include "platform/graphics/Bitmap.h"
+#include "series/Series.h"
+
+namespace vex {
+namespace {
+
+struct TData {
+  const char* Name;
+  std::vector<std::pair<double, double>> Points;
+};
+
+const double NaN = std::numeric_limits<double>::quiet_NaN();
+const double Inf = std::numeric_limits<double>::infinity();
+
+const TData DataSets[] = {
+    {"empty", {}},
+    {"one point", {{1, 5}}},
+    {"all not a number", {{NaN, NaN}, {NaN, 1}, {2, NaN}}},
+    {"infinities", {{0, 1}, {1, Inf}, {2, -Inf}, {3, 2}}},
+    {"huge and tiny", {{0, 1e300}, {1, -1e300}, {2, 1e-300}, {3, 0}}},
+    {"one X", {{4, 1}, {4, 2}, {4, 3}}},
+    {"negative", {{0, -5}, {1, -10}, {2, -1}}},
+};
+
+using TFactory = std::function<TChartSeries*()>;
+
+struct TKind {
+  const char* Name;
+  TFactory Make;
+};
+
+const TKind Kinds[] = {
+    {"line", [] { return new TLineSeries(nullptr); }},
+    {"stairs",
+     [] {
+       auto* S = new TLineSeries(nullptr);
+       S->SetStairs(true);
+       S->Pointer()->SetVisible(true);
+       return S;
+     }},
+    {"point", [] { return new TPointSeries(nullptr); }},
+    {"area", [] { return new TAreaSeries(nullptr); }},
+    {"stacked area",
+     [] {
+       auto* S = new TAreaSeries(nullptr);
+       S->SetMultiArea(maStacked100);
+       return S;
+     }},
+    {"pie",
+     [] {
+       auto* S = new TPieSeries(nullptr);
+       S->OtherSlice()->SetStyle(poBelowPercent);
+       S->OtherSlice()->SetValue(10);
+       S->SetExplodeBiggest(20);
+       return S;
+     }},
+    {"fast line", [] { return new TFastLineSeries(nullptr); }},
+};
+
+TEST(SeriesBadData, EveryTypeDrawsEveryDataSetIn2DAnd3D) {
+  for (const TKind& K : Kinds)
+    for (const TData& D : DataSets)
+      for (bool In3D : {false, true}) {
+        SCOPED_TRACE(std::string(K.Name) + ", " + D.Name + (In3D ? ", 3D" : ", 2D"));
+        TChart Chart(nullptr);
+        Chart.SetView3D(In3D);
+        Chart.SetUseBuffer(false);
+        std::unique_ptr<TChartSeries> S(K.Make());
+        S->SetParentChart(&Chart);
+        S->Marks()->SetVisible(true);
+        for (auto [X, Y] : D.Points) S->AddXY(X, Y, "p");
+        // A second series of the same type, so that stacking and shared settings have company.
+        std::unique_ptr<TChartSeries> Other(K.Make());
+        Other->SetParentChart(&Chart);
+        Other->AddXY(0, 1);
+        Other->AddXY(1, 2);
+        int Count = S->Count();
+        TBitmap B(300, 200);
+        ASSERT_NO_THROW(Chart.Draw(B.Canvas(), {0, 0, 300, 200}));
+        ASSERT_NO_THROW(Chart.Draw(B.Canvas(), {0, 0, 300, 200}));  // a pie rebuilds its Other slice
+        // Only a pie's grouped slice adds a point; nothing is lost.
+        EXPECT_GE(S->Count(), Count);
+        for (int Y = 0; Y < 200; Y += 7)
+          for (int X = 0; X < 300; X += 7) {
+            int I = S->Clicked(X, Y);
+            ASSERT_TRUE(I >= -1 && I < S->Count()) << X << "," << Y << " -> " << I;
+          }
+        S.reset();
+        Other.reset();
+      }
+}
+
+}  // namespace
+}  // namespace vex
