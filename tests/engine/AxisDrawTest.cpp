@@ -61,13 +61,7 @@ class AxisDrawTest : public ::testing::Test {
     Rec.Clear();
   }
   static void Place(TCustomChartAxis& A, double Min, double Max, int Start, int End) {
-    A.MinValue = Min;
-    A.MaxValue = Max;
-    A.ValueRange = Max - Min;
-    A.StartPixel = Start;
-    A.EndPixel = End;
-    A.AxisLength = End - Start;
-    A.CenterPixel = (Start + End) / 2;
+    test::PlaceAxis(A, Min, Max, Start, End);
   }
   // Shows only the pens asked for.
   static void Pens(TCustomChartAxis& A, bool Axis, bool Ticks, bool Grid, bool Inner = false,

@@ -38,13 +38,7 @@ class AxisTest : public ::testing::Test {
   }
   // A working range and pixel span, as the chart's layout would leave them.
   static void Place(TCustomChartAxis& A, double Min, double Max, int Start, int End) {
-    A.MinValue = Min;
-    A.MaxValue = Max;
-    A.ValueRange = Max - Min;
-    A.StartPixel = Start;
-    A.EndPixel = End;
-    A.AxisLength = End - Start;
-    A.CenterPixel = (Start + End) / 2;
+    test::PlaceAxis(A, Min, Max, Start, End);
   }
 };
 

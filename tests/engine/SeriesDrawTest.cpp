@@ -41,13 +41,7 @@ class TRecordingSeries : public TChartSeries {
 // The range and pixels a drawing's layout would give the axis.
 void SetAxis(TCustomChartAxis* A, double Min, double Max, int Start, int End, bool Inverted = false) {
   A->SetInverted(Inverted);
-  A->MinValue = Min;
-  A->MaxValue = Max;
-  A->ValueRange = Max - Min;
-  A->StartPixel = Start;
-  A->EndPixel = End;
-  A->AxisLength = End - Start;
-  A->CenterPixel = (Start + End) / 2;
+  test::PlaceAxis(*A, Min, Max, Start, End);
 }
 
 class SeriesDraw : public ::testing::Test {

@@ -28,6 +28,17 @@ class TTestChart : public TCustomAxisPanel {
   }
 };
 
+// Gives an axis a working range and pixel span, as the chart's layout would leave them.
+inline void PlaceAxis(TCustomChartAxis& A, double Min, double Max, int Start, int End) {
+  A.MinValue = Min;
+  A.MaxValue = Max;
+  A.ValueRange = Max - Min;
+  A.StartPixel = Start;
+  A.EndPixel = End;
+  A.AxisLength = End - Start;
+  A.CenterPixel = (Start + End) / 2;
+}
+
 // A horizontal series: X is the value, Y the position.
 class THorizSeries : public TChartSeries {
  public:
