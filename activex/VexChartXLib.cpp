@@ -1,4 +1,6 @@
 // The control library's identity; its COM entry points are added with the automation server.
 #include "panel/VexVersion.h"
 
-extern "C" const char* VexChartXLibraryName() { return "VexChartXProj"; }
+extern "C" const char* VexChartXLibraryName() {
+  return "VexChartXProj";
+}

@@ -36,9 +36,18 @@ void Place(TCustomChartAxis& A, double Min, double Max, int Length) {
 void Setup(TChartAxis& A, int Kind) {
   double Start = EncodeDate(2020, 1, 1);
   switch (Kind) {
-    case 0: Place(A, 0, 1e6, 1000); break;
-    case 1: A.IsDateTimeAxis = true; Place(A, Start, Start + 1, 1000); break;
-    default: A.IsDateTimeAxis = true; A.SetIncrement(365); Place(A, Start, Start + 3652, 1000); break;
+    case 0:
+      Place(A, 0, 1e6, 1000);
+      break;
+    case 1:
+      A.IsDateTimeAxis = true;
+      Place(A, Start, Start + 1, 1000);
+      break;
+    default:
+      A.IsDateTimeAxis = true;
+      A.SetIncrement(365);
+      Place(A, Start, Start + 3652, 1000);
+      break;
   }
 }
 

@@ -19,7 +19,8 @@ std::vector<TPoint> NoisyPolyline(int Count, int Width, int Height) {
   for (int i = 0; i < Count; ++i) {
     Seed = Seed * 134775813u + 1;
     Y = std::clamp(Y + static_cast<int>(Seed >> 28) - 8, 0, Height - 1);
-    Pts[static_cast<size_t>(i)] = {static_cast<int>(static_cast<int64_t>(i) * (Width - 1) / std::max(1, Count - 1)), Y};
+    Pts[static_cast<size_t>(i)] = {
+        static_cast<int>(static_cast<int64_t>(i) * (Width - 1) / std::max(1, Count - 1)), Y};
   }
   return Pts;
 }
@@ -32,7 +33,11 @@ void BM_ThinPolyline(benchmark::State& State) {
   for (auto _ : State) C->Polyline(Pts);
   State.SetItemsProcessed(State.iterations() * State.range(0));
 }
-BENCHMARK(BM_ThinPolyline)->Args({10000, psSolid})->Args({100000, psSolid})->Args({1000000, psSolid})->Args({100000, psDot});
+BENCHMARK(BM_ThinPolyline)
+    ->Args({10000, psSolid})
+    ->Args({100000, psSolid})
+    ->Args({1000000, psSolid})
+    ->Args({100000, psDot});
 
 // The same noisy line as one LineTo call per point, as series that draw point by point do; the
 // second argument collects the calls into one polyline (1) or draws each at once (0).

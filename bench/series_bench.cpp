@@ -2,9 +2,9 @@
 // point), and reading values back.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "engine/Series.h"
 

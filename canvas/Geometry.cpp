@@ -22,10 +22,16 @@ void SineCosine(double Angle, double& Sine, double& Cosine) {
   Cosine = std::cos(Angle);
 }
 
-double VectorAngle(double Y, double X) { return std::atan2(Y, X); }
+double VectorAngle(double Y, double X) {
+  return std::atan2(Y, X);
+}
 
-void ExchangeInts(int& A, int& B) { std::swap(A, B); }
-void ExchangeFloats(double& A, double& B) { std::swap(A, B); }
+void ExchangeInts(int& A, int& B) {
+  std::swap(A, B);
+}
+void ExchangeFloats(double& A, double& B) {
+  std::swap(A, B);
+}
 
 bool IsPointInPolygon(TPoint P, std::span<const TPoint> Points, int LastIndex) {
   if (LastIndex < 0 || Points.empty()) return false;
@@ -65,12 +71,15 @@ bool IsPointInEllipse(TPoint P, const TRect& R) {
 }
 
 bool IsPointNearSegment(TPoint P, int X0, int Y0, int X1, int Y1) {
-  int64_t Tolerance = std::max(std::llabs(static_cast<int64_t>(X1) - X0), std::llabs(static_cast<int64_t>(Y1) - Y0));
+  int64_t Tolerance =
+      std::max(std::llabs(static_cast<int64_t>(X1) - X0), std::llabs(static_cast<int64_t>(Y1) - Y0));
   // The cross product in 64 bits: off-screen points overflow 32 bits.
   int64_t Cross = (static_cast<int64_t>(P.X) - X0) * (static_cast<int64_t>(Y1) - Y0) -
                   (static_cast<int64_t>(P.Y) - Y0) * (static_cast<int64_t>(X1) - X0);
   if (std::llabs(Cross) >= Tolerance) return false;
-  auto Beyond = [](int V, int A, int B) { return (A < B && B < V) || (V < B && B < A) || (B < A && A < V) || (V < A && A < B); };
+  auto Beyond = [](int V, int A, int B) {
+    return (A < B && B < V) || (V < B && B < A) || (B < A && A < V) || (V < A && A < B);
+  };
   // Beyond either end along X or along Y: X1 < X0 < X or X < X1 < X0 and so on.
   if (Beyond(P.X, X0, X1) || Beyond(P.Y, Y0, Y1)) return false;
   return true;

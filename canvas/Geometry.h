@@ -13,10 +13,18 @@ void RectExtent(const TRect& R, int& Width, int& Height);
 void RectMidPoint(const TRect& R, int& X, int& Y);
 void SineCosine(double Angle, double& Sine, double& Cosine);
 double VectorAngle(double Y, double X);
-inline int LargerInt(int A, int B) { return A > B ? A : B; }
-inline int SmallerInt(int A, int B) { return A < B ? A : B; }
-inline double LargerFloat(double A, double B) { return A > B ? A : B; }
-inline double SmallerFloat(double A, double B) { return A < B ? A : B; }
+inline int LargerInt(int A, int B) {
+  return A > B ? A : B;
+}
+inline int SmallerInt(int A, int B) {
+  return A < B ? A : B;
+}
+inline double LargerFloat(double A, double B) {
+  return A > B ? A : B;
+}
+inline double SmallerFloat(double A, double B) {
+  return A < B ? A : B;
+}
 void ExchangeInts(int& A, int& B);
 void ExchangeFloats(double& A, double& B);
 

@@ -15,7 +15,13 @@
 namespace vex {
 
 enum TGradientDirection {
-  gdTopBottom, gdBottomTop, gdLeftRight, gdRightLeft, gdFromCenter, gdFromTopLeft, gdFromBottomLeft
+  gdTopBottom,
+  gdBottomTop,
+  gdLeftRight,
+  gdRightLeft,
+  gdFromCenter,
+  gdFromTopLeft,
+  gdFromBottomLeft
 };
 VEX_DECLARE_ENUM(TGradientDirection)
 
@@ -113,7 +119,8 @@ class TCanvas3D : public TVexCanvas {
   virtual void Arrow(bool Filled, TPoint From, TPoint To, int HeadWidth, int HeadLength, int Z) = 0;
   virtual void ClipToBox(const TRect& R, int Z0, int Z1) = 0;
   virtual void Cube(int Left, int Right, int Top, int Bottom, int Z0, int Z1, bool DarkSides) = 0;
-  virtual void Cylinder(bool Vertical, int Left, int Top, int Right, int Bottom, int Z0, int Z1, bool DarkCover) = 0;
+  virtual void Cylinder(bool Vertical, int Left, int Top, int Right, int Bottom, int Z0, int Z1,
+                        bool DarkCover) = 0;
   virtual void HorizLineAtDepth(int Left, int Right, int Y, int Z) = 0;
   virtual void VertLineAtDepth(int X, int Top, int Bottom, int Z) = 0;
   virtual void DepthLine(int X, int Y, int Z0, int Z1) = 0;
@@ -123,12 +130,13 @@ class TCanvas3D : public TVexCanvas {
   virtual void LineAtDepth(int X0, int Y0, int X1, int Y1, int Z) = 0;
   virtual void MoveTo3D(int X, int Y, int Z) = 0;
   virtual void LineTo3D(int X, int Y, int Z) = 0;
-  virtual void PieSlice3D(int XCentre, int YCentre, int XRadius, int YRadius, int Z0, int Z1, double StartAngle,
-                          double EndAngle, bool DarkSides, bool DrawSides) = 0;
+  virtual void PieSlice3D(int XCentre, int YCentre, int XRadius, int YRadius, int Z0, int Z1,
+                          double StartAngle, double EndAngle, bool DarkSides, bool DrawSides) = 0;
   virtual void DepthPlane(TPoint A, TPoint B, int Z0, int Z1) = 0;
   virtual void QuadAtDepth(TPoint P1, TPoint P2, TPoint P3, TPoint P4, int Z) = 0;
   virtual void QuadAcrossDepth(TPoint P1, TPoint P2, TPoint P3, TPoint P4, int Z0, int Z1) = 0;
-  virtual void Pyramid(bool Vertical, int Left, int Top, int Right, int Bottom, int Z0, int Z1, bool DarkSides) = 0;
+  virtual void Pyramid(bool Vertical, int Left, int Top, int Right, int Bottom, int Z0, int Z1,
+                       bool DarkSides) = 0;
   virtual void RectAtDepth(const TRect& R, int Z) = 0;
   virtual void HorizFace(int Left, int Y, int Right, int Z0, int Z1) = 0;
   virtual void SideFace(int X, int Top, int Bottom, int Z0, int Z1) = 0;
@@ -213,7 +221,8 @@ class TVexCanvas3D : public TCanvas3D {
   void Arrow(bool Filled, TPoint From, TPoint To, int HeadWidth, int HeadLength, int Z) override;
   void ClipToBox(const TRect& R, int Z0, int Z1) override;
   void Cube(int Left, int Right, int Top, int Bottom, int Z0, int Z1, bool DarkSides) override;
-  void Cylinder(bool Vertical, int Left, int Top, int Right, int Bottom, int Z0, int Z1, bool DarkCover) override;
+  void Cylinder(bool Vertical, int Left, int Top, int Right, int Bottom, int Z0, int Z1,
+                bool DarkCover) override;
   void HorizLineAtDepth(int Left, int Right, int Y, int Z) override;
   void VertLineAtDepth(int X, int Top, int Bottom, int Z) override;
   void DepthLine(int X, int Y, int Z0, int Z1) override;
@@ -228,7 +237,8 @@ class TVexCanvas3D : public TCanvas3D {
   void DepthPlane(TPoint A, TPoint B, int Z0, int Z1) override;
   void QuadAtDepth(TPoint P1, TPoint P2, TPoint P3, TPoint P4, int Z) override;
   void QuadAcrossDepth(TPoint P1, TPoint P2, TPoint P3, TPoint P4, int Z0, int Z1) override;
-  void Pyramid(bool Vertical, int Left, int Top, int Right, int Bottom, int Z0, int Z1, bool DarkSides) override;
+  void Pyramid(bool Vertical, int Left, int Top, int Right, int Bottom, int Z0, int Z1,
+               bool DarkSides) override;
   void RectAtDepth(const TRect& R, int Z) override;
   void HorizFace(int Left, int Y, int Right, int Z0, int Z1) override;
   void SideFace(int X, int Top, int Bottom, int Z0, int Z1) override;

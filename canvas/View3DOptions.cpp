@@ -25,12 +25,24 @@ void TView3DOptions::SetInt(int& Field, int Value) {
   Repaint();
 }
 
-void TView3DOptions::SetElevation(int Value) { SetInt(FElevation, Value); }
-void TView3DOptions::SetHorizOffset(int Value) { SetInt(FHorizOffset, Value); }
-void TView3DOptions::SetRotation(int Value) { SetInt(FRotation, Value); }
-void TView3DOptions::SetTilt(int Value) { SetInt(FTilt, Value); }
-void TView3DOptions::SetVertOffset(int Value) { SetInt(FVertOffset, Value); }
-void TView3DOptions::SetZoom(int Value) { SetInt(FZoom, Value); }
+void TView3DOptions::SetElevation(int Value) {
+  SetInt(FElevation, Value);
+}
+void TView3DOptions::SetHorizOffset(int Value) {
+  SetInt(FHorizOffset, Value);
+}
+void TView3DOptions::SetRotation(int Value) {
+  SetInt(FRotation, Value);
+}
+void TView3DOptions::SetTilt(int Value) {
+  SetInt(FTilt, Value);
+}
+void TView3DOptions::SetVertOffset(int Value) {
+  SetInt(FVertOffset, Value);
+}
+void TView3DOptions::SetZoom(int Value) {
+  SetInt(FZoom, Value);
+}
 void TView3DOptions::SetOrthogonal(bool Value) {
   if (FOrthogonal == Value) return;
   FOrthogonal = Value;

@@ -1,2 +1,4 @@
 // The editor library's identity, asked for by the design packages when they load it.
-extern "C" const char* VexUI4CLibraryName() { return "VexUI4C"; }
+extern "C" const char* VexUI4CLibraryName() {
+  return "VexUI4C";
+}

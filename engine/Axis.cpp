@@ -27,7 +27,9 @@ constexpr const char* DefaultAxisValuesFormat = "#,##0.###";
 // zoomed axis (a range of 1e-10 is allowed) maps far-away values.
 constexpr double PixelLimit = 1e9;
 
-int64_t SaturatedRound(double Value) { return Round(std::clamp(Value, -PixelLimit, PixelLimit)); }
+int64_t SaturatedRound(double Value) {
+  return Round(std::clamp(Value, -PixelLimit, PixelLimit));
+}
 
 int SaturatedPixel(int Base, double Offset) {
   return static_cast<int>(std::clamp<int64_t>(Base + SaturatedRound(Offset), -1000000000, 1000000000));
@@ -44,9 +46,8 @@ void AngleError(const char* What) {
 VEX_IMPLEMENT_CLASS(TChartAxisTitle, TChartFontObject)
 
 void TChartAxisTitle::PublishProperties(TPropertyBuilder<TChartAxisTitle>& P) {
-  P.Integer("Angle", &TChartAxisTitle::Angle, &TChartAxisTitle::SetAngle, 0).Stored([](const TChartAxisTitle& T) {
-    return T.Angle() != T.DefaultAngle();
-  });
+  P.Integer("Angle", &TChartAxisTitle::Angle, &TChartAxisTitle::SetAngle, 0)
+      .Stored([](const TChartAxisTitle& T) { return T.Angle() != T.DefaultAngle(); });
   P.String("Caption", &TChartAxisTitle::Caption, &TChartAxisTitle::SetCaption);
 }
 
@@ -101,7 +102,9 @@ void TCustomChartAxis::PublishProperties(TPropertyBuilder<TCustomChartAxis>& P) 
   P.Boolean("Inverted", &A::Inverted, &A::SetInverted, false);
   P.Boolean("Labels", &A::Labels, &A::SetLabels, true);
   P.Integer("LabelsAngle", &A::LabelsAngle, &A::SetLabelsAngle, 0);
-  P.Object("LabelsFont", &A::LabelsFont).Stored([](const A& X) { return !IsChartDefaultFont(*X.LabelsFont()); });
+  P.Object("LabelsFont", &A::LabelsFont).Stored([](const A& X) {
+    return !IsChartDefaultFont(*X.LabelsFont());
+  });
   P.Boolean("LabelsMultiLine", &A::LabelsMultiLine, &A::SetLabelsMultiLine, false);
   P.Boolean("LabelsOnAxis", &A::LabelsOnAxis, &A::SetLabelsOnAxis, true);
   P.Integer("LabelsSeparation", &A::LabelsSeparation, &A::SetLabelsSeparation, 10);
@@ -169,7 +172,9 @@ TCustomChartAxis::TCustomChartAxis(TCustomAxisPanel* AChart, bool AHorizontal, b
 
 TCustomChartAxis::~TCustomChartAxis() = default;
 
-TPersistent* TCustomChartAxis::GetOwner() const { return FParentChart; }
+TPersistent* TCustomChartAxis::GetOwner() const {
+  return FParentChart;
+}
 
 void TCustomChartAxis::Repaint() {
   if (FParentChart) FParentChart->Invalidate();
@@ -223,8 +228,12 @@ void TCustomChartAxis::SetDateTimeFormat(const std::string& Value) {
   Repaint();
 }
 
-void TCustomChartAxis::SetExactDateTime(bool Value) { SetBool(FExactDateTime, Value); }
-void TCustomChartAxis::SetGridCentered(bool Value) { SetBool(FGridCentered, Value); }
+void TCustomChartAxis::SetExactDateTime(bool Value) {
+  SetBool(FExactDateTime, Value);
+}
+void TCustomChartAxis::SetGridCentered(bool Value) {
+  SetBool(FGridCentered, Value);
+}
 
 void TCustomChartAxis::SetIncrement(double Value) {
   // NaN is refused with negative steps: it is not ">= 0" either, and would poison every label.
@@ -234,23 +243,33 @@ void TCustomChartAxis::SetIncrement(double Value) {
   Repaint();
 }
 
-void TCustomChartAxis::SetInverted(bool Value) { SetBool(FInverted, Value); }
-void TCustomChartAxis::SetLabels(bool Value) { SetBool(FLabels, Value); }
+void TCustomChartAxis::SetInverted(bool Value) {
+  SetBool(FInverted, Value);
+}
+void TCustomChartAxis::SetLabels(bool Value) {
+  SetBool(FLabels, Value);
+}
 
 void TCustomChartAxis::SetLabelsAngle(int Value) {
   if (Value < 0 || Value > 360) AngleError("Axis Labels");
   SetInt(FLabelsAngle, Value == 360 ? 0 : Value);
 }
 
-void TCustomChartAxis::SetLabelsMultiLine(bool Value) { SetBool(FLabelsMultiLine, Value); }
-void TCustomChartAxis::SetLabelsOnAxis(bool Value) { SetBool(FLabelsOnAxis, Value); }
+void TCustomChartAxis::SetLabelsMultiLine(bool Value) {
+  SetBool(FLabelsMultiLine, Value);
+}
+void TCustomChartAxis::SetLabelsOnAxis(bool Value) {
+  SetBool(FLabelsOnAxis, Value);
+}
 
 void TCustomChartAxis::SetLabelsSeparation(int Value) {
   if (Value < 0) throw AxisException("Labels Separation % must be greater than 0");
   SetInt(FLabelsSeparation, Value);
 }
 
-void TCustomChartAxis::SetLabelsSize(int Value) { SetInt(FLabelsSize, Value); }
+void TCustomChartAxis::SetLabelsSize(int Value) {
+  SetInt(FLabelsSize, Value);
+}
 
 void TCustomChartAxis::SetLabelStyle(TAxisLabelStyle Value) {
   if (FLabelStyle == Value) return;
@@ -263,7 +282,8 @@ void TCustomChartAxis::SetLogarithmic(bool Value) {
   if (Value) {
     if (SeriesAreDateTime()) throw AxisException("DateTime Axis cannot be Logarithmic");
     UpdateRange();
-    if (MinValue < 0 || MaxValue < 0) throw AxisException("Logarithmic Axis Min and Max values should be >= 0");
+    if (MinValue < 0 || MaxValue < 0)
+      throw AxisException("Logarithmic Axis Min and Max values should be >= 0");
   }
   FLogarithmic = Value;
   Repaint();
@@ -286,14 +306,30 @@ void TCustomChartAxis::SetMinimum(double Value) {
   Repaint();
 }
 
-void TCustomChartAxis::SetMinorTickCount(int Value) { SetInt(FMinorTickCount, Value); }
-void TCustomChartAxis::SetMinorTickLength(int Value) { SetInt(FMinorTickLength, Value); }
-void TCustomChartAxis::SetRoundFirstLabel(bool Value) { SetBool(FRoundFirstLabel, Value); }
-void TCustomChartAxis::SetTickInnerLength(int Value) { SetInt(FTickInnerLength, Value); }
-void TCustomChartAxis::SetTickLength(int Value) { SetInt(FTickLength, Value); }
-void TCustomChartAxis::SetTickOnLabelsOnly(bool Value) { SetBool(FTickOnLabelsOnly, Value); }
-void TCustomChartAxis::SetTitleSize(int Value) { SetInt(FTitleSize, Value); }
-void TCustomChartAxis::SetVisible(bool Value) { SetBool(FVisible, Value); }
+void TCustomChartAxis::SetMinorTickCount(int Value) {
+  SetInt(FMinorTickCount, Value);
+}
+void TCustomChartAxis::SetMinorTickLength(int Value) {
+  SetInt(FMinorTickLength, Value);
+}
+void TCustomChartAxis::SetRoundFirstLabel(bool Value) {
+  SetBool(FRoundFirstLabel, Value);
+}
+void TCustomChartAxis::SetTickInnerLength(int Value) {
+  SetInt(FTickInnerLength, Value);
+}
+void TCustomChartAxis::SetTickLength(int Value) {
+  SetInt(FTickLength, Value);
+}
+void TCustomChartAxis::SetTickOnLabelsOnly(bool Value) {
+  SetBool(FTickOnLabelsOnly, Value);
+}
+void TCustomChartAxis::SetTitleSize(int Value) {
+  SetInt(FTitleSize, Value);
+}
+void TCustomChartAxis::SetVisible(bool Value) {
+  SetBool(FVisible, Value);
+}
 
 void TCustomChartAxis::Assign(const TPersistent* Source) {
   auto* S = dynamic_cast<const TCustomChartAxis*>(Source);
@@ -480,13 +516,20 @@ TAxisPixelMap TCustomChartAxis::PixelMap(bool AHorizontal) const {
   }
   if (ValueRange == 0) return TAxisPixelMap::Fixed(CenterPixel);
   // An inverted axis measures the same offset from the other end, the other way.
-  if (FInverted) return TAxisPixelMap::Linear(MinValue, ValueRange, Length, AHorizontal ? EndPixel : StartPixel, true);
+  if (FInverted)
+    return TAxisPixelMap::Linear(MinValue, ValueRange, Length, AHorizontal ? EndPixel : StartPixel, true);
   return TAxisPixelMap::Linear(MinValue, ValueRange, Length, AHorizontal ? StartPixel : EndPixel, false);
 }
 
-int TCustomChartAxis::ValueToPixel(double Value) const { return PixelMap(FHorizontal)(Value); }
-int TCustomChartAxis::ValueToPixelX(double Value) const { return PixelMap(true)(Value); }
-int TCustomChartAxis::ValueToPixelY(double Value) const { return PixelMap(false)(Value); }
+int TCustomChartAxis::ValueToPixel(double Value) const {
+  return PixelMap(FHorizontal)(Value);
+}
+int TCustomChartAxis::ValueToPixelX(double Value) const {
+  return PixelMap(true)(Value);
+}
+int TCustomChartAxis::ValueToPixelY(double Value) const {
+  return PixelMap(false)(Value);
+}
 int TCustomChartAxis::DepthValueToPixel(double Value) const {
   int Width = FParentChart ? FParentChart->DepthWidth : 0;
   if (ValueRange == 0) return Width;
@@ -516,7 +559,8 @@ double TCustomChartAxis::PixelToValue(int Pixel) const {
     return FHorizontal ? std::exp(B + LogMin) : std::exp(LogMax - B);
   }
   if (AxisLength < 1) return 0;
-  double C = FInverted ? ValueRange * (EndPixel - Pixel) / AxisLength : ValueRange * (Pixel - StartPixel) / AxisLength;
+  double C = FInverted ? ValueRange * (EndPixel - Pixel) / AxisLength
+                       : ValueRange * (Pixel - StartPixel) / AxisLength;
   return FHorizontal ? MinValue + C : MaxValue - C;
 }
 

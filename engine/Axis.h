@@ -38,9 +38,12 @@ class TAxisPixelMap {
 
   int operator()(double Value) const {
     switch (FKind) {
-      case pkLinear: return Place((Value - FMin) * FLength / FRange);
-      case pkLogarithmic: return Value > 0 ? Place((std::log(Value) - FMin) * FLength / FRange) : FOther;
-      case pkFixed: break;
+      case pkLinear:
+        return Place((Value - FMin) * FLength / FRange);
+      case pkLogarithmic:
+        return Value > 0 ? Place((std::log(Value) - FMin) * FLength / FRange) : FOther;
+      case pkFixed:
+        break;
     }
     return FOther;
   }
@@ -321,11 +324,11 @@ class TCustomChartAxis : public TPersistent {
 
   // State of the drawing in progress.
   double FDrawIncrement = 0;
-  double FLabelValue = 0;   // the value of the label being drawn
-  int FLastLabelPos = -1;   // pixels, -1 = none drawn yet
-  int FLastLabelHalf = 0;   // pixels
-  int FPreviousTick = -1;   // pixels, -1 = none yet
-  int FWallSize = 0;        // pixels
+  double FLabelValue = 0;  // the value of the label being drawn
+  int FLastLabelPos = -1;  // pixels, -1 = none drawn yet
+  int FLastLabelHalf = 0;  // pixels
+  int FPreviousTick = -1;  // pixels, -1 = none yet
+  int FWallSize = 0;       // pixels
 
   TCustomAxisPanel* FParentChart;
   bool FHorizontal;

@@ -63,7 +63,9 @@ struct TNiceStep {
 
 // Whether a value is a date DecodeDate accepts; the last millisecond of the calendar is left out
 // because decoding rounds it into the day after.
-bool IsDecodable(double DT) { return DT >= MinDateTimeDay && DT < MaxDateTimeDay + 1 - 1.0 / 86400000; }
+bool IsDecodable(double DT) {
+  return DT >= MinDateTimeDay && DT < MaxDateTimeDay + 1 - 1.0 / 86400000;
+}
 
 // The first date label: only the date remains, moved back to the start of the step's calendar
 // unit. Dates up to 1 January 1900 are left as they are.
@@ -126,7 +128,8 @@ std::string TCustomChartAxis::LabelText(double Value) const {
     Text = FormatDateTime(Format, Value);
   }
   if (FParentChart && FParentChart->OnGetAxisLabel && !FSuspendLabelEvent)
-    FParentChart->OnGetAxisLabel(dynamic_cast<TChartAxis*>(const_cast<TCustomChartAxis*>(this)), nullptr, -1, Text);
+    FParentChart->OnGetAxisLabel(dynamic_cast<TChartAxis*>(const_cast<TCustomChartAxis*>(this)), nullptr, -1,
+                                 Text);
   if (FLabelsMultiLine) ReplaceWithLineSeparator(Text, " ");
   return Text;
 }
@@ -139,7 +142,9 @@ double TCustomChartAxis::LabelsIncrement() {
     // Along a horizontal axis upright labels take their width and turned ones their height; along
     // a vertical axis the other way round.
     bool Flat = FLabelsAngle == 0 || FLabelsAngle == 180;
-    auto Measure = [&](double V) { return Flat == FHorizontal ? C->TextWidth(LabelText(V)) : C->FontHeight(); };
+    auto Measure = [&](double V) {
+      return Flat == FHorizontal ? C->TextWidth(LabelText(V)) : C->FontHeight();
+    };
     Size = std::max(Measure(MaxValue), Measure(MinValue));
   }
   return IncrementForLabelSize(Size);
@@ -220,7 +225,8 @@ std::vector<double> TCustomChartAxis::ValueLabels(double AIncrement) const {
   if (!(AIncrement > 0 || Calendar) || !(MaxValue >= MinValue)) return Values;
   if (!std::isfinite(MinValue) || !std::isfinite(MaxValue) || !std::isfinite(AIncrement)) return Values;
   double Q = MaxValue / AIncrement;
-  if (!(std::fabs(Q) < MaxLabelQuotient) || !(std::fabs(ValueRange / AIncrement) < MaxValueLabels)) return Values;
+  if (!(std::fabs(Q) < MaxLabelQuotient) || !(std::fabs(ValueRange / AIncrement) < MaxValueLabels))
+    return Values;
 
   bool DateUnits = IsDateTimeAxis && FExactDateTime && K > dtTwelveHours && K != NoDateStep;
   double V;

@@ -18,7 +18,8 @@ void TCustomAxisPanel::PublishProperties(TPropertyBuilder<TCustomAxisPanel>& P) 
   P.Boolean("ClipPoints", &TCustomAxisPanel::ClipPoints, &TCustomAxisPanel::SetClipPoints, true);
   P.Object("DepthAxis", &TCustomAxisPanel::DepthAxis);
   P.Object("LeftAxis", &TCustomAxisPanel::LeftAxis);
-  P.Integer("MaxPointsPerPage", &TCustomAxisPanel::MaxPointsPerPage, &TCustomAxisPanel::SetMaxPointsPerPage, 0);
+  P.Integer("MaxPointsPerPage", &TCustomAxisPanel::MaxPointsPerPage, &TCustomAxisPanel::SetMaxPointsPerPage,
+            0);
   P.Integer("Page", &TCustomAxisPanel::Page, &TCustomAxisPanel::SetPage, 1);
   P.Object("RightAxis", &TCustomAxisPanel::RightAxis);
   P.Boolean("ScaleLastPage", &TCustomAxisPanel::ScaleLastPage, &TCustomAxisPanel::SetScaleLastPage, true);
@@ -51,7 +52,8 @@ TChartSeries* TCustomAxisPanel::GetSeries(int Index) const {
 }
 
 int TCustomAxisPanel::ActiveSeriesCount() const {
-  return static_cast<int>(std::count_if(FSeriesList.begin(), FSeriesList.end(), [](auto* S) { return S->Active(); }));
+  return static_cast<int>(
+      std::count_if(FSeriesList.begin(), FSeriesList.end(), [](auto* S) { return S->Active(); }));
 }
 
 TChartSeries* TCustomAxisPanel::FirstActiveSeries() const {
@@ -163,21 +165,25 @@ int TCustomAxisPanel::WidestMarkWidth() {
 
 TChartAxis* TCustomAxisPanel::SeriesHorizAxis(const TChartSeries* Series) const {
   switch (Series->HorizAxis()) {
-    case aTopAxis: return FTopAxis.get();
+    case aTopAxis:
+      return FTopAxis.get();
     case aCustomHorizAxis:
       if (Series->CustomHorizAxis()) return Series->CustomHorizAxis();
       return FBottomAxis.get();
-    default: return FBottomAxis.get();
+    default:
+      return FBottomAxis.get();
   }
 }
 
 TChartAxis* TCustomAxisPanel::SeriesVertAxis(const TChartSeries* Series) const {
   switch (Series->VertAxis()) {
-    case aRightAxis: return FRightAxis.get();
+    case aRightAxis:
+      return FRightAxis.get();
     case aCustomVertAxis:
       if (Series->CustomVertAxis()) return Series->CustomVertAxis();
       return FLeftAxis.get();
-    default: return FLeftAxis.get();
+    default:
+      return FLeftAxis.get();
   }
 }
 

@@ -18,8 +18,8 @@ namespace vex {
 // Whether the axes are drawn before the series (under them) or after (over them); process-wide.
 extern bool AxesUnderSeries;
 
-using TAxisOnGetLabel = std::function<void(TChartAxis* Sender, TChartSeries* Series, int ValueIndex,
-                                           std::string& LabelText)>;
+using TAxisOnGetLabel =
+    std::function<void(TChartAxis* Sender, TChartSeries* Series, int ValueIndex, std::string& LabelText)>;
 using TAxisOnGetNextLabel =
     std::function<void(TChartAxis* Sender, int LabelIndex, double& LabelValue, bool& Stop)>;
 

@@ -11,9 +11,13 @@ TVexFunction::TVexFunction(TComponent* AOwner) : TComponent(AOwner) {}
 
 TVexFunction::~TVexFunction() = default;
 
-void TVexFunction::SetParentSeries(TChartSeries* Value) { FParentSeries = Value; }
+void TVexFunction::SetParentSeries(TChartSeries* Value) {
+  FParentSeries = Value;
+}
 
-TComponent* TVexFunction::GetParentComponent() const { return FParentSeries; }
+TComponent* TVexFunction::GetParentComponent() const {
+  return FParentSeries;
+}
 
 void TVexFunction::SetParentComponent(TComponent* Value) {
   if (auto* S = dynamic_cast<TChartSeries*>(Value)) FParentSeries = S;

@@ -51,7 +51,9 @@ void TSeriesMarksPositions::SetPosition(int Index, const TSeriesMarkPosition& Va
   P.IsCustom = Value.IsCustom;
 }
 
-void TSeriesMarksPositions::InsertEmptyAt(int Index) { FItems.insert(FItems.begin() + Index, nullptr); }
+void TSeriesMarksPositions::InsertEmptyAt(int Index) {
+  FItems.insert(FItems.begin() + Index, nullptr);
+}
 
 void TSeriesMarksPositions::Delete(int Index) {
   if (Index >= 0 && Index < Count()) FItems.erase(FItems.begin() + Index);
@@ -64,7 +66,9 @@ void TSeriesMarks::PublishProperties(TPropertyBuilder<TSeriesMarks>& P) {
   P.Integer("ArrowLength", &TSeriesMarks::ArrowLength, &TSeriesMarks::SetArrowLength, 8).NoDefault();
   P.Integer("BackColor", &TSeriesMarks::BackColor, &TSeriesMarks::SetBackColor, 0x0080FFFF, &ColorIdents());
   P.Boolean("Clip", &TSeriesMarks::Clip, &TSeriesMarks::SetClip, false);
-  P.Object("Font", &TSeriesMarks::Font).Stored([](const TSeriesMarks& M) { return !IsChartDefaultFont(*M.Font()); });
+  P.Object("Font", &TSeriesMarks::Font).Stored([](const TSeriesMarks& M) {
+    return !IsChartDefaultFont(*M.Font());
+  });
   P.Object("Frame", &TSeriesMarks::Frame);
   P.Enum("Style", &TSeriesMarks::Style, &TSeriesMarks::SetStyle, smsLabel);
   P.Boolean("Transparent", &TSeriesMarks::Transparent, &TSeriesMarks::SetTransparent, false);
@@ -84,7 +88,9 @@ TSeriesMarks::TSeriesMarks(TChartSeries* AParent)
 
 TSeriesMarks::~TSeriesMarks() = default;
 
-TPersistent* TSeriesMarks::GetOwner() const { return FParent; }
+TPersistent* TSeriesMarks::GetOwner() const {
+  return FParent;
+}
 
 void TSeriesMarks::Changed() {
   if (FParent) FParent->Repaint();

@@ -16,8 +16,15 @@ namespace vex {
 class TChartSeries;
 
 enum TSeriesMarksStyle {
-  smsValue, smsPercent, smsLabel, smsLabelPercent, smsLabelValue, smsLegend, smsPercentTotal,
-  smsLabelPercentTotal, smsXValue
+  smsValue,
+  smsPercent,
+  smsLabel,
+  smsLabelPercent,
+  smsLabelValue,
+  smsLegend,
+  smsPercentTotal,
+  smsLabelPercentTotal,
+  smsXValue
 };
 VEX_DECLARE_ENUM(TSeriesMarksStyle)
 
@@ -26,12 +33,12 @@ std::vector<std::string> SplitMarkText(const std::string& Text);
 
 class TSeriesMarkPosition {
  public:
-  TPoint ArrowStart;  // at the point
-  TPoint ArrowEnd;    // at the box
+  TPoint ArrowStart;      // at the point
+  TPoint ArrowEnd;        // at the box
   bool IsCustom = false;  // pinned by the application
-  int Height = 0;     // pixels
+  int Height = 0;         // pixels
   TPoint BoxTopLeft;
-  int Width = 0;      // pixels
+  int Width = 0;  // pixels
   // Every field but IsCustom.
   void Assign(const TSeriesMarkPosition& Source);
   TRect Bounds() const { return {BoxTopLeft.X, BoxTopLeft.Y, BoxTopLeft.X + Width, BoxTopLeft.Y + Height}; }

@@ -16,8 +16,8 @@
 namespace vex {
 
 VEX_DEFINE_ENUM(TSourceUpdate, "suDelete", "suModify", "suAdd", "suClear")
-VEX_DEFINE_ENUM(TLegendTextStyle, "ltsPlain", "ltsLeftValue", "ltsRightValue", "ltsLeftPercent", "ltsRightPercent",
-                "ltsXValue")
+VEX_DEFINE_ENUM(TLegendTextStyle, "ltsPlain", "ltsLeftValue", "ltsRightValue", "ltsLeftPercent",
+                "ltsRightPercent", "ltsXValue")
 
 VEX_IMPLEMENT_CLASS(TChartSeries, TComponent)
 
@@ -75,7 +75,9 @@ const TBitmap* SeriesGalleryPicture(std::string_view ClassName) {
   return nullptr;
 }
 
-void TChartSeries::RegisterValueList(TChartValueList* List) { FValueLists.emplace_back(List); }
+void TChartSeries::RegisterValueList(TChartValueList* List) {
+  FValueLists.emplace_back(List);
+}
 
 // ---- point colours and labels -----------------------------------------------------------------
 
@@ -96,13 +98,14 @@ void TChartSeries::InsertPointExtras(int Index, TColor Color, const std::string&
   if (Color == clPlatformDefault) Color = clDefaultColor;
   if (!FPointColors.empty() || Color != clDefaultColor) {
     if (FPointColors.size() < Before) FPointColors.resize(Before, clDefaultColor);
-    FPointColors.insert(FPointColors.begin() + std::min<size_t>(static_cast<size_t>(Index), FPointColors.size()),
-                        Color);
+    FPointColors.insert(
+        FPointColors.begin() + std::min<size_t>(static_cast<size_t>(Index), FPointColors.size()), Color);
   }
   if (!FPointLabels.empty() || !Label.empty()) {
     if (FPointLabels.size() < Before) FPointLabels.resize(Before);
-    FPointLabels.insert(FPointLabels.begin() + std::min<size_t>(static_cast<size_t>(Index), FPointLabels.size()),
-                        Label.empty() ? std::nullopt : std::optional<std::string>(Label));
+    FPointLabels.insert(
+        FPointLabels.begin() + std::min<size_t>(static_cast<size_t>(Index), FPointLabels.size()),
+        Label.empty() ? std::nullopt : std::optional<std::string>(Label));
   }
   // A pinned mark position stays with its point.
   FMarks->Positions().InsertEmpty(Index);
@@ -149,9 +152,13 @@ int TChartSeries::Add(double Value, const std::string& Label, TColor Color) {
   return IsYMandatory() ? AddXY(N, Value, Label, Color) : AddXY(Value, N, Label, Color);
 }
 
-int TChartSeries::AddNull(const std::string& Label) { return Add(0, Label, clNone); }
+int TChartSeries::AddNull(const std::string& Label) {
+  return Add(0, Label, clNone);
+}
 
-int TChartSeries::AddNullXY(double X, double Y, const std::string& Label) { return AddXY(X, Y, Label, clNone); }
+int TChartSeries::AddNullXY(double X, double Y, const std::string& Label) {
+  return AddXY(X, Y, Label, clNone);
+}
 
 void TChartSeries::NotifyNewValue(TChartSeries* Sender, int ValueIndex) {
   if (OnAfterAdd) OnAfterAdd(Sender, ValueIndex);
@@ -200,7 +207,9 @@ TColor TChartSeries::GetValueColor(int ValueIndex) const {
   return FSeriesColor;
 }
 
-std::string TChartSeries::GetXLabel(int ValueIndex) const { return PointLabel(ValueIndex); }
+std::string TChartSeries::GetXLabel(int ValueIndex) const {
+  return PointLabel(ValueIndex);
+}
 
 TChartValueList* TChartSeries::GetYValueList(const std::string& ListName) const {
   for (size_t K = 2; K < FValueLists.size(); ++K)
@@ -220,7 +229,8 @@ double TChartSeries::PointOrigin(int ValueIndex, bool IncludeAll) const {
 }
 
 bool TChartSeries::IsSameSeriesClass(const TChartSeries* Other) const {
-  return Other && (ClassType().InheritsFrom(Other->ClassType()) || Other->ClassType().InheritsFrom(ClassType()));
+  return Other &&
+         (ClassType().InheritsFrom(Other->ClassType()) || Other->ClassType().InheritsFrom(ClassType()));
 }
 
 // ---- changing points ----------------------------------------------------------------------------
@@ -283,12 +293,24 @@ void TChartSeries::SetParentChart(TCustomAxisPanel* Value) {
   Field = (Value);                   \
   Repaint();
 
-void TChartSeries::SetPercentFormat(const std::string& Value) { VEX_SERIES_SET(FPercentFormat, Value) }
-void TChartSeries::SetValueFormat(const std::string& Value) { VEX_SERIES_SET(FValueFormat, Value) }
-void TChartSeries::SetShowInLegend(bool Value) { VEX_SERIES_SET(FShowInLegend, Value) }
-void TChartSeries::SetTitle(const std::string& Value) { VEX_SERIES_SET(FTitle, Value) }
-void TChartSeries::SetHorizAxis(THorizAxis Value) { VEX_SERIES_SET(FHorizAxis, Value) }
-void TChartSeries::SetVertAxis(TVertAxis Value) { VEX_SERIES_SET(FVertAxis, Value) }
+void TChartSeries::SetPercentFormat(const std::string& Value) {
+  VEX_SERIES_SET(FPercentFormat, Value)
+}
+void TChartSeries::SetValueFormat(const std::string& Value) {
+  VEX_SERIES_SET(FValueFormat, Value)
+}
+void TChartSeries::SetShowInLegend(bool Value) {
+  VEX_SERIES_SET(FShowInLegend, Value)
+}
+void TChartSeries::SetTitle(const std::string& Value) {
+  VEX_SERIES_SET(FTitle, Value)
+}
+void TChartSeries::SetHorizAxis(THorizAxis Value) {
+  VEX_SERIES_SET(FHorizAxis, Value)
+}
+void TChartSeries::SetVertAxis(TVertAxis Value) {
+  VEX_SERIES_SET(FVertAxis, Value)
+}
 
 #undef VEX_SERIES_SET
 
@@ -308,7 +330,9 @@ void TChartSeries::Repaint() {
   if (FParentChart) FParentChart->Invalidate();
 }
 
-void TChartSeries::CanvasChanged(TObject*) { Repaint(); }
+void TChartSeries::CanvasChanged(TObject*) {
+  Repaint();
+}
 
 std::unique_ptr<TChartPen> TChartSeries::CreateChartPen() {
   auto P = std::make_unique<TChartPen>();
@@ -413,8 +437,7 @@ bool TChartSeries::MoreSameZOrder() const {
 
 bool TChartSeries::AssociatedToAxis(const TCustomChartAxis* Axis) const {
   if (!Axis || !FParentChart) return false;
-  if (Axis->Horizontal())
-    return FHorizAxis == aBothHorizAxis || Axis == FParentChart->SeriesHorizAxis(this);
+  if (Axis->Horizontal()) return FHorizAxis == aBothHorizAxis || Axis == FParentChart->SeriesHorizAxis(this);
   return FVertAxis == aBothVertAxis || Axis == FParentChart->SeriesVertAxis(this);
 }
 
@@ -428,12 +451,17 @@ std::string TChartSeries::LegendString(int Item, TLegendTextStyle TextStyle) con
   double P = A == 0 ? 100 : V * 100 / A;
   std::string VT = FormatFloat(FValueFormat, V), PT = FormatFloat(FPercentFormat, P);
   switch (TextStyle) {
-    case ltsLeftValue: return VT + " " + T;
-    case ltsRightValue: return T + " " + VT;
-    case ltsLeftPercent: return PT + " " + T;
-    case ltsRightPercent: return T + " " + PT;
+    case ltsLeftValue:
+      return VT + " " + T;
+    case ltsRightValue:
+      return T + " " + VT;
+    case ltsLeftPercent:
+      return PT + " " + T;
+    case ltsRightPercent:
+      return T + " " + PT;
     case ltsPlain:
-    case ltsXValue: break;
+    case ltsXValue:
+      break;
   }
   return T;
 }
@@ -460,17 +488,33 @@ std::string TChartSeries::MarkText(int ValueIndex) {
   };
   std::string Text;
   switch (FMarks->Style()) {
-    case smsValue: Text = ValueText(); break;
-    case smsPercent: Text = PercentText(ValueIndex, false); break;
-    case smsLabel: Text = LabelText(); break;
-    case smsLabelPercent: Text = LabelText() + " " + PercentText(ValueIndex, false); break;
-    case smsLabelValue: Text = LabelText() + " " + ValueText(); break;
+    case smsValue:
+      Text = ValueText();
+      break;
+    case smsPercent:
+      Text = PercentText(ValueIndex, false);
+      break;
+    case smsLabel:
+      Text = LabelText();
+      break;
+    case smsLabelPercent:
+      Text = LabelText() + " " + PercentText(ValueIndex, false);
+      break;
+    case smsLabelValue:
+      Text = LabelText() + " " + ValueText();
+      break;
     case smsLegend:
       if (FParentChart) Text = FParentChart->MarkLegendText(this, ValueIndex);
       break;
-    case smsPercentTotal: Text = PercentText(ValueIndex, true); break;
-    case smsLabelPercentTotal: Text = LabelText() + " " + PercentText(ValueIndex, true); break;
-    case smsXValue: Text = XValueLabelText(GetxValue(ValueIndex)); break;
+    case smsPercentTotal:
+      Text = PercentText(ValueIndex, true);
+      break;
+    case smsLabelPercentTotal:
+      Text = LabelText() + " " + PercentText(ValueIndex, true);
+      break;
+    case smsXValue:
+      Text = XValueLabelText(GetxValue(ValueIndex));
+      break;
   }
   if (OnGetMarkText) OnGetMarkText(this, ValueIndex, Text);
   return Text;
@@ -521,9 +565,13 @@ void TChartSeries::DrawAllMarks() {
   }
 }
 
-int TChartSeries::CalcXPos(int ValueIndex) const { return XValueToPos(GetxValue(ValueIndex)); }
+int TChartSeries::CalcXPos(int ValueIndex) const {
+  return XValueToPos(GetxValue(ValueIndex));
+}
 
-int TChartSeries::CalcYPos(int ValueIndex) const { return YValueToPos(GetyValue(ValueIndex)); }
+int TChartSeries::CalcYPos(int ValueIndex) const {
+  return YValueToPos(GetyValue(ValueIndex));
+}
 
 TChartAxis* TChartSeries::HorizChartAxis() const {
   return FParentChart ? FParentChart->SeriesHorizAxis(this) : nullptr;
@@ -630,8 +678,8 @@ void TChartSeries::CalcZOrder() {
   }
 }
 
-bool TChartSeries::DoSeriesClick(TChartSeries* Sender, int ValueIndex, TMouseButton Button, TShiftState Shift, int X,
-                                 int Y) {
+bool TChartSeries::DoSeriesClick(TChartSeries* Sender, int ValueIndex, TMouseButton Button, TShiftState Shift,
+                                 int X, int Y) {
   if (FParentChart) FParentChart->SkipMouseAction = false;
   // A double click without a double-click handler is a click.
   const TSeriesClick* Handler = nullptr;
@@ -679,8 +727,10 @@ void TChartSeries::SwapValueIndex(int A, int B) {
   if (A == B) return;
   // Every column and the point's colour and label move together; the order of X is not kept.
   for (auto& L : FValueLists) L->SwapValues(A, B);
-  if (!FPointColors.empty()) std::swap(FPointColors[static_cast<size_t>(A)], FPointColors[static_cast<size_t>(B)]);
-  if (!FPointLabels.empty()) std::swap(FPointLabels[static_cast<size_t>(A)], FPointLabels[static_cast<size_t>(B)]);
+  if (!FPointColors.empty())
+    std::swap(FPointColors[static_cast<size_t>(A)], FPointColors[static_cast<size_t>(B)]);
+  if (!FPointLabels.empty())
+    std::swap(FPointLabels[static_cast<size_t>(A)], FPointLabels[static_cast<size_t>(B)]);
   Repaint();
 }
 
@@ -725,7 +775,9 @@ void TChartSeries::AddValues(TChartSeries* Source) {
   RefreshDependents();
 }
 
-void TChartSeries::DeletedValue(TChartSeries*, int ValueIndex) { Delete(ValueIndex); }
+void TChartSeries::DeletedValue(TChartSeries*, int ValueIndex) {
+  Delete(ValueIndex);
+}
 
 void TChartSeries::NotifyEachDependent(TDependentNotification Event, int ValueIndex) {
   // A copy: a dependent may drop its link while it is told.
@@ -748,7 +800,9 @@ void TChartSeries::NotifyEachDependent(TDependentNotification Event, int ValueIn
       case dnModify:
         if (U.Contains(suModify)) D->AddValues(this);
         break;
-      case dnRefresh: D->AddValues(this); break;
+      case dnRefresh:
+        D->AddValues(this);
+        break;
     }
   }
 }
@@ -886,13 +940,16 @@ void TChartSeries::Notification(TComponent* AComponent, TOperation Operation) {
     RemoveDataSource(AComponent);
   }
   if (auto* S = dynamic_cast<TChartSeries*>(AComponent)) {
-    FDependentSeries.erase(std::remove(FDependentSeries.begin(), FDependentSeries.end(), S), FDependentSeries.end());
+    FDependentSeries.erase(std::remove(FDependentSeries.begin(), FDependentSeries.end(), S),
+                           FDependentSeries.end());
   }
 }
 
 // ---- streaming parent -------------------------------------------------------------------------
 
-TComponent* TChartSeries::GetParentComponent() const { return FParentChart; }
+TComponent* TChartSeries::GetParentComponent() const {
+  return FParentChart;
+}
 
 void TChartSeries::SetParentComponent(TComponent* Value) {
   if (auto* Chart = dynamic_cast<TCustomAxisPanel*>(Value)) SetParentChart(Chart);

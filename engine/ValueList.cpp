@@ -24,14 +24,17 @@ int& TChartValueList::DefaultCapacity() {
   return Capacity;
 }
 
-TChartValueList::TChartValueList(TChartSeries* AOwner, const std::string& AName) : FOwner(AOwner), FName(AName) {
+TChartValueList::TChartValueList(TChartSeries* AOwner, const std::string& AName)
+    : FOwner(AOwner), FName(AName) {
   if (FOwner) FOwner->RegisterValueList(this);
   ClearValues();
 }
 
 TChartValueList::~TChartValueList() = default;
 
-TPersistent* TChartValueList::GetOwner() const { return FOwner; }
+TPersistent* TChartValueList::GetOwner() const {
+  return FOwner;
+}
 
 void TChartValueList::ResetStatistics() {
   FMinValue = FMaxValue = FTotal = FAbsTotal = 0;

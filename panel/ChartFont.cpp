@@ -22,7 +22,8 @@ std::string ChartFontName() {
 int ChartFontSize() {
   int Size = 8;
   std::from_chars(kChartFontSizeText.data(), kChartFontSizeText.data() + kChartFontSizeText.size(), Size);
-  if (Size == 8 && SystemLanguageIsJapanese()) return MulDiv(-DefaultUIFontHeight(), 72, ScreenPixelsPerInch());
+  if (Size == 8 && SystemLanguageIsJapanese())
+    return MulDiv(-DefaultUIFontHeight(), 72, ScreenPixelsPerInch());
   return Size;
 }
 

@@ -36,7 +36,9 @@ void TZoomPanningRecord::Normalize() {
 VEX_IMPLEMENT_CLASS(TChartFontObject, TPersistent)
 
 void TChartFontObject::PublishProperties(TPropertyBuilder<TChartFontObject>& P) {
-  P.Object("Font", &TChartFontObject::Font).Stored([](const TChartFontObject& O) { return O.FontIsCustom(); });
+  P.Object("Font", &TChartFontObject::Font).Stored([](const TChartFontObject& O) {
+    return O.FontIsCustom();
+  });
 }
 
 TChartFontObject::TChartFontObject(TCustomVexPanel* APanel) : FPanel(APanel), FFont(NewChartDefaultFont()) {
@@ -47,7 +49,9 @@ TChartFontObject::TChartFontObject(TCustomVexPanel* APanel) : FPanel(APanel), FF
 
 TChartFontObject::~TChartFontObject() = default;
 
-bool TChartFontObject::FontIsCustom() const { return !IsChartDefaultFont(*FFont); }
+bool TChartFontObject::FontIsCustom() const {
+  return !IsChartDefaultFont(*FFont);
+}
 
 void TChartFontObject::Assign(const TPersistent* Source) {
   if (auto* O = dynamic_cast<const TChartFontObject*>(Source)) {
@@ -57,7 +61,9 @@ void TChartFontObject::Assign(const TPersistent* Source) {
   TPersistent::Assign(Source);
 }
 
-TPersistent* TChartFontObject::GetOwner() const { return FPanel; }
+TPersistent* TChartFontObject::GetOwner() const {
+  return FPanel;
+}
 
 // ---- TCustomVexPanel: life cycle ------------------------------------------------------------------
 
@@ -157,12 +163,15 @@ void TCustomVexPanel::Assign(const TPersistent* Source) {
 
 // ---- drawing ------------------------------------------------------------------------------------
 
-void TCustomVexPanel::CanvasChanged(TObject*) { Invalidate(); }
+void TCustomVexPanel::CanvasChanged(TObject*) {
+  Invalidate();
+}
 
 void TCustomVexPanel::Draw(TCanvas* ACanvas, const TRect& R) {
   PictureBounds = FCanvas3D->BeginDrawing(ACanvas, FView3DOptions.get(), FView3D, R);
   int W = PictureBounds.Width(), H = PictureBounds.Height(), B = BorderWidth();
-  PlotRect = {PictureBounds.Left + B + MulDiv(FMargins[0], W, 100), PictureBounds.Top + B + MulDiv(FMargins[1], H, 100),
+  PlotRect = {PictureBounds.Left + B + MulDiv(FMargins[0], W, 100),
+              PictureBounds.Top + B + MulDiv(FMargins[1], H, 100),
               PictureBounds.Right - B - MulDiv(FMargins[2], W, 100),
               PictureBounds.Bottom - B - MulDiv(FMargins[3], H, 100)};
   NormalizePlotRect();
@@ -203,7 +212,9 @@ void TCustomVexPanel::AssignCanvasFont(const TFont& Font) {
   Target->SetData(D);
 }
 
-TRect TCustomVexPanel::GetChartRectangle() const { return ClientRect(); }
+TRect TCustomVexPanel::GetChartRectangle() const {
+  return ClientRect();
+}
 
 void TCustomVexPanel::Paint() {
   if (Printing) return;
@@ -286,9 +297,13 @@ std::unique_ptr<TBitmap> TCustomVexPanel::CreateChartBitmap(double Scale) {
   return B;
 }
 
-void TCustomVexPanel::SaveChartToBitmapFile(const std::string& FileName) { CreateChartBitmap()->SaveToFile(FileName); }
+void TCustomVexPanel::SaveChartToBitmapFile(const std::string& FileName) {
+  CreateChartBitmap()->SaveToFile(FileName);
+}
 
-void TCustomVexPanel::CopyChartToClipboardBitmap() { Clipboard().Assign(*CreateChartBitmap()); }
+void TCustomVexPanel::CopyChartToClipboardBitmap() {
+  Clipboard().Assign(*CreateChartBitmap());
+}
 
 std::unique_ptr<TMetafile> TCustomVexPanel::CreateChartMetafile(bool Enhanced, const TRect& R) {
   auto M = std::make_unique<TMetafile>();
@@ -361,7 +376,9 @@ TRect TCustomVexPanel::PrinterPageRect() const {
           H - Part(DY, PageMargins.Bottom, H)};
 }
 
-void TCustomVexPanel::PrintChart() { PrintChartRect(PrinterPageRect()); }
+void TCustomVexPanel::PrintChart() {
+  PrintChartRect(PrinterPageRect());
+}
 
 void TCustomVexPanel::PrintChartRect(const TRect& R) {
   TPrinter& P = Printer();
@@ -403,6 +420,8 @@ void TCustomVexPanel::PrintChartOnCanvas(TCanvas* ACanvas, const TRect& Rect) {
   ACanvas->SetMapping(SavedMapping);
 }
 
-TPoint TCustomVexPanel::GetCursorPos() const { return ScreenToClient(Screen().CursorPos()); }
+TPoint TCustomVexPanel::GetCursorPos() const {
+  return ScreenToClient(Screen().CursorPos());
+}
 
 }  // namespace vex

@@ -66,15 +66,15 @@ class TCustomVexPanel : public TCustomPanel {
 
   // ---- fields of the drawing, public as the drawing steps use them ----
   bool UseZOrder = true;
-  bool AutoRepaint = false;  // false while being built; when false, Invalidate does nothing
-  TRect PictureBounds;       // the rectangle of the current drawing
-  TRect PlotRect;            // the plotting rectangle inside the margins
-  int PlotWidth = 0, PlotHeight = 0;      // pixels
-  int PlotCentreX = 0, PlotCentreY = 0;   // pixels
-  int DepthHeight = 0;       // vertical extent of the chart depth, pixels
-  int DepthWidth = 0;        // depth of the chart, pixels
+  bool AutoRepaint = false;              // false while being built; when false, Invalidate does nothing
+  TRect PictureBounds;                   // the rectangle of the current drawing
+  TRect PlotRect;                        // the plotting rectangle inside the margins
+  int PlotWidth = 0, PlotHeight = 0;     // pixels
+  int PlotCentreX = 0, PlotCentreY = 0;  // pixels
+  int DepthHeight = 0;                   // vertical extent of the chart depth, pixels
+  int DepthWidth = 0;                    // depth of the chart, pixels
   TCursor SavedCursor = 0;
-  bool Printing = false;     // a print job is drawing the chart
+  bool Printing = false;  // a print job is drawing the chart
   int PrintScalePercent = 0;
   TPageMargins PageMargins;
   TZoomPanningRecord& Zoom() { return *FZoom; }

@@ -10,10 +10,10 @@
 namespace vex {
 
 const std::array<double, DateStepCount> DateStepTable = {
-    1.0 / 86400,  5.0 / 86400,  10.0 / 86400, 15.0 / 86400, 30.0 / 86400, 1.0 / 1440, 5.0 / 1440,
-    10.0 / 1440,  15.0 / 1440,  30.0 / 1440,  1.0 / 24,     2.0 / 24,     6.0 / 24,   12.0 / 24,
-    1,            2,            3,            7,            15,           30,         60,
-    90,           120,          182,          365};
+    1.0 / 86400, 5.0 / 86400, 10.0 / 86400, 15.0 / 86400, 30.0 / 86400, 1.0 / 1440, 5.0 / 1440, 10.0 / 1440,
+    15.0 / 1440, 30.0 / 1440, 1.0 / 24,     2.0 / 24,     6.0 / 24,     12.0 / 24,  1,          2,
+    3,           7,           15,           30,           60,           90,         120,        182,
+    365};
 
 double NextDateStep(double Step) {
   for (int i = DateStepCount - 2; i >= 0; --i)
@@ -32,9 +32,9 @@ std::string DefaultDateTimeFormat(double Range) {
   return Range > 1 ? FormatSettings().ShortDateFormat : FormatSettings().ShortTimeFormat;
 }
 
-const std::array<TColor, 16> ChartPalette = {clRed,  clGreen, clYellow, clBlue,   clWhite, clGray,
-                                             clFuchsia, clTeal, clNavy, clMaroon, clLime,  clOlive,
-                                             clPurple, clSilver, clAqua, clBlack};
+const std::array<TColor, 16> ChartPalette = {clRed,     clGreen,  clYellow, clBlue,   clWhite, clGray,
+                                             clFuchsia, clTeal,   clNavy,   clMaroon, clLime,  clOlive,
+                                             clPurple,  clSilver, clAqua,   clBlack};
 
 TColor PaletteColor(int Index) {
   // Negative indexes never come from the library; they are folded rather than read out of bounds.

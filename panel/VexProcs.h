@@ -18,10 +18,31 @@ constexpr int DateStepCount = 25;
 constexpr int NoDateStep = 25;
 extern const std::array<double, DateStepCount> DateStepTable;
 enum TDateTimeStep {
-  dtOneSecond, dtFiveSeconds, dtTenSeconds, dtFifteenSeconds, dtThirtySeconds, dtOneMinute, dtFiveMinutes,
-  dtTenMinutes, dtFifteenMinutes, dtThirtyMinutes, dtOneHour, dtTwoHours, dtSixHours, dtTwelveHours, dtOneDay,
-  dtTwoDays, dtThreeDays, dtOneWeek, dtHalfMonth, dtOneMonth, dtTwoMonths, dtThreeMonths, dtFourMonths,
-  dtSixMonths, dtOneYear
+  dtOneSecond,
+  dtFiveSeconds,
+  dtTenSeconds,
+  dtFifteenSeconds,
+  dtThirtySeconds,
+  dtOneMinute,
+  dtFiveMinutes,
+  dtTenMinutes,
+  dtFifteenMinutes,
+  dtThirtyMinutes,
+  dtOneHour,
+  dtTwoHours,
+  dtSixHours,
+  dtTwelveHours,
+  dtOneDay,
+  dtTwoDays,
+  dtThreeDays,
+  dtOneWeek,
+  dtHalfMonth,
+  dtOneMonth,
+  dtTwoMonths,
+  dtThreeMonths,
+  dtFourMonths,
+  dtSixMonths,
+  dtOneYear
 };
 
 // The first table step above Step; a step below one second (or beyond the table) gives one year.

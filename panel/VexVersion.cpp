@@ -2,6 +2,8 @@
 
 namespace vex {
 
-const char* VexPlotTitle() { return "VexPlot 4.0"; }
+const char* VexPlotTitle() {
+  return "VexPlot 4.0";
+}
 
 }  // namespace vex

@@ -67,7 +67,8 @@ void TComponent::SetName(const std::string& NewName) {
   FName = NewName;
 }
 
-void TComponent::ValidateRename(TComponent* AComponent, std::string_view CurName, std::string_view NewName) const {
+void TComponent::ValidateRename(TComponent* AComponent, std::string_view CurName,
+                                std::string_view NewName) const {
   if (!AComponent || NewName.empty() || SameText(CurName, NewName)) return;
   TComponent* Existing = FindComponent(NewName);
   if (Existing && Existing != AComponent)
@@ -182,8 +183,8 @@ void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
   // cost n squared, and reading n components into one owner n cubed).
   const uint64_t Changes = FListChanges;
   for (TComponent* C : Owned)
-    if (C != AComponent &&
-        (FListChanges == Changes || std::find(FComponents.begin(), FComponents.end(), C) != FComponents.end()))
+    if (C != AComponent && (FListChanges == Changes ||
+                            std::find(FComponents.begin(), FComponents.end(), C) != FComponents.end()))
       C->Notification(AComponent, Operation);
 }
 
@@ -193,7 +194,9 @@ void TComponent::SetDesigning(bool Value, bool SetChildren) {
     for (TComponent* C : FComponents) C->SetDesigning(Value, true);
 }
 
-void TComponent::Loaded() { FComponentState.Exclude(csLoading); }
+void TComponent::Loaded() {
+  FComponentState.Exclude(csLoading);
+}
 
 void TComponent::SetComponentStateFlag(TComponentStateItem Flag, bool On) {
   if (On)

@@ -16,14 +16,14 @@
 namespace vex {
 
 enum TComponentStateItem {
-  csLoading,      // being read from a stream; Loaded clears it
-  csReading,      // its properties are being read right now
-  csWriting,      // being written to a stream
-  csDestroying,   // its destructor has started
-  csDesigning,    // placed in the designer rather than running
+  csLoading,     // being read from a stream; Loaded clears it
+  csReading,     // its properties are being read right now
+  csWriting,     // being written to a stream
+  csDestroying,  // its destructor has started
+  csDesigning,   // placed in the designer rather than running
   csAncestor,
   csUpdating,
-  csFixups,       // has references waiting for name fix-ups
+  csFixups,  // has references waiting for name fix-ups
 };
 using TComponentState = TSet<TComponentStateItem>;
 
@@ -100,7 +100,8 @@ class TComponent : public TPersistent {
   // asked to hear about. The base forgets a freed component and passes the news to the owned ones.
   virtual void Notification(TComponent* AComponent, TOperation Operation);
   // Raises EComponentError when NewName is taken by another owned component.
-  virtual void ValidateRename(TComponent* AComponent, std::string_view CurName, std::string_view NewName) const;
+  virtual void ValidateRename(TComponent* AComponent, std::string_view CurName,
+                              std::string_view NewName) const;
   TPersistent* GetOwner() const override { return FOwner; }
 
  public:
@@ -113,9 +114,9 @@ class TComponent : public TPersistent {
   void RemoveFreeNotifier(TComponent* AComponent);
 
   TComponent* FOwner = nullptr;
-  std::vector<TComponent*> FComponents;     // owned, in insertion order
-  uint64_t FListChanges = 0;                // counts members gained or lost by FComponents
-  std::vector<TComponent*> FFreeNotifies;   // components linked for destruction news
+  std::vector<TComponent*> FComponents;    // owned, in insertion order
+  uint64_t FListChanges = 0;               // counts members gained or lost by FComponents
+  std::vector<TComponent*> FFreeNotifies;  // components linked for destruction news
   std::string FName;
   intptr_t FTag = 0;
   TComponentState FComponentState;

@@ -7,7 +7,8 @@
 
 namespace vex {
 
-TClassInfo::TClassInfo(std::string_view Name, const TClassInfo* Parent, TFactory Factory, TPublisher Publisher)
+TClassInfo::TClassInfo(std::string_view Name, const TClassInfo* Parent, TFactory Factory,
+                       TPublisher Publisher)
     : FName(Name), FParent(Parent), FFactory(Factory), FPublisher(Publisher) {}
 
 TClassInfo::~TClassInfo() = default;
@@ -35,7 +36,8 @@ const std::vector<TPropInfo>& TClassInfo::OwnProperties() const {
 std::vector<const TPropInfo*> TClassInfo::Properties() const {
   std::vector<const TPropInfo*> All = FParent ? FParent->Properties() : std::vector<const TPropInfo*>{};
   for (const TPropInfo& P : OwnProperties()) {
-    auto It = std::find_if(All.begin(), All.end(), [&](const TPropInfo* Q) { return SameText(Q->Name, P.Name); });
+    auto It =
+        std::find_if(All.begin(), All.end(), [&](const TPropInfo* Q) { return SameText(Q->Name, P.Name); });
     if (It != All.end())
       *It = &P;
     else
@@ -67,7 +69,9 @@ void TPersistent::Assign(const TPersistent* Source) {
   AssignError(nullptr);
 }
 
-void TPersistent::AssignTo(TPersistent* Dest) const { Dest->AssignError(this); }
+void TPersistent::AssignTo(TPersistent* Dest) const {
+  Dest->AssignError(this);
+}
 
 void TPersistent::AssignError(const TPersistent* Source) const {
   std::string SourceName = Source ? Source->ClassName() : "nil";

@@ -3,11 +3,11 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <initializer_list>
 #include <vector>
 
 #include "platform/rtl/SysUtils.h"
@@ -66,12 +66,14 @@ class TClassInfo {
 // Declares the run-time class of a class derived from TObject. Put it first in the class body;
 // define it with VEX_IMPLEMENT_CLASS in the source and the published properties in
 // PublishProperties (VEX_IMPLEMENT_CLASS_NOPROPS when there are none).
-#define VEX_CLASS(C)                                                       \
- public:                                                                   \
-  static const ::vex::TClassInfo& StaticClass();                           \
-  const ::vex::TClassInfo& ClassType() const override { return StaticClass(); } \
-  static void PublishProperties(::vex::TPropertyBuilder<C>& P);           \
-                                                                           \
+#define VEX_CLASS(C)                                            \
+ public:                                                        \
+  static const ::vex::TClassInfo& StaticClass();                \
+  const ::vex::TClassInfo& ClassType() const override {         \
+    return StaticClass();                                       \
+  }                                                             \
+  static void PublishProperties(::vex::TPropertyBuilder<C>& P); \
+                                                                \
  private:
 
 // Every object of the model has a run-time class.
@@ -146,14 +148,14 @@ constexpr TClassInfo::TFactory FactoryFor() {
 
 // Defines the run-time class declared with VEX_CLASS. Include "platform/classes/Properties.h"
 // (and, for components, "platform/classes/Component.h") in the source.
-#define VEX_IMPLEMENT_CLASS(C, Parent)                                                         \
-  const ::vex::TClassInfo& C::StaticClass() {                                                  \
+#define VEX_IMPLEMENT_CLASS(C, Parent)                                                              \
+  const ::vex::TClassInfo& C::StaticClass() {                                                       \
     static const ::vex::TClassInfo Info(#C, &Parent::StaticClass(), ::vex::detail::FactoryFor<C>(), \
-                                        [](std::vector<::vex::TPropInfo>& Out) {               \
-                                          ::vex::TPropertyBuilder<C> B(Out);                   \
-                                          C::PublishProperties(B);                             \
-                                        });                                                    \
-    return Info;                                                                               \
+                                        [](std::vector<::vex::TPropInfo>& Out) {                    \
+                                          ::vex::TPropertyBuilder<C> B(Out);                        \
+                                          C::PublishProperties(B);                                  \
+                                        });                                                         \
+    return Info;                                                                                    \
   }
 
 #define VEX_IMPLEMENT_CLASS_NOPROPS(C, Parent) \

@@ -11,11 +11,16 @@ bool TPropInfo::ReadOnly() const {
   switch (Kind) {
     case pkInteger:
     case pkEnum:
-    case pkSet: return !SetOrd;
-    case pkFloat: return !SetFloat;
-    case pkString: return !SetStr;
-    case pkObject: return false;  // written through the nested object's own properties
-    case pkComponent: return !SetComponent;
+    case pkSet:
+      return !SetOrd;
+    case pkFloat:
+      return !SetFloat;
+    case pkString:
+      return !SetStr;
+    case pkObject:
+      return false;  // written through the nested object's own properties
+    case pkComponent:
+      return !SetComponent;
   }
   return true;
 }
@@ -26,16 +31,20 @@ bool TPropInfo::IsStored(const TPersistent& Obj) const {
   switch (Kind) {
     case pkInteger:
     case pkEnum:
-    case pkSet: return GetOrd(Obj) != DefaultOrd;
+    case pkSet:
+      return GetOrd(Obj) != DefaultOrd;
     case pkFloat: {
       double V = GetFloat(Obj);
       // NaN never equals anything: treat two NaNs as the same value.
       if (std::isnan(V) && std::isnan(DefaultFloat)) return false;
       return V != DefaultFloat;
     }
-    case pkString: return GetStr(Obj) != DefaultStr;
-    case pkObject: return GetObject(Obj) != nullptr;
-    case pkComponent: return GetObject(Obj) != nullptr;
+    case pkString:
+      return GetStr(Obj) != DefaultStr;
+    case pkObject:
+      return GetObject(Obj) != nullptr;
+    case pkComponent:
+      return GetObject(Obj) != nullptr;
   }
   return true;
 }
@@ -138,14 +147,17 @@ std::string GetPropText(const TPersistent& Root, std::string_view Path) {
         if (auto Ident = P.Idents->ToIdent(V)) return std::string(*Ident);
       return IntToStr(V);
     }
-    case pkEnum: return std::string(P.EnumType->NameOf(P.GetOrd(Obj)));
-    case pkSet: return SetToText(*P.EnumType, static_cast<uint64_t>(P.GetOrd(Obj)));
+    case pkEnum:
+      return std::string(P.EnumType->NameOf(P.GetOrd(Obj)));
+    case pkSet:
+      return SetToText(*P.EnumType, static_cast<uint64_t>(P.GetOrd(Obj)));
     case pkFloat: {
       char Buf[64];
       auto [Ptr, Ec] = std::to_chars(Buf, Buf + sizeof Buf, P.GetFloat(Obj));
       return Ec == std::errc() ? std::string(Buf, Ptr) : std::string();
     }
-    case pkString: return P.GetStr(Obj);
+    case pkString:
+      return P.GetStr(Obj);
     case pkObject: {
       TPersistent* O = P.GetObject(Obj);
       return O ? O->ClassName() : std::string();
@@ -181,7 +193,9 @@ void SetPropText(TPersistent& Root, std::string_view Path, std::string_view Text
       P.SetOrd(Obj, V);
       return;
     }
-    case pkSet: P.SetOrd(Obj, static_cast<int64_t>(TextToSet(*P.EnumType, Text))); return;
+    case pkSet:
+      P.SetOrd(Obj, static_cast<int64_t>(TextToSet(*P.EnumType, Text)));
+      return;
     case pkFloat: {
       std::string_view T = Trim(Text);
       double V = 0;
@@ -190,8 +204,11 @@ void SetPropText(TPersistent& Root, std::string_view Path, std::string_view Text
       P.SetFloat(Obj, V);
       return;
     }
-    case pkString: P.SetStr(Obj, std::string(Text)); return;
-    case pkObject: throw EPropertyError(FmtStr("Property %s is an object; set its own properties", {Name}));
+    case pkString:
+      P.SetStr(Obj, std::string(Text));
+      return;
+    case pkObject:
+      throw EPropertyError(FmtStr("Property %s is an object; set its own properties", {Name}));
     case pkComponent: {
       if (Trim(Text).empty()) {
         P.SetComponent(Obj, nullptr);

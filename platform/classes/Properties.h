@@ -36,8 +36,8 @@ class EPropertyError : public Exception {
 struct TPropInfo {
   std::string Name;
   TPropKind Kind = pkInteger;
-  const TEnumInfo* EnumType = nullptr;   // pkEnum, and the element type of pkSet
-  const TIdentMap* Idents = nullptr;     // pkInteger with named values
+  const TEnumInfo* EnumType = nullptr;      // pkEnum, and the element type of pkSet
+  const TIdentMap* Idents = nullptr;        // pkInteger with named values
   const TClassInfo* ObjectClass = nullptr;  // pkObject, pkComponent: the declared class
 
   std::function<int64_t(const TPersistent&)> GetOrd;  // pkInteger, pkEnum, pkSet (bit mask)
@@ -46,7 +46,7 @@ struct TPropInfo {
   std::function<void(TPersistent&, double)> SetFloat;
   std::function<std::string(const TPersistent&)> GetStr;
   std::function<void(TPersistent&, const std::string&)> SetStr;
-  std::function<TPersistent*(const TPersistent&)> GetObject;  // pkObject, pkComponent
+  std::function<TPersistent*(const TPersistent&)> GetObject;    // pkObject, pkComponent
   std::function<void(TPersistent&, TComponent*)> SetComponent;  // pkComponent
 
   // The declared default. A property without a default is always stored (unless a
@@ -124,7 +124,8 @@ class TPropertyBuilder {
 
   // Integer property. Idents, when given, names some values (colours, cursors).
   template <class G, class S>
-  TPropertyBuilder& Integer(std::string Name, G Get, S Set, int64_t Default, const TIdentMap* Idents = nullptr) {
+  TPropertyBuilder& Integer(std::string Name, G Get, S Set, int64_t Default,
+                            const TIdentMap* Idents = nullptr) {
     TPropInfo& P = Add(std::move(Name), pkInteger);
     P.Idents = Idents;
     P.DefaultOrd = Default;
@@ -213,7 +214,9 @@ class TPropertyBuilder {
 
   // The last property is stored when Cond holds, instead of when it differs from its default.
   TPropertyBuilder& Stored(std::function<bool(const C&)> Cond) {
-    FOut.back().StoredFn = [Cond = std::move(Cond)](const TPersistent& O) { return Cond(static_cast<const C&>(O)); };
+    FOut.back().StoredFn = [Cond = std::move(Cond)](const TPersistent& O) {
+      return Cond(static_cast<const C&>(O));
+    };
     return *this;
   }
   // The last property has no default and is always stored.

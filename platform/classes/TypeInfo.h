@@ -39,11 +39,11 @@ const TEnumInfo& EnumInfo<bool>();
   template <>               \
   const ::vex::TEnumInfo& EnumInfo<E>();
 
-#define VEX_DEFINE_ENUM(E, ...)                                    \
-  template <>                                                      \
-  const ::vex::TEnumInfo& EnumInfo<E>() {                          \
-    static const ::vex::TEnumInfo Info(#E, {__VA_ARGS__});         \
-    return Info;                                                   \
+#define VEX_DEFINE_ENUM(E, ...)                            \
+  template <>                                              \
+  const ::vex::TEnumInfo& EnumInfo<E>() {                  \
+    static const ::vex::TEnumInfo Info(#E, {__VA_ARGS__}); \
+    return Info;                                           \
   }
 
 // A named integer value, for integer types some of whose values have names (clRed, crHandPoint).

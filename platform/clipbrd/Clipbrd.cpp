@@ -21,9 +21,12 @@ QClipboard& System() {
 // The MIME type that holds a metafile format, or nullptr for any other format.
 const char* MetafileMime(int Format) {
   switch (Format) {
-    case CF_METAFILEPICT: return "image/x-wmf";
-    case CF_ENHMETAFILE: return "image/x-emf";
-    default: return nullptr;
+    case CF_METAFILEPICT:
+      return "image/x-wmf";
+    case CF_ENHMETAFILE:
+      return "image/x-emf";
+    default:
+      return nullptr;
   }
 }
 
@@ -58,14 +61,17 @@ void TClipboard::GetBitmap(TBitmap& Dest) const {
   Dest.Assign(&Copy);
 }
 
-void TClipboard::Clear() { System().clear(); }
+void TClipboard::Clear() {
+  System().clear();
+}
 
 void TClipboard::SetFormatData(int Format, const std::vector<uint8_t>& Bytes) {
   const char* Mime = MetafileMime(Format);
   if (!Mime) Unsupported(Format, "for raw data (use Assign for bitmaps)");
   if (Bytes.empty()) throw EClipboard("Empty data cannot be put on the clipboard");
   auto* Data = new QMimeData();
-  Data->setData(Mime, QByteArray(reinterpret_cast<const char*>(Bytes.data()), static_cast<qsizetype>(Bytes.size())));
+  Data->setData(
+      Mime, QByteArray(reinterpret_cast<const char*>(Bytes.data()), static_cast<qsizetype>(Bytes.size())));
   System().setMimeData(Data);
 }
 

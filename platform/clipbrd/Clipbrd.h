@@ -13,8 +13,8 @@ class TBitmap;
 
 // Clipboard formats, numbered as the platform numbers them.
 constexpr int CF_BITMAP = 2;
-constexpr int CF_METAFILEPICT = 3;   // a Windows metafile, stored as "image/x-wmf"
-constexpr int CF_ENHMETAFILE = 14;   // an enhanced metafile, stored as "image/x-emf"
+constexpr int CF_METAFILEPICT = 3;  // a Windows metafile, stored as "image/x-wmf"
+constexpr int CF_ENHMETAFILE = 14;  // an enhanced metafile, stored as "image/x-emf"
 
 // Raised for a format the clipboard does not carry, for asking for data that is not there and for
 // empty data; the clipboard and the destination are then unchanged.

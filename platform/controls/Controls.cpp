@@ -35,7 +35,9 @@ QColor ToQColor(TColor C) {
   return QColor(GetRValue(V), GetGValue(V), GetBValue(V));
 }
 
-QRect ToQRect(const TRect& R) { return QRect(R.Left, R.Top, R.Width(), R.Height()); }
+QRect ToQRect(const TRect& R) {
+  return QRect(R.Left, R.Top, R.Width(), R.Height());
+}
 
 // Sets a flag for a scope and puts back its earlier value on every way out, exceptions included.
 class TFlagScope {
@@ -52,10 +54,14 @@ class TFlagScope {
 
 std::optional<TMouseButton> ButtonOf(Qt::MouseButton B) {
   switch (B) {
-    case Qt::LeftButton: return mbLeft;
-    case Qt::RightButton: return mbRight;
-    case Qt::MiddleButton: return mbMiddle;
-    default: return std::nullopt;
+    case Qt::LeftButton:
+      return mbLeft;
+    case Qt::RightButton:
+      return mbRight;
+    case Qt::MiddleButton:
+      return mbMiddle;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -94,7 +100,9 @@ void TControl::PublishProperties(TPropertyBuilder<TControl>& P) {
 
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {}
 
-TControl::~TControl() { SetParent(nullptr); }
+TControl::~TControl() {
+  SetParent(nullptr);
+}
 
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   AWidth = std::max(AWidth, 0);
@@ -109,7 +117,9 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   if (FParent && FVisible && !FParent->HandleAllocated()) FParent->Invalidate();
 }
 
-TRect TControl::ClientRect() const { return {0, 0, FWidth, FHeight}; }
+TRect TControl::ClientRect() const {
+  return {0, 0, FWidth, FHeight};
+}
 
 void TControl::SetColor(TColor Value) {
   if (FColor == Value) return;
@@ -140,7 +150,8 @@ void TControl::SetParent(TWinControl* AParent) {
   if (FParent == AParent) return;
   for (TControl* P = AParent; P; P = P->FParent)
     if (P == this)
-      throw EInvalidOperation(FmtStr("Control %s cannot be placed inside itself or one of its children", {Name()}));
+      throw EInvalidOperation(
+          FmtStr("Control %s cannot be placed inside itself or one of its children", {Name()}));
   if (FParent) FParent->RemoveControl(this);
   FParent = AParent;
   if (AParent) AParent->InsertControl(this);
@@ -201,7 +212,9 @@ void TControl::SendMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
   if (DoClick) Click();
 }
 
-void TControl::SendMouseLeave() { MouseLeave(); }
+void TControl::SendMouseLeave() {
+  MouseLeave();
+}
 
 void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   if (OnMouseDown) OnMouseDown(this, Button, Shift, X, Y);
@@ -250,7 +263,9 @@ TControlHost::TControlHost(TWinControl* Control, QWidget* Parent) : QWidget(Pare
   setAttribute(Qt::WA_NoSystemBackground);
 }
 
-TControlHost::~TControlHost() { FControl = nullptr; }
+TControlHost::~TControlHost() {
+  FControl = nullptr;
+}
 
 template <class F>
 void TControlHost::Mouse(F&& Fn) {
@@ -278,8 +293,12 @@ void TControlHost::GeometryChanged() {
   CallFromEventLoop([&] { FControl->WidgetResized(G.x(), G.y(), G.width(), G.height()); });
 }
 
-void TControlHost::resizeEvent(QResizeEvent*) { GeometryChanged(); }
-void TControlHost::moveEvent(QMoveEvent*) { GeometryChanged(); }
+void TControlHost::resizeEvent(QResizeEvent*) {
+  GeometryChanged();
+}
+void TControlHost::moveEvent(QMoveEvent*) {
+  GeometryChanged();
+}
 
 void TControlHost::mousePressEvent(QMouseEvent* Event) {
   std::optional<TMouseButton> B = ButtonOf(Event->button());
@@ -323,7 +342,6 @@ void TControlHost::closeEvent(QCloseEvent* Event) {
 
 // ---- TWinControl --------------------------------------------------------------------------------
 
-
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner), FImpl(std::make_unique<TImpl>()) {}
 
 TWinControl::~TWinControl() {
@@ -348,9 +366,13 @@ void TWinControl::RemoveControl(TControl* AControl) {
   if (!HandleAllocated() && AControl->Visible()) Invalidate();
 }
 
-bool TWinControl::HandleAllocated() const { return !FImpl->Widget.isNull(); }
+bool TWinControl::HandleAllocated() const {
+  return !FImpl->Widget.isNull();
+}
 
-bool TWinControl::Showing() const { return FImpl->Widget && FImpl->Widget->isVisible(); }
+bool TWinControl::Showing() const {
+  return FImpl->Widget && FImpl->Widget->isVisible();
+}
 
 QWidget* TWinControl::HostWidget() {
   if (FImpl->Widget) return FImpl->Widget;
@@ -369,7 +391,9 @@ QWidget* TWinControl::HostWidget() {
   return W;
 }
 
-QWidget* TWinControl::CreateWidget(QWidget* ParentWidget) { return new TControlHost(this, ParentWidget); }
+QWidget* TWinControl::CreateWidget(QWidget* ParentWidget) {
+  return new TControlHost(this, ParentWidget);
+}
 
 void TWinControl::SyncWidget() {
   QWidget* W = FImpl->Widget;
@@ -485,7 +509,8 @@ void TWinControl::WidgetResized(int ALeft, int ATop, int AWidth, int AHeight) {
 
 // ---- TCustomControl -----------------------------------------------------------------------------
 
-TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner), FSurface(std::make_unique<TBitmap>()) {}
+TCustomControl::TCustomControl(TComponent* AOwner)
+    : TWinControl(AOwner), FSurface(std::make_unique<TBitmap>()) {}
 
 TCustomControl::~TCustomControl() {
   // While this class's painting can still be reached by the widget.
@@ -498,7 +523,9 @@ TCanvas* TCustomControl::Canvas() {
   return FSurface->Canvas();
 }
 
-TBitmap* TCustomControl::Surface() { return FSurface.get(); }
+TBitmap* TCustomControl::Surface() {
+  return FSurface.get();
+}
 
 void TCustomControl::Invalidate() {
   FDirty = true;
@@ -552,7 +579,8 @@ void TCustomControl::PaintSurface() {
     Paint();
     for (int i = 0; i < ControlCount(); ++i) {
       auto* Child = dynamic_cast<TCustomControl*>(Controls(i));
-      if (Child && Child->Visible() && !Child->HandleAllocated()) Child->PaintTo(*C, Child->Left(), Child->Top());
+      if (Child && Child->Visible() && !Child->HandleAllocated())
+        Child->PaintTo(*C, Child->Left(), Child->Top());
     }
   } catch (...) {
     FDirty = true;
@@ -630,10 +658,17 @@ void TCustomPanel::Paint() {
   TRect R = ClientRect();
   auto Bevel = [&](TPanelBevel B) {
     switch (B) {
-      case bvNone: return;
-      case bvLowered: Frame3D(C, R, clBtnShadow, clBtnHighlight, FBevelWidth); return;
-      case bvRaised: Frame3D(C, R, clBtnHighlight, clBtnShadow, FBevelWidth); return;
-      case bvSpace: Frame3D(C, R, Color(), Color(), FBevelWidth); return;
+      case bvNone:
+        return;
+      case bvLowered:
+        Frame3D(C, R, clBtnShadow, clBtnHighlight, FBevelWidth);
+        return;
+      case bvRaised:
+        Frame3D(C, R, clBtnHighlight, clBtnShadow, FBevelWidth);
+        return;
+      case bvSpace:
+        Frame3D(C, R, Color(), Color(), FBevelWidth);
+        return;
     }
   };
   Bevel(FBevelOuter);

@@ -34,7 +34,8 @@ VEX_DECLARE_ENUM(TMouseButton)
 VEX_DECLARE_ENUM(TShiftStateItem)
 VEX_DECLARE_ENUM(TPanelBevel)
 
-using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMouseEvent =
+    std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
 
 // Misuse of a control: a parent loop, an out-of-range child index, a property outside its range.
@@ -236,7 +237,7 @@ class TCustomControl : public TWinControl {
   void EraseWithColor(TCanvas& ACanvas);
 
   std::unique_ptr<TBitmap> FSurface;
-  bool FDirty = true;   // the surface no longer shows the control
+  bool FDirty = true;  // the surface no longer shows the control
   bool FPainting = false;
 };
 

@@ -22,38 +22,61 @@ constexpr char kCursorProperty[] = "vexCursor";
 
 std::optional<Qt::CursorShape> StandardShape(TCursor Index) {
   switch (Index) {
-    case crDefault: return Qt::ArrowCursor;
-    case crNone: return Qt::BlankCursor;
-    case crArrow: return Qt::ArrowCursor;
-    case crCross: return Qt::CrossCursor;
-    case crIBeam: return Qt::IBeamCursor;
-    case crSizeNESW: return Qt::SizeBDiagCursor;
-    case crSizeNS: return Qt::SizeVerCursor;
-    case crSizeNWSE: return Qt::SizeFDiagCursor;
-    case crSizeWE: return Qt::SizeHorCursor;
-    case crUpArrow: return Qt::UpArrowCursor;
-    case crHourGlass: return Qt::WaitCursor;
-    case crDrag: return Qt::DragMoveCursor;
-    case crNoDrop: return Qt::ForbiddenCursor;
-    case crHSplit: return Qt::SplitHCursor;
-    case crVSplit: return Qt::SplitVCursor;
-    case crMultiDrag: return Qt::DragCopyCursor;
-    case crSQLWait: return Qt::WaitCursor;
-    case crNo: return Qt::ForbiddenCursor;
-    case crAppStart: return Qt::BusyCursor;
-    case crHelp: return Qt::WhatsThisCursor;
-    case crHandPoint: return Qt::PointingHandCursor;
-    case crSizeAll: return Qt::SizeAllCursor;
-    default: return std::nullopt;
+    case crDefault:
+      return Qt::ArrowCursor;
+    case crNone:
+      return Qt::BlankCursor;
+    case crArrow:
+      return Qt::ArrowCursor;
+    case crCross:
+      return Qt::CrossCursor;
+    case crIBeam:
+      return Qt::IBeamCursor;
+    case crSizeNESW:
+      return Qt::SizeBDiagCursor;
+    case crSizeNS:
+      return Qt::SizeVerCursor;
+    case crSizeNWSE:
+      return Qt::SizeFDiagCursor;
+    case crSizeWE:
+      return Qt::SizeHorCursor;
+    case crUpArrow:
+      return Qt::UpArrowCursor;
+    case crHourGlass:
+      return Qt::WaitCursor;
+    case crDrag:
+      return Qt::DragMoveCursor;
+    case crNoDrop:
+      return Qt::ForbiddenCursor;
+    case crHSplit:
+      return Qt::SplitHCursor;
+    case crVSplit:
+      return Qt::SplitVCursor;
+    case crMultiDrag:
+      return Qt::DragCopyCursor;
+    case crSQLWait:
+      return Qt::WaitCursor;
+    case crNo:
+      return Qt::ForbiddenCursor;
+    case crAppStart:
+      return Qt::BusyCursor;
+    case crHelp:
+      return Qt::WhatsThisCursor;
+    case crHandPoint:
+      return Qt::PointingHandCursor;
+    case crSizeAll:
+      return Qt::SizeAllCursor;
+    default:
+      return std::nullopt;
   }
 }
 
 void CheckCursorImage(const TBitmap& Image, TPoint HotSpot) {
   if (Image.Empty()) throw EInvalidGraphic("A cursor needs an image of at least one pixel");
   if (HotSpot.X < 0 || HotSpot.Y < 0 || HotSpot.X >= Image.Width() || HotSpot.Y >= Image.Height())
-    throw EInvalidGraphic(FmtStr("The cursor hot spot (%d, %d) lies outside its %d x %d image",
-                                 {IntToStr(HotSpot.X), IntToStr(HotSpot.Y), IntToStr(Image.Width()),
-                                  IntToStr(Image.Height())}));
+    throw EInvalidGraphic(FmtStr(
+        "The cursor hot spot (%d, %d) lies outside its %d x %d image",
+        {IntToStr(HotSpot.X), IntToStr(HotSpot.Y), IntToStr(Image.Width()), IntToStr(Image.Height())}));
 }
 
 }  // namespace
@@ -61,19 +84,25 @@ void CheckCursorImage(const TBitmap& Image, TPoint HotSpot) {
 TIdentMap& CursorIdents() {
   // crSizeAll comes before its alias so that the value reads back under the current name.
   static TIdentMap Map{
-      {crDefault, "crDefault"},     {crNone, "crNone"},         {crArrow, "crArrow"},
-      {crCross, "crCross"},         {crIBeam, "crIBeam"},       {crSizeAll, "crSizeAll"},
-      {crSize, "crSize"},           {crSizeNESW, "crSizeNESW"}, {crSizeNS, "crSizeNS"},
-      {crSizeNWSE, "crSizeNWSE"},   {crSizeWE, "crSizeWE"},     {crUpArrow, "crUpArrow"},
-      {crHourGlass, "crHourGlass"}, {crDrag, "crDrag"},         {crNoDrop, "crNoDrop"},
-      {crHSplit, "crHSplit"},       {crVSplit, "crVSplit"},     {crMultiDrag, "crMultiDrag"},
-      {crSQLWait, "crSQLWait"},     {crNo, "crNo"},             {crAppStart, "crAppStart"},
-      {crHelp, "crHelp"},           {crHandPoint, "crHandPoint"},
+      {crDefault, "crDefault"},     {crNone, "crNone"},
+      {crArrow, "crArrow"},         {crCross, "crCross"},
+      {crIBeam, "crIBeam"},         {crSizeAll, "crSizeAll"},
+      {crSize, "crSize"},           {crSizeNESW, "crSizeNESW"},
+      {crSizeNS, "crSizeNS"},       {crSizeNWSE, "crSizeNWSE"},
+      {crSizeWE, "crSizeWE"},       {crUpArrow, "crUpArrow"},
+      {crHourGlass, "crHourGlass"}, {crDrag, "crDrag"},
+      {crNoDrop, "crNoDrop"},       {crHSplit, "crHSplit"},
+      {crVSplit, "crVSplit"},       {crMultiDrag, "crMultiDrag"},
+      {crSQLWait, "crSQLWait"},     {crNo, "crNo"},
+      {crAppStart, "crAppStart"},   {crHelp, "crHelp"},
+      {crHandPoint, "crHandPoint"},
   };
   return Map;
 }
 
-std::optional<std::string_view> CursorToIdent(TCursor Cursor) { return CursorIdents().ToIdent(Cursor); }
+std::optional<std::string_view> CursorToIdent(TCursor Cursor) {
+  return CursorIdents().ToIdent(Cursor);
+}
 
 std::optional<TCursor> IdentToCursor(std::string_view Ident) {
   std::optional<int64_t> V = CursorIdents().ToInt(Ident);
@@ -105,7 +134,9 @@ QCursor TScreen::Cursors(TCursor Index) const {
   return QCursor(StandardShape(Index).value_or(Qt::ArrowCursor));
 }
 
-bool TScreen::HasCustomCursor(TCursor Index) const { return FImpl->Custom.count(Index) != 0; }
+bool TScreen::HasCustomCursor(TCursor Index) const {
+  return FImpl->Custom.count(Index) != 0;
+}
 
 void TScreen::SetCursor(TCursor Index, const TBitmap& Image, TPoint HotSpot, TColor TransparentColor) {
   CheckCursorImage(Image, HotSpot);

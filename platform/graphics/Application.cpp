@@ -1,10 +1,10 @@
 #include "platform/graphics/Application.h"
 
+#include <unistd.h>
 #include <QApplication>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace vex {
 
@@ -40,7 +40,9 @@ void EnsureGuiApplication() {
 
 namespace vex {
 
-bool SystemLanguageIsJapanese() { return QLocale::system().language() == QLocale::Japanese; }
+bool SystemLanguageIsJapanese() {
+  return QLocale::system().language() == QLocale::Japanese;
+}
 
 std::string DefaultUIFontName() {
   EnsureGuiApplication();

@@ -9,7 +9,8 @@ namespace vex {
 VEX_IMPLEMENT_CLASS_NOPROPS(TCanvas, TPersistent)
 VEX_IMPLEMENT_CLASS_NOPROPS(TGraphic, TPersistent)
 
-TCanvas::TCanvas() : FPen(std::make_unique<TPen>()), FBrush(std::make_unique<TBrush>()), FFont(std::make_unique<TFont>()) {}
+TCanvas::TCanvas()
+    : FPen(std::make_unique<TPen>()), FBrush(std::make_unique<TBrush>()), FFont(std::make_unique<TFont>()) {}
 
 TCanvas::~TCanvas() = default;
 
@@ -33,11 +34,17 @@ void TCanvas::Polygon(std::span<const TPoint> Points) {
   DoPolygon(Points);
 }
 
-void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) { DoRectangle({X1, Y1, X2, Y2}); }
+void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
+  DoRectangle({X1, Y1, X2, Y2});
+}
 
-void TCanvas::RoundRect(int X1, int Y1, int X2, int Y2, int X3, int Y3) { DoRoundRect({X1, Y1, X2, Y2}, X3, Y3); }
+void TCanvas::RoundRect(int X1, int Y1, int X2, int Y2, int X3, int Y3) {
+  DoRoundRect({X1, Y1, X2, Y2}, X3, Y3);
+}
 
-void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2) { DoEllipse({X1, Y1, X2, Y2}); }
+void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2) {
+  DoEllipse({X1, Y1, X2, Y2});
+}
 
 void TCanvas::Arc(int X1, int Y1, int X2, int Y2, int X3, int Y3, int X4, int Y4) {
   DoArc({X1, Y1, X2, Y2}, {X3, Y3}, {X4, Y4}, false);
@@ -52,11 +59,17 @@ void TCanvas::TextOut(int X, int Y, const std::string& Text) {
   DoTextOut(X, Y, Text);
 }
 
-TSize TCanvas::TextExtent(const std::string& Text) { return DoTextExtent(Text); }
+TSize TCanvas::TextExtent(const std::string& Text) {
+  return DoTextExtent(Text);
+}
 
-void TCanvas::SetPixel(int X, int Y, TColor Color) { DoSetPixel(X, Y, Color); }
+void TCanvas::SetPixel(int X, int Y, TColor Color) {
+  DoSetPixel(X, Y, Color);
+}
 
-TColor TCanvas::GetPixel(int X, int Y) { return DoGetPixel(X, Y); }
+TColor TCanvas::GetPixel(int X, int Y) {
+  return DoGetPixel(X, Y);
+}
 
 void TCanvas::FillRect(const TRect& R) {
   if (R.IsEmpty()) return;

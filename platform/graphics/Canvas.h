@@ -46,8 +46,8 @@ struct TMapping {
 // The clip region, in device units.
 struct TClipRegion {
   enum TKind { ckNone, ckRect, ckPolygon } Kind = ckNone;
-  TRect Rect;                   // ckRect
-  std::vector<TPoint> Points;   // ckPolygon, filled with the alternate rule
+  TRect Rect;                  // ckRect
+  std::vector<TPoint> Points;  // ckPolygon, filled with the alternate rule
   friend bool operator==(const TClipRegion&, const TClipRegion&) = default;
 };
 

@@ -108,7 +108,9 @@ const TIdentMap& ColorIdents() {
   return Map;
 }
 
-std::optional<std::string_view> ColorToIdent(TColor Color) { return ColorIdents().ToIdent(Color); }
+std::optional<std::string_view> ColorToIdent(TColor Color) {
+  return ColorIdents().ToIdent(Color);
+}
 
 std::optional<TColor> IdentToColor(std::string_view Ident) {
   if (auto V = ColorIdents().ToInt(Ident)) return static_cast<TColor>(*V);

@@ -13,7 +13,9 @@ namespace vex {
 
 using TColor = int32_t;
 
-constexpr TColor ColorValue(uint32_t V) { return static_cast<TColor>(V); }
+constexpr TColor ColorValue(uint32_t V) {
+  return static_cast<TColor>(V);
+}
 
 constexpr TColor clBlack = ColorValue(0x000000);
 constexpr TColor clMaroon = ColorValue(0x000080);
@@ -68,9 +70,15 @@ constexpr TColor clInfoBk = ColorValue(0x80000018);
 constexpr TColor clNone = ColorValue(0x1FFFFFFF);
 constexpr TColor clDefault = ColorValue(0x20000000);
 
-constexpr uint8_t GetRValue(uint32_t RGB) { return static_cast<uint8_t>(RGB & 0xFF); }
-constexpr uint8_t GetGValue(uint32_t RGB) { return static_cast<uint8_t>((RGB >> 8) & 0xFF); }
-constexpr uint8_t GetBValue(uint32_t RGB) { return static_cast<uint8_t>((RGB >> 16) & 0xFF); }
+constexpr uint8_t GetRValue(uint32_t RGB) {
+  return static_cast<uint8_t>(RGB & 0xFF);
+}
+constexpr uint8_t GetGValue(uint32_t RGB) {
+  return static_cast<uint8_t>((RGB >> 8) & 0xFF);
+}
+constexpr uint8_t GetBValue(uint32_t RGB) {
+  return static_cast<uint8_t>((RGB >> 16) & 0xFF);
+}
 constexpr TColor RGB(uint8_t R, uint8_t G, uint8_t B) {
   return static_cast<TColor>(uint32_t{R} | (uint32_t{G} << 8) | (uint32_t{B} << 16));
 }

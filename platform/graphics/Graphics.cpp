@@ -4,10 +4,11 @@
 
 namespace vex {
 
-VEX_DEFINE_ENUM(TPenStyle, "psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot", "psClear", "psInsideFrame")
+VEX_DEFINE_ENUM(TPenStyle, "psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot", "psClear",
+                "psInsideFrame")
 VEX_DEFINE_ENUM(TPenMode, "pmBlack", "pmWhite", "pmNop", "pmNot", "pmCopy", "pmNotCopy", "pmMergePenNot",
-                "pmMaskPenNot", "pmMergeNotPen", "pmMaskNotPen", "pmMerge", "pmNotMerge", "pmMask", "pmNotMask",
-                "pmXor", "pmNotXor")
+                "pmMaskPenNot", "pmMergeNotPen", "pmMaskNotPen", "pmMerge", "pmNotMerge", "pmMask",
+                "pmNotMask", "pmXor", "pmNotXor")
 VEX_DEFINE_ENUM(TBrushStyle, "bsSolid", "bsClear", "bsHorizontal", "bsVertical", "bsFDiagonal", "bsBDiagonal",
                 "bsCross", "bsDiagCross")
 VEX_DEFINE_ENUM(TFontStyle, "fsBold", "fsItalic", "fsUnderline", "fsStrikeOut")
@@ -20,7 +21,7 @@ void TGraphicsObject::Changed() {
 }
 
 // Setters store and report only real changes, so owners repaint once per visible change.
-#define VEX_SET_FIELD(Field, Value) \
+#define VEX_SET_FIELD(Field, Value)   \
   if (FData.Field == (Value)) return; \
   FData.Field = (Value);              \
   Changed();
@@ -34,13 +35,19 @@ void TPen::PublishProperties(TPropertyBuilder<TPen>& P) {
   P.Integer("Width", &TPen::Width, &TPen::SetWidth, 1);
 }
 
-void TPen::SetColor(TColor Value) { VEX_SET_FIELD(Color, Value) }
+void TPen::SetColor(TColor Value) {
+  VEX_SET_FIELD(Color, Value)
+}
 void TPen::SetWidth(int Value) {
   if (Value < 0) Value = 0;
   VEX_SET_FIELD(Width, Value)
 }
-void TPen::SetStyle(TPenStyle Value) { VEX_SET_FIELD(Style, Value) }
-void TPen::SetMode(TPenMode Value) { VEX_SET_FIELD(Mode, Value) }
+void TPen::SetStyle(TPenStyle Value) {
+  VEX_SET_FIELD(Style, Value)
+}
+void TPen::SetMode(TPenMode Value) {
+  VEX_SET_FIELD(Mode, Value)
+}
 
 void TPen::SetData(const TPenData& Value) {
   if (FData == Value) return;
@@ -70,7 +77,9 @@ void TBrush::SetColor(TColor Value) {
   if (D.Style == bsClear) D.Style = bsSolid;
   SetData(D);
 }
-void TBrush::SetStyle(TBrushStyle Value) { VEX_SET_FIELD(Style, Value) }
+void TBrush::SetStyle(TBrushStyle Value) {
+  VEX_SET_FIELD(Style, Value)
+}
 
 void TBrush::SetData(const TBrushData& Value) {
   if (FData == Value) return;
@@ -98,17 +107,31 @@ void TFont::PublishProperties(TPropertyBuilder<TFont>& P) {
   P.Set("Style", &TFont::Style, &TFont::SetStyle, TFontStyles{});
 }
 
-int TFont::Size() const { return -MulDiv(FData.Height, 72, FData.PixelsPerInch); }
-void TFont::SetSize(int Value) { SetHeight(-MulDiv(Value, FData.PixelsPerInch, 72)); }
+int TFont::Size() const {
+  return -MulDiv(FData.Height, 72, FData.PixelsPerInch);
+}
+void TFont::SetSize(int Value) {
+  SetHeight(-MulDiv(Value, FData.PixelsPerInch, 72));
+}
 void TFont::SetName(const std::string& Value) {
   if (Value.empty()) return;  // a font always has a face name
   VEX_SET_FIELD(Name, Value)
 }
-void TFont::SetHeight(int Value) { VEX_SET_FIELD(Height, Value) }
-void TFont::SetColor(TColor Value) { VEX_SET_FIELD(Color, Value) }
-void TFont::SetStyle(TFontStyles Value) { VEX_SET_FIELD(Style, Value) }
-void TFont::SetPitch(TFontPitch Value) { VEX_SET_FIELD(Pitch, Value) }
-void TFont::SetOrientation(int Value) { VEX_SET_FIELD(Orientation, Value) }
+void TFont::SetHeight(int Value) {
+  VEX_SET_FIELD(Height, Value)
+}
+void TFont::SetColor(TColor Value) {
+  VEX_SET_FIELD(Color, Value)
+}
+void TFont::SetStyle(TFontStyles Value) {
+  VEX_SET_FIELD(Style, Value)
+}
+void TFont::SetPitch(TFontPitch Value) {
+  VEX_SET_FIELD(Pitch, Value)
+}
+void TFont::SetOrientation(int Value) {
+  VEX_SET_FIELD(Orientation, Value)
+}
 void TFont::SetPixelsPerInch(int Value) {
   if (Value <= 0) return;
   VEX_SET_FIELD(PixelsPerInch, Value)

@@ -39,27 +39,41 @@ std::span<const int> DashPattern(TPenStyle Style) {
   static const int DashDot[] = {9, 6, 3, 6};
   static const int DashDotDot[] = {9, 3, 3, 3, 3, 3};
   switch (Style) {
-    case psDash: return Dash;
-    case psDot: return Dot;
-    case psDashDot: return DashDot;
-    case psDashDotDot: return DashDotDot;
-    default: return {};
+    case psDash:
+      return Dash;
+    case psDot:
+      return Dot;
+    case psDashDot:
+      return DashDot;
+    case psDashDotDot:
+      return DashDotDot;
+    default:
+      return {};
   }
 }
 
 Qt::BrushStyle HatchStyle(TBrushStyle Style) {
   switch (Style) {
-    case bsHorizontal: return Qt::HorPattern;
-    case bsVertical: return Qt::VerPattern;
-    case bsFDiagonal: return Qt::FDiagPattern;
-    case bsBDiagonal: return Qt::BDiagPattern;
-    case bsCross: return Qt::CrossPattern;
-    case bsDiagCross: return Qt::DiagCrossPattern;
-    default: return Qt::SolidPattern;
+    case bsHorizontal:
+      return Qt::HorPattern;
+    case bsVertical:
+      return Qt::VerPattern;
+    case bsFDiagonal:
+      return Qt::FDiagPattern;
+    case bsBDiagonal:
+      return Qt::BDiagPattern;
+    case bsCross:
+      return Qt::CrossPattern;
+    case bsDiagCross:
+      return Qt::DiagCrossPattern;
+    default:
+      return Qt::SolidPattern;
   }
 }
 
-bool IsHatch(TBrushStyle Style) { return Style >= bsHorizontal; }
+bool IsHatch(TBrushStyle Style) {
+  return Style >= bsHorizontal;
+}
 
 // How a pen mode combines with the device. Nop draws nothing; Black and White replace the colour.
 struct TRop {
@@ -71,25 +85,57 @@ struct TRop {
 TRop RopFor(TPenMode Mode, bool Raster) {
   TRop R;
   switch (Mode) {
-    case pmNop: R.Skip = true; break;
-    case pmBlack: R.Color = QColor(0, 0, 0); break;
-    case pmWhite: R.Color = QColor(255, 255, 255); break;
-    case pmCopy: break;
-    case pmNot: R.Mode = QPainter::RasterOp_NotDestination; break;
-    case pmNotCopy: R.Mode = QPainter::RasterOp_NotSource; break;
-    case pmMergePenNot: R.Mode = QPainter::RasterOp_SourceOrNotDestination; break;
-    case pmMaskPenNot: R.Mode = QPainter::RasterOp_SourceAndNotDestination; break;
-    case pmMergeNotPen: R.Mode = QPainter::RasterOp_NotSourceOrDestination; break;
-    case pmMaskNotPen: R.Mode = QPainter::RasterOp_NotSourceAndDestination; break;
-    case pmMerge: R.Mode = QPainter::RasterOp_SourceOrDestination; break;
-    case pmNotMerge: R.Mode = QPainter::RasterOp_NotSourceAndNotDestination; break;
-    case pmMask: R.Mode = QPainter::RasterOp_SourceAndDestination; break;
-    case pmNotMask: R.Mode = QPainter::RasterOp_NotSourceOrNotDestination; break;
-    case pmXor: R.Mode = QPainter::RasterOp_SourceXorDestination; break;
-    case pmNotXor: R.Mode = QPainter::RasterOp_NotSourceXorDestination; break;
+    case pmNop:
+      R.Skip = true;
+      break;
+    case pmBlack:
+      R.Color = QColor(0, 0, 0);
+      break;
+    case pmWhite:
+      R.Color = QColor(255, 255, 255);
+      break;
+    case pmCopy:
+      break;
+    case pmNot:
+      R.Mode = QPainter::RasterOp_NotDestination;
+      break;
+    case pmNotCopy:
+      R.Mode = QPainter::RasterOp_NotSource;
+      break;
+    case pmMergePenNot:
+      R.Mode = QPainter::RasterOp_SourceOrNotDestination;
+      break;
+    case pmMaskPenNot:
+      R.Mode = QPainter::RasterOp_SourceAndNotDestination;
+      break;
+    case pmMergeNotPen:
+      R.Mode = QPainter::RasterOp_NotSourceOrDestination;
+      break;
+    case pmMaskNotPen:
+      R.Mode = QPainter::RasterOp_NotSourceAndDestination;
+      break;
+    case pmMerge:
+      R.Mode = QPainter::RasterOp_SourceOrDestination;
+      break;
+    case pmNotMerge:
+      R.Mode = QPainter::RasterOp_NotSourceAndNotDestination;
+      break;
+    case pmMask:
+      R.Mode = QPainter::RasterOp_SourceAndDestination;
+      break;
+    case pmNotMask:
+      R.Mode = QPainter::RasterOp_NotSourceOrNotDestination;
+      break;
+    case pmXor:
+      R.Mode = QPainter::RasterOp_SourceXorDestination;
+      break;
+    case pmNotXor:
+      R.Mode = QPainter::RasterOp_NotSourceXorDestination;
+      break;
   }
   // Vector devices (printers, SVG, PDF) cannot combine with what is below: they draw plainly.
-  if (!Raster && R.Mode != QPainter::CompositionMode_SourceOver) R.Mode = QPainter::CompositionMode_SourceOver;
+  if (!Raster && R.Mode != QPainter::CompositionMode_SourceOver)
+    R.Mode = QPainter::CompositionMode_SourceOver;
   return R;
 }
 
@@ -135,8 +181,10 @@ bool Idempotent(TPenMode Mode) {
     case pmCopy:
     case pmNotCopy:
     case pmMerge:
-    case pmMask: return true;
-    default: return false;
+    case pmMask:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -180,8 +228,10 @@ void ReduceColumns(std::vector<TPoint>& Dev) {
       if (Last == N - 1 && Lo != Hi) {
         // Going to the exit's extreme first draws its row; reaching it last leaves it out.
         bool Drawn = LastRowDrawn(Dev, First, Last);
-        if (Exit == Lo) LoFirst = Drawn;
-        else if (Exit == Hi) LoFirst = !Drawn;
+        if (Exit == Lo)
+          LoFirst = Drawn;
+        else if (Exit == Hi)
+          LoFirst = !Drawn;
       }
       Dev[Out++] = {X, Entry};
       Dev[Out++] = {X, LoFirst ? Lo : Hi};
@@ -255,7 +305,6 @@ class TColumnRun {
   bool FExitDrawn = false;
 };
 
-
 // An image whose pixels a one-pixel line in an opaque colour (and its gaps), copied onto it, may
 // be written directly: the painter would set exactly these pixels, one point at a time.
 struct TPixelTarget {
@@ -293,8 +342,8 @@ std::optional<TPixelTarget> PixelTarget(QPainter& Painter, QImage* Image, QPaint
 // segment's end point, so that shared vertices are set once and xor modes undo themselves when
 // drawn twice. Dashes continue along the whole polyline; in opaque mode their gaps take GapColor.
 // The caller has set the composition mode. With a Target the pixels are written straight into it.
-void StepThinPolyline(QPainter& P, std::vector<TPoint>& Dev, std::span<const int> Pattern, const QColor& PenColor,
-                      const std::optional<QColor>& GapColor, bool Reduce,
+void StepThinPolyline(QPainter& P, std::vector<TPoint>& Dev, std::span<const int> Pattern,
+                      const QColor& PenColor, const std::optional<QColor>& GapColor, bool Reduce,
                       const std::optional<TPixelTarget>& Target = std::nullopt) {
   if (Reduce && Pattern.empty()) ReduceColumns(Dev);
   std::vector<QPoint> On, Off;
@@ -462,7 +511,8 @@ void TQtCanvas::TImpl::FlushLines() {
     QColor Color = Rop.Color.value_or(ToQColor(PendingPen.Color));
     TPainterGuard Guard(*Painter);
     Painter->setCompositionMode(Rop.Mode);
-    StepThinPolyline(*Painter, Pending, {}, Color, std::nullopt, false, PixelTarget(*Painter, Image, Rop.Mode, Color));
+    StepThinPolyline(*Painter, Pending, {}, Color, std::nullopt, false,
+                     PixelTarget(*Painter, Image, Rop.Mode, Color));
   }
   Pending.clear();
 }
@@ -484,9 +534,13 @@ void StrokeShape(QPainter& P, const QPainterPath* Clip, const QPainterPath& Line
 
 }  // namespace
 
-TQtCanvas::TQtCanvas(QPaintDevice* Device) : FImpl(std::make_unique<TImpl>()) { Begin(Device); }
+TQtCanvas::TQtCanvas(QPaintDevice* Device) : FImpl(std::make_unique<TImpl>()) {
+  Begin(Device);
+}
 
-TQtCanvas::~TQtCanvas() { End(); }
+TQtCanvas::~TQtCanvas() {
+  End();
+}
 
 void TQtCanvas::Begin(QPaintDevice* Device) {
   End();
@@ -520,14 +574,18 @@ void TQtCanvas::End() {
   FImpl->Image = nullptr;
 }
 
-bool TQtCanvas::Active() const { return FImpl->Painter != nullptr; }
+bool TQtCanvas::Active() const {
+  return FImpl->Painter != nullptr;
+}
 QPainter* TQtCanvas::Painter() const {
   // Whoever paints on the device directly comes after the lines drawn so far.
   FImpl->FlushLines();
   return FImpl->Painter.get();
 }
 
-bool TQtCanvas::BatchLines() const { return FImpl->Batch; }
+bool TQtCanvas::BatchLines() const {
+  return FImpl->Batch;
+}
 
 void TQtCanvas::SetBatchLines(bool Value) {
   FImpl->FlushLines();
@@ -535,7 +593,9 @@ void TQtCanvas::SetBatchLines(bool Value) {
   FImpl->Batch = Value;
 }
 
-void TQtCanvas::Flush() { FImpl->FlushLines(); }
+void TQtCanvas::Flush() {
+  FImpl->FlushLines();
+}
 
 void TQtCanvas::SetEmulateClip(bool Value) {
   FImpl->EmulateClip = Value;
@@ -547,8 +607,12 @@ void TQtCanvas::SetDeviceClip(const TRect* DeviceRect) {
   DoClipChanged();
 }
 
-int TQtCanvas::DeviceWidth() const { return FImpl->Device ? FImpl->Device->width() : 0; }
-int TQtCanvas::DeviceHeight() const { return FImpl->Device ? FImpl->Device->height() : 0; }
+int TQtCanvas::DeviceWidth() const {
+  return FImpl->Device ? FImpl->Device->width() : 0;
+}
+int TQtCanvas::DeviceHeight() const {
+  return FImpl->Device ? FImpl->Device->height() : 0;
+}
 int TQtCanvas::PixelsPerInch() const {
   return FImpl->Device && FImpl->Device->logicalDpiY() > 0 ? FImpl->Device->logicalDpiY() : 96;
 }
@@ -564,7 +628,8 @@ struct TDeviceState {
 
 TDeviceState ScalesOf(const TMapping& M) {
   if (M.Mode == mmText) return {};
-  return {static_cast<double>(M.ViewportExt.cx) / M.WindowExt.cx, static_cast<double>(M.ViewportExt.cy) / M.WindowExt.cy};
+  return {static_cast<double>(M.ViewportExt.cx) / M.WindowExt.cx,
+          static_cast<double>(M.ViewportExt.cy) / M.WindowExt.cy};
 }
 
 // A rectangle given by two corners, mapped to the device and normalised so Left <= Right.
@@ -623,7 +688,8 @@ void TQtCanvas::DoPolyline(std::span<const TPoint> Points) {
     QPainterPath Line;
     Line.moveTo(Dev[0].X + 0.5, Dev[0].Y + 0.5);
     for (size_t i = 1; i < Dev.size(); ++i) Line.lineTo(Dev[i].X + 0.5, Dev[i].Y + 0.5);
-    QPen QP(PenColor, W, Qt::SolidLine, W > 1 ? Qt::RoundCap : Qt::FlatCap, W > 1 ? Qt::RoundJoin : Qt::MiterJoin);
+    QPen QP(PenColor, W, Qt::SolidLine, W > 1 ? Qt::RoundCap : Qt::FlatCap,
+            W > 1 ? Qt::RoundJoin : Qt::MiterJoin);
     std::span<const int> Dashes = DashPattern(Pen()->Style());
     if (W <= 1 && !Dashes.empty()) QP.setDashPattern(QList<qreal>(Dashes.begin(), Dashes.end()));
     StrokeShape(*P, &FImpl->ClipPath, Line, QP);
@@ -883,11 +949,15 @@ void TQtCanvas::DoRectangle(const TRect& R) {
   // One-pixel outline: the four sides through the device's own line stepping.
   TMapping Saved = Mapping();
   SetMapping({});
-  const TPoint Corners[5] = {{D.Left, D.Top}, {D.Right - 1, D.Top}, {D.Right - 1, D.Bottom - 1},
-                             {D.Left, D.Bottom - 1}, {D.Left, D.Top}};
+  const TPoint Corners[5] = {{D.Left, D.Top},
+                             {D.Right - 1, D.Top},
+                             {D.Right - 1, D.Bottom - 1},
+                             {D.Left, D.Bottom - 1},
+                             {D.Left, D.Top}};
   if (D.Width() == 1 || D.Height() == 1) {
     // A degenerate rectangle is a single line, including its last pixel.
-    const TPoint Line[2] = {{D.Left, D.Top}, {D.Right - 1 + (D.Height() == 1), D.Bottom - 1 + (D.Width() == 1)}};
+    const TPoint Line[2] = {{D.Left, D.Top},
+                            {D.Right - 1 + (D.Height() == 1), D.Bottom - 1 + (D.Width() == 1)}};
     DoPolyline(Line);
   } else {
     DoPolyline(Corners);
@@ -960,7 +1030,8 @@ void TQtCanvas::DoArc(const TRect& R, TPoint Start, TPoint End, bool Pie) {
   double StartDeg = Angle(S0), EndDeg = Angle(E0);
   double Span = std::fmod(EndDeg - StartDeg + 360.0, 360.0);
   if (Span <= 0) Span = 360.0;  // coinciding rays give the full ellipse
-  int Start16 = static_cast<int>(std::lround(StartDeg * 16)), Span16 = static_cast<int>(std::lround(Span * 16));
+  int Start16 = static_cast<int>(std::lround(StartDeg * 16)),
+      Span16 = static_cast<int>(std::lround(Span * 16));
   TPainterGuard Guard(*P);
   P->setCompositionMode(S.Rop.Mode);
   if (!Pie && !S.Outline) return;
@@ -993,15 +1064,25 @@ void TQtCanvas::DoTextOut(int X, int Y, const std::string& Text) {
   unsigned Align = TextAlign();
   int DX = 0;
   switch (Align & TA_HORZMASK) {
-    case TA_CENTER: DX = -W / 2; break;
-    case TA_RIGHT: DX = -W; break;
-    default: break;
+    case TA_CENTER:
+      DX = -W / 2;
+      break;
+    case TA_RIGHT:
+      DX = -W;
+      break;
+    default:
+      break;
   }
   int Top = 0;  // the cell's top relative to the reference point
   switch (Align & TA_VERTMASK) {
-    case TA_BASELINE: Top = -M.ascent(); break;
-    case TA_BOTTOM: Top = -H; break;
-    default: break;
+    case TA_BASELINE:
+      Top = -M.ascent();
+      break;
+    case TA_BOTTOM:
+      Top = -H;
+      break;
+    default:
+      break;
   }
   TPoint D = LPtoDP({X, Y});
   TPainterGuard Guard(*P);
@@ -1038,7 +1119,8 @@ TSize TQtCanvas::DoTextExtent(const std::string& Text) {
   QString S = QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
   int W = M.horizontalAdvance(S), H = M.height();
   // Back to logical units.
-  return {static_cast<int>(std::lround(W / std::fabs(Sc.ScaleX))), static_cast<int>(std::lround(H / std::fabs(Sc.ScaleY)))};
+  return {static_cast<int>(std::lround(W / std::fabs(Sc.ScaleX))),
+          static_cast<int>(std::lround(H / std::fabs(Sc.ScaleY)))};
 }
 
 void TQtCanvas::DoSetPixel(int X, int Y, TColor Color) {
@@ -1075,7 +1157,8 @@ void TQtCanvas::DoFillRect(const TRect& R) {
   if (FImpl->Clipping()) {
     QPainterPath Shape;
     Shape.addRect(Q);
-    if (IsHatch(B.Style) && BackMode() == OPAQUE) FillShape(*P, &FImpl->ClipPath, Shape, ToQColor(BackColor()));
+    if (IsHatch(B.Style) && BackMode() == OPAQUE)
+      FillShape(*P, &FImpl->ClipPath, Shape, ToQColor(BackColor()));
     FillShape(*P, &FImpl->ClipPath, Shape, Fill);
     return;
   }
@@ -1099,8 +1182,8 @@ void TQtCanvas::DoStretchDraw(const TRect& R, const TGraphic& Graphic) {
       QRectF Shown = Target.intersected(FImpl->ClipPath.boundingRect());
       if (Shown.isEmpty()) return;
       double SX = Image.width() / Target.width(), SY = Image.height() / Target.height();
-      QRectF Source((Shown.left() - Target.left()) * SX, (Shown.top() - Target.top()) * SY, Shown.width() * SX,
-                    Shown.height() * SY);
+      QRectF Source((Shown.left() - Target.left()) * SX, (Shown.top() - Target.top()) * SY,
+                    Shown.width() * SX, Shown.height() * SY);
       P->drawImage(Shown, Image, Source);
       return;
     }

@@ -46,7 +46,9 @@ void TRecordingCanvas::DoPolygon(std::span<const TPoint> Points) {
   Add(rkPolygon).Points.assign(Points.begin(), Points.end());
 }
 
-void TRecordingCanvas::DoRectangle(const TRect& R) { Add(rkRectangle).Rect = R; }
+void TRecordingCanvas::DoRectangle(const TRect& R) {
+  Add(rkRectangle).Rect = R;
+}
 
 void TRecordingCanvas::DoRoundRect(const TRect& R, int CornerWidth, int CornerHeight) {
   TCanvasRecord& Rec = Add(rkRoundRect);
@@ -54,7 +56,9 @@ void TRecordingCanvas::DoRoundRect(const TRect& R, int CornerWidth, int CornerHe
   Rec.Corner = {CornerWidth, CornerHeight};
 }
 
-void TRecordingCanvas::DoEllipse(const TRect& R) { Add(rkEllipse).Rect = R; }
+void TRecordingCanvas::DoEllipse(const TRect& R) {
+  Add(rkEllipse).Rect = R;
+}
 
 void TRecordingCanvas::DoArc(const TRect& R, TPoint Start, TPoint End, bool Pie) {
   TCanvasRecord& Rec = Add(Pie ? rkPie : rkArc);
@@ -87,9 +91,13 @@ void TRecordingCanvas::DoSetPixel(int X, int Y, TColor Color) {
   Rec.Color = Color;
 }
 
-TColor TRecordingCanvas::DoGetPixel(int, int) { return clNone; }
+TColor TRecordingCanvas::DoGetPixel(int, int) {
+  return clNone;
+}
 
-void TRecordingCanvas::DoFillRect(const TRect& R) { Add(rkFillRect).Rect = R; }
+void TRecordingCanvas::DoFillRect(const TRect& R) {
+  Add(rkFillRect).Rect = R;
+}
 
 void TRecordingCanvas::DoStretchDraw(const TRect& R, const TGraphic& Graphic) {
   TCanvasRecord& Rec = Add(rkStretchDraw);
@@ -97,9 +105,13 @@ void TRecordingCanvas::DoStretchDraw(const TRect& R, const TGraphic& Graphic) {
   Rec.Graphic = Graphic.Clone();
 }
 
-void TRecordingCanvas::DoClipChanged() { Add(rkClip).Clip = ClipRegion(); }
+void TRecordingCanvas::DoClipChanged() {
+  Add(rkClip).Clip = ClipRegion();
+}
 
-void TRecordingCanvas::Replay(TCanvas& Target) const { ReplayRecords(FRecords, Target); }
+void TRecordingCanvas::Replay(TCanvas& Target) const {
+  ReplayRecords(FRecords, Target);
+}
 
 void TRecordingCanvas::ReplayRecords(const std::vector<TCanvasRecord>& Records, TCanvas& Target) {
   for (const TCanvasRecord& R : Records) ReplayRecord(R, Target);
@@ -108,9 +120,15 @@ void TRecordingCanvas::ReplayRecords(const std::vector<TCanvasRecord>& Records, 
 void TRecordingCanvas::ReplayRecord(const TCanvasRecord& R, TCanvas& Target, const TMapping* Mapping) {
   if (R.Kind == rkClip) {
     switch (R.Clip.Kind) {
-      case TClipRegion::ckNone: Target.RemoveClip(); break;
-      case TClipRegion::ckRect: Target.SetClipRect(R.Clip.Rect); break;
-      case TClipRegion::ckPolygon: Target.SetClipPolygon(R.Clip.Points); break;
+      case TClipRegion::ckNone:
+        Target.RemoveClip();
+        break;
+      case TClipRegion::ckRect:
+        Target.SetClipRect(R.Clip.Rect);
+        break;
+      case TClipRegion::ckPolygon:
+        Target.SetClipPolygon(R.Clip.Points);
+        break;
     }
     return;
   }
@@ -125,24 +143,43 @@ void TRecordingCanvas::ReplayRecord(const TCanvasRecord& R, TCanvas& Target, con
   Target.SetMapping(Mapping ? *Mapping : R.Mapping);
   const TRect& B = R.Rect;
   switch (R.Kind) {
-    case rkPolyline: Target.Polyline(R.Points); break;
-    case rkPolygon: Target.Polygon(R.Points); break;
-    case rkRectangle: Target.Rectangle(B); break;
-    case rkRoundRect: Target.RoundRect(B.Left, B.Top, B.Right, B.Bottom, R.Corner.cx, R.Corner.cy); break;
-    case rkEllipse: Target.Ellipse(B); break;
+    case rkPolyline:
+      Target.Polyline(R.Points);
+      break;
+    case rkPolygon:
+      Target.Polygon(R.Points);
+      break;
+    case rkRectangle:
+      Target.Rectangle(B);
+      break;
+    case rkRoundRect:
+      Target.RoundRect(B.Left, B.Top, B.Right, B.Bottom, R.Corner.cx, R.Corner.cy);
+      break;
+    case rkEllipse:
+      Target.Ellipse(B);
+      break;
     case rkArc:
-      Target.Arc(B.Left, B.Top, B.Right, B.Bottom, R.Points[0].X, R.Points[0].Y, R.Points[1].X, R.Points[1].Y);
+      Target.Arc(B.Left, B.Top, B.Right, B.Bottom, R.Points[0].X, R.Points[0].Y, R.Points[1].X,
+                 R.Points[1].Y);
       break;
     case rkPie:
-      Target.Pie(B.Left, B.Top, B.Right, B.Bottom, R.Points[0].X, R.Points[0].Y, R.Points[1].X, R.Points[1].Y);
+      Target.Pie(B.Left, B.Top, B.Right, B.Bottom, R.Points[0].X, R.Points[0].Y, R.Points[1].X,
+                 R.Points[1].Y);
       break;
-    case rkTextOut: Target.TextOut(R.At.X, R.At.Y, R.Text); break;
-    case rkSetPixel: Target.SetPixel(R.At.X, R.At.Y, R.Color); break;
-    case rkFillRect: Target.FillRect(B); break;
+    case rkTextOut:
+      Target.TextOut(R.At.X, R.At.Y, R.Text);
+      break;
+    case rkSetPixel:
+      Target.SetPixel(R.At.X, R.At.Y, R.Color);
+      break;
+    case rkFillRect:
+      Target.FillRect(B);
+      break;
     case rkStretchDraw:
       if (R.Graphic) Target.StretchDraw(B, *R.Graphic);
       break;
-    case rkClip: break;
+    case rkClip:
+      break;
   }
 }
 

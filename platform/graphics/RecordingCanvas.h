@@ -12,8 +12,18 @@
 namespace vex {
 
 enum TRecordKind {
-  rkPolyline, rkPolygon, rkRectangle, rkRoundRect, rkEllipse, rkArc, rkPie, rkTextOut,
-  rkSetPixel, rkFillRect, rkStretchDraw, rkClip
+  rkPolyline,
+  rkPolygon,
+  rkRectangle,
+  rkRoundRect,
+  rkEllipse,
+  rkArc,
+  rkPie,
+  rkTextOut,
+  rkSetPixel,
+  rkFillRect,
+  rkStretchDraw,
+  rkClip
 };
 
 // One drawing call with the attributes in force when it was made.
@@ -24,9 +34,9 @@ struct TCanvasRecord {
   TSize Corner;                // round rect: width and height of the corner ellipse
   TPoint At;                   // text position, pixel position
   std::string Text;
-  TColor Color = clBlack;      // set pixel
+  TColor Color = clBlack;                   // set pixel
   std::shared_ptr<const TGraphic> Graphic;  // stretch draw: a copy of the picture
-  TClipRegion Clip;            // rkClip: the new clip region
+  TClipRegion Clip;                         // rkClip: the new clip region
   TPenData Pen;
   TBrushData Brush;
   TFontData Font;

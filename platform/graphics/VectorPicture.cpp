@@ -3,8 +3,8 @@
 #include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPdfWriter>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QSvgGenerator>
 #include <QSvgRenderer>
 #include <cstdio>
@@ -51,8 +51,8 @@ TVectorPicture::TVectorPicture(TVectorFormat Format, const std::string& FileName
     FImpl->Pdf = std::make_unique<QPdfWriter>(Temp);
     FImpl->Pdf->setResolution(kResolution);
     // A page exactly the picture's size, without margins.
-    QPageSize Page(QSizeF(Width * 72.0 / kResolution, Height * 72.0 / kResolution), QPageSize::Point, QString(),
-                   QPageSize::ExactMatch);
+    QPageSize Page(QSizeF(Width * 72.0 / kResolution, Height * 72.0 / kResolution), QPageSize::Point,
+                   QString(), QPageSize::ExactMatch);
     FImpl->Pdf->setPageLayout(QPageLayout(Page, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     FImpl->Canvas = std::make_unique<TQtCanvas>(FImpl->Pdf.get());
   }
@@ -68,7 +68,9 @@ TVectorPicture::~TVectorPicture() {
   }
 }
 
-TCanvas* TVectorPicture::Canvas() { return FImpl->Canvas.get(); }
+TCanvas* TVectorPicture::Canvas() {
+  return FImpl->Canvas.get();
+}
 
 void TVectorPicture::Close() {
   if (FImpl->Closed) return;

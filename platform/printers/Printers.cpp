@@ -1,5 +1,6 @@
 #include "platform/printers/Printers.h"
 
+#include <unistd.h>
 #include <QDir>
 #include <QPageLayout>
 #include <QPrinter>
@@ -8,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <system_error>
-#include <unistd.h>
 
 #include "platform/graphics/Application.h"
 #include "platform/graphics/QtCanvas.h"
@@ -78,7 +78,8 @@ struct TPrinter::TImpl {
         Device = std::make_unique<QPrinter>(QPrinter::HighResolution);
         Device->setOutputFormat(QPrinter::PdfFormat);
       } else {
-        QPrinterInfo Info = QPrinterInfo::printerInfo(QString::fromStdString(Names[static_cast<size_t>(Index)]));
+        QPrinterInfo Info =
+            QPrinterInfo::printerInfo(QString::fromStdString(Names[static_cast<size_t>(Index)]));
         Device = std::make_unique<QPrinter>(Info, QPrinter::HighResolution);
       }
       // The whole sheet is the page: Qt's default margins would otherwise shift the origin and
@@ -114,9 +115,13 @@ TPrinter::TPrinter() : FImpl(std::make_unique<TImpl>()) {
   FImpl->Index = FImpl->DefaultIndex();
 }
 
-TPrinter::~TPrinter() { Abort(); }
+TPrinter::~TPrinter() {
+  Abort();
+}
 
-const std::vector<std::string>& TPrinter::Printers() const { return FImpl->Names; }
+const std::vector<std::string>& TPrinter::Printers() const {
+  return FImpl->Names;
+}
 
 void TPrinter::Refresh() {
   if (FImpl->Printing) throw EPrinter("The printer list cannot be read again while printing");
@@ -128,7 +133,9 @@ void TPrinter::Refresh() {
   FImpl->Device.reset();
 }
 
-int TPrinter::PrinterIndex() const { return FImpl->Index; }
+int TPrinter::PrinterIndex() const {
+  return FImpl->Index;
+}
 
 void TPrinter::SetPrinterIndex(int Value) {
   if (FImpl->Printing) throw EPrinter("The printer cannot be changed while printing");
@@ -139,9 +146,13 @@ void TPrinter::SetPrinterIndex(int Value) {
   FImpl->Index = Value == -1 ? FImpl->DefaultIndex() : Value;
 }
 
-bool TPrinter::PrintsToPdf() const { return FImpl->ToPdf(); }
+bool TPrinter::PrintsToPdf() const {
+  return FImpl->ToPdf();
+}
 
-TPrinterOrientation TPrinter::Orientation() const { return FImpl->Orientation; }
+TPrinterOrientation TPrinter::Orientation() const {
+  return FImpl->Orientation;
+}
 
 void TPrinter::SetOrientation(TPrinterOrientation Value) {
   if (Value == FImpl->Orientation) return;
@@ -159,11 +170,19 @@ int TPrinter::PageHeight() const {
   return P.pageLayout().fullRectPixels(P.resolution()).height();
 }
 
-int TPrinter::XDpi() const { return FImpl->Dev().logicalDpiX(); }
-int TPrinter::YDpi() const { return FImpl->Dev().logicalDpiY(); }
+int TPrinter::XDpi() const {
+  return FImpl->Dev().logicalDpiX();
+}
+int TPrinter::YDpi() const {
+  return FImpl->Dev().logicalDpiY();
+}
 
-const std::string& TPrinter::Title() const { return FImpl->Title; }
-void TPrinter::SetTitle(const std::string& Value) { FImpl->Title = Value; }
+const std::string& TPrinter::Title() const {
+  return FImpl->Title;
+}
+void TPrinter::SetTitle(const std::string& Value) {
+  FImpl->Title = Value;
+}
 
 void TPrinter::BeginDoc() {
   if (FImpl->Printing) throw EPrinter("A print job is already running: EndDoc or Abort it first");
@@ -224,9 +243,15 @@ void TPrinter::NewPage() {
   ++FImpl->Page;
 }
 
-bool TPrinter::Printing() const { return FImpl->Printing; }
-bool TPrinter::Aborted() const { return FImpl->Aborted; }
-int TPrinter::PageNumber() const { return FImpl->Page; }
+bool TPrinter::Printing() const {
+  return FImpl->Printing;
+}
+bool TPrinter::Aborted() const {
+  return FImpl->Aborted;
+}
+int TPrinter::PageNumber() const {
+  return FImpl->Page;
+}
 
 TCanvas* TPrinter::Canvas() {
   if (!FImpl->Printing) throw EPrinter("The printer canvas exists only between BeginDoc and EndDoc");

@@ -33,10 +33,16 @@ int64_t Round(double Value) noexcept {
   return SaturateToInt64(std::nearbyint(Value));
 }
 
-int64_t Trunc(double Value) noexcept { return SaturateToInt64(std::trunc(Value)); }
+int64_t Trunc(double Value) noexcept {
+  return SaturateToInt64(std::trunc(Value));
+}
 
-int RoundInt(double Value) noexcept { return NarrowToInt(Round(Value)); }
-int TruncInt(double Value) noexcept { return NarrowToInt(Trunc(Value)); }
+int RoundInt(double Value) noexcept {
+  return NarrowToInt(Round(Value));
+}
+int TruncInt(double Value) noexcept {
+  return NarrowToInt(Trunc(Value));
+}
 
 int MulDiv(int Number, int Numerator, int Denominator) noexcept {
   if (Denominator == 0) return -1;
@@ -77,7 +83,9 @@ std::string FmtStr(std::string_view Template, std::initializer_list<std::string_
   return Out;
 }
 
-std::string IntToStr(int64_t Value) { return std::to_string(Value); }
+std::string IntToStr(int64_t Value) {
+  return std::to_string(Value);
+}
 
 bool SameText(std::string_view A, std::string_view B) noexcept {
   if (A.size() != B.size()) return false;

@@ -31,9 +31,15 @@ std::vector<TPrimitive> Primitives() {
       {"HorizontalCylinder", [](TVexCanvas3D& C) { C.Cylinder(false, 40, 50, 110, 110, 0, 30, true); }, {64}},
       {"Pyramid", [](TVexCanvas3D& C) { C.Pyramid(true, 50, 40, 110, 110, 0, 30, true); }, {0, 128}},
       {"SidePyramid", [](TVexCanvas3D& C) { C.Pyramid(false, 40, 50, 110, 110, 0, 30, true); }, {0, 64}},
-      {"PieSlice", [Pi](TVexCanvas3D& C) { C.PieSlice3D(80, 80, 50, 40, 0, 25, Pi, 2.4 * Pi, true, true); }, {0, 32}},
+      {"PieSlice",
+       [Pi](TVexCanvas3D& C) { C.PieSlice3D(80, 80, 50, 40, 0, 25, Pi, 2.4 * Pi, true, true); },
+       {0, 32}},
       {"Ellipse", [](TVexCanvas3D& C) { C.EllipseAtDepth(40, 50, 120, 110, 10); }, {0}},
-      {"Arrow", [](TVexCanvas3D& C) { C.Arrow(true, {30, 120}, {120, 40}, 24, 20, 10); }, {0}},
+      {"Arrow",
+       [](TVexCanvas3D& C) {
+         C.Arrow(true, {30, 120}, {120, 40}, 24, 20, 10);
+       },
+       {0}},
       {"Planes",
        [](TVexCanvas3D& C) {
          C.RectAtDepth({40, 40, 100, 100}, 30);
@@ -107,7 +113,8 @@ TEST(Canvas3DPicture, EveryPrimitiveInBothViews) {
           if (P == kPaper) continue;
           ++Inked;
           Seen.insert(P);
-          if (X < Bounds.Left - 1 || X > Bounds.Right + 1 || Y < Bounds.Top - 1 || Y > Bounds.Bottom + 1) ++Outside;
+          if (X < Bounds.Left - 1 || X > Bounds.Right + 1 || Y < Bounds.Top - 1 || Y > Bounds.Bottom + 1)
+            ++Outside;
         }
       EXPECT_GT(Inked, 200);
       EXPECT_EQ(Outside, 0);

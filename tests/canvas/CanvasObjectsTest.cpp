@@ -56,7 +56,8 @@ TEST(ChartPens, VariantsAndTheirStoredDefaults) {
     EXPECT_EQ(K.Pen->Data(), K.Data);
     EXPECT_EQ(K.Pen->Visible(), K.Visible);
     // A freshly made pen of each variant stores nothing: its values are its defaults.
-    for (const TPropInfo* Prop : K.Pen->ClassType().Properties()) EXPECT_FALSE(Prop->IsStored(*K.Pen)) << Prop->Name;
+    for (const TPropInfo* Prop : K.Pen->ClassType().Properties())
+      EXPECT_FALSE(Prop->IsStored(*K.Pen)) << Prop->Name;
   }
   TChartBrush B;
   EXPECT_EQ(B.Color(), clDefaultColor);
@@ -111,9 +112,9 @@ TEST(Geometry, PointInPolygonUsesHalfOpenEdges) {
     bool Inside;
   };
   const Case Cases[] = {
-      {{5, 5}, 3, true},   {{15, 5}, 3, false}, {{5, 5}, -1, false},
-      {{-1, 0}, 3, false},  // level with the top edge, left of it: two crossings
-      {{5, 5}, 2, true},   // only the first three points: a triangle
+      {{5, 5}, 3, true},   {{15, 5}, 3, false},
+      {{5, 5}, -1, false}, {{-1, 0}, 3, false},  // level with the top edge, left of it: two crossings
+      {{5, 5}, 2, true},                         // only the first three points: a triangle
       {{8, 2}, 2, true},   {{2, 8}, 2, false},
   };
   for (const Case& K : Cases) {
@@ -149,8 +150,12 @@ TEST(Geometry, PointNearSegment) {
     bool Near;
   };
   const Case Cases[] = {
-      {{5, 0}, {0, 0, 10, 0}, true},   {{5, 1}, {0, 0, 10, 0}, false}, {{11, 0}, {0, 0, 10, 0}, false},
-      {{-1, 0}, {0, 0, 10, 0}, false}, {{5, 5}, {0, 0, 10, 10}, true}, {{5, 6}, {0, 0, 10, 10}, false},
+      {{5, 0}, {0, 0, 10, 0}, true},
+      {{5, 1}, {0, 0, 10, 0}, false},
+      {{11, 0}, {0, 0, 10, 0}, false},
+      {{-1, 0}, {0, 0, 10, 0}, false},
+      {{5, 5}, {0, 0, 10, 10}, true},
+      {{5, 6}, {0, 0, 10, 10}, false},
       {{3, 3}, {3, 3, 3, 3}, false},  // a segment of no length accepts nothing
       // A 32-bit cross product overflows here and would wrongly accept the point.
       {{70000, 0}, {0, 0, 70000, 70000}, false},

@@ -682,7 +682,8 @@ TEST(ChartExport, SvgAndBitmapShareTheLayout) {
     for (int I = 0; I < 4; ++I) Series.back()->AddXY(I, I * I);
   }
   auto Direct = Chart.CreateChartBitmap();
-  const std::filesystem::path Svg = std::filesystem::path(VEX_TEST_OUTPUT_DIR) / "chart-export" / "layout.svg";
+  const std::filesystem::path Svg =
+      std::filesystem::path(VEX_TEST_OUTPUT_DIR) / "chart-export" / "layout.svg";
   std::filesystem::create_directories(Svg.parent_path());
   Chart.SaveChartToSVG(Svg.string());
   TBitmap Vector(Direct->Width(), Direct->Height());

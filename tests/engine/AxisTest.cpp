@@ -8,12 +8,12 @@
 #include <limits>
 
 #include "engine/AxisPanel.h"
-#include "support/TestChart.h"
 #include "engine/ChartErrors.h"
 #include "panel/VexProcs.h"
 #include "platform/classes/Properties.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FormatSettings.h"
+#include "support/TestChart.h"
 
 namespace vex {
 namespace {
@@ -109,12 +109,12 @@ TEST_F(AxisSetterErrors, KeepTheOldValue) {
   Bottom.Title()->SetAngle(45);
   auto Num = [](double V) { return std::to_string(V); };
   const TSetterError Cases[] = {
-      {"Minimum", [](TChartAxis& A) { A.SetMinimum(9); }, [&](const TChartAxis& A) { return Num(A.Minimum()); },
-       "Axis Minimum Value must be <= Maximum", true},
+      {"Minimum", [](TChartAxis& A) { A.SetMinimum(9); },
+       [&](const TChartAxis& A) { return Num(A.Minimum()); }, "Axis Minimum Value must be <= Maximum", true},
       {"Minimum NaN", [](TChartAxis& A) { A.SetMinimum(NaN); },
        [&](const TChartAxis& A) { return Num(A.Minimum()); }, "Axis Minimum Value must be <= Maximum", true},
-      {"Maximum", [](TChartAxis& A) { A.SetMaximum(1); }, [&](const TChartAxis& A) { return Num(A.Maximum()); },
-       "Axis Maximum Value must be >= Minimum", true},
+      {"Maximum", [](TChartAxis& A) { A.SetMaximum(1); },
+       [&](const TChartAxis& A) { return Num(A.Maximum()); }, "Axis Maximum Value must be >= Minimum", true},
       {"Increment", [](TChartAxis& A) { A.SetIncrement(-1); },
        [&](const TChartAxis& A) { return Num(A.Increment()); }, "Axis increment must be >= 0", true},
       {"Increment NaN", [](TChartAxis& A) { A.SetIncrement(NaN); },
@@ -346,11 +346,12 @@ TEST_F(AxisConversions, Linear) {
 TEST_F(AxisConversions, DegenerateRanges) {
   struct Case {
     double Min, Max, Value;
-  } Cases[] = {{5, 5, 5}, {5, 5, 1e300}, {0, 1e-10, 1e6}, {0, 1e-300, 1}, {-1e300, 1e300, 1e300},
-               {0, 1e300, -1e300}, {NaN, 1, 0}, {0, 10, NaN}, {0, 10, Inf}, {0, Inf, 1}};
+  } Cases[] = {{5, 5, 5},          {5, 5, 1e300}, {0, 1e-10, 1e6}, {0, 1e-300, 1}, {-1e300, 1e300, 1e300},
+               {0, 1e300, -1e300}, {NaN, 1, 0},   {0, 10, NaN},    {0, 10, Inf},   {0, Inf, 1}};
   for (const Case& C : Cases) {
     SCOPED_TRACE(testing::Message() << C.Min << ".." << C.Max << " @ " << C.Value);
-    for (TCustomChartAxis* A : {static_cast<TCustomChartAxis*>(&Bottom), static_cast<TCustomChartAxis*>(&Left)}) {
+    for (TCustomChartAxis* A :
+         {static_cast<TCustomChartAxis*>(&Bottom), static_cast<TCustomChartAxis*>(&Left)}) {
       for (bool Log : {false, true}) {
         A->SetLogarithmic(false);
         if (Log && !(C.Min < 0)) A->SetLogarithmic(true);
@@ -432,19 +433,19 @@ struct TIncrementCase {
 
 TEST_F(AxisIncrement, Numeric) {
   const TIncrementCase Cases[] = {
-      {0, 100, 300, 20, 10, 0, 10},      // 22 px a label: 14 fit; 1, 2, 5 give too many
-      {0, 100, 300, 20, 0, 0, 1},        // no separation: the step is never widened
-      {0, 1e-6, 300, 20, 10, 0, 1e-7},   // starts at 1e-12 and climbs the 1-2-5 ladder
+      {0, 100, 300, 20, 10, 0, 10},     // 22 px a label: 14 fit; 1, 2, 5 give too many
+      {0, 100, 300, 20, 0, 0, 1},       // no separation: the step is never widened
+      {0, 1e-6, 300, 20, 10, 0, 1e-7},  // starts at 1e-12 and climbs the 1-2-5 ladder
       {0, 1e-6, 300, 20, 0, 0, 1e-12},
-      {0, 100, 300, 20, 10, 3, 10},      // a desired 3 gives 33 labels: 5 still too many
-      {0, 30, 300, 20, 10, 3, 3},        // 3 fits: kept
+      {0, 100, 300, 20, 10, 3, 10},  // a desired 3 gives 33 labels: 5 still too many
+      {0, 30, 300, 20, 10, 3, 3},    // 3 fits: kept
       {0, 1e300, 300, 20, 10, 0, 1e299},
       {0, 1e-300, 300, 20, 10, 0, 1e-12},  // below the smallest step
       {-50, 50, 300, 20, 10, 0, 10},
-      {5, 5, 300, 20, 10, 0, 1e-12},     // an empty range starts and stays at the smallest step
-      {0, 100, 0, 20, 10, 0, 1e-12},     // no room for a label
-      {0, 100, 300, 0, 10, 0, 100},      // no label size: one label
-      {NaN, 100, 300, 20, 10, 0, 1e-12}, // NaN keeps the starting step
+      {5, 5, 300, 20, 10, 0, 1e-12},      // an empty range starts and stays at the smallest step
+      {0, 100, 0, 20, 10, 0, 1e-12},      // no room for a label
+      {0, 100, 300, 0, 10, 0, 100},       // no label size: one label
+      {NaN, 100, 300, 20, 10, 0, 1e-12},  // NaN keeps the starting step
       {0, Inf, 300, 20, 10, 0, 1},
   };
   for (const TIncrementCase& C : Cases) {
@@ -492,9 +493,9 @@ TEST_F(AxisValueLabels, Numeric) {
       {0.5, 9.5, 2, true, false, {9.5, 7.5, 5.5, 3.5, 1.5}},
       {-5, -1, 2, true, true, {-2, -4}},
       {3, 3, 1, true, true, {3}},
-      {5, 1, 1, true, true, {}},                  // reversed range
-      {0, 10000, 1, true, true, {}},              // 10,000 labels or more: none at all
-      {0, 1e12, 1, true, true, {}},               // the first label cannot be counted in steps
+      {5, 1, 1, true, true, {}},      // reversed range
+      {0, 10000, 1, true, true, {}},  // 10,000 labels or more: none at all
+      {0, 1e12, 1, true, true, {}},   // the first label cannot be counted in steps
       {NaN, 10, 1, true, true, {}},
       {0, Inf, 1, true, true, {}},
       {0, 10, Inf, true, true, {}},
@@ -519,21 +520,50 @@ TEST_F(AxisValueLabels, Calendar) {
     double Min, Max, DesiredIncrement, Increment;
     std::vector<double> Expected;
   } Cases[] = {
-      {"half months", D(2024, 1, 1), D(2024, 3, 1) + 0.5, 15, 15,
+      {"half months",
+       D(2024, 1, 1),
+       D(2024, 3, 1) + 0.5,
+       15,
+       15,
        {D(2024, 3, 1), D(2024, 2, 15), D(2024, 2, 1), D(2024, 1, 15), D(2024, 1, 1)}},
       {"half months from the 20th", D(2024, 1, 20), D(2024, 2, 20), 15, 15, {D(2024, 2, 15), D(2024, 2, 1)}},
-      {"months", D(2023, 11, 10), D(2024, 3, 5), 30, 30,
+      {"months",
+       D(2023, 11, 10),
+       D(2024, 3, 5),
+       30,
+       30,
        {D(2024, 3, 1), D(2024, 2, 1), D(2024, 1, 1), D(2023, 12, 1)}},
-      {"two months from a wider step", D(2023, 9, 1), D(2024, 3, 5), 15, 40,
+      {"two months from a wider step",
+       D(2023, 9, 1),
+       D(2024, 3, 5),
+       15,
+       40,
        {D(2024, 3, 1), D(2024, 1, 1), D(2023, 11, 1), D(2023, 9, 1)}},
-      {"six months", D(2022, 1, 1), D(2024, 3, 5), 182, 182,
+      {"six months",
+       D(2022, 1, 1),
+       D(2024, 3, 5),
+       182,
+       182,
        {D(2024, 3, 1), D(2023, 9, 1), D(2023, 3, 1), D(2022, 9, 1), D(2022, 3, 1)}},
-      {"years", D(2020, 3, 10), D(2024, 7, 1), 365, 365,
+      {"years",
+       D(2020, 3, 10),
+       D(2024, 7, 1),
+       365,
+       365,
        {D(2024, 1, 1), D(2023, 1, 1), D(2022, 1, 1), D(2021, 1, 1)}},
-      {"days keep their step, from midnight", D(2024, 1, 1), D(2024, 1, 3) + 0.75, 1, 1,
+      {"days keep their step, from midnight",
+       D(2024, 1, 1),
+       D(2024, 1, 3) + 0.75,
+       1,
+       1,
        {D(2024, 1, 3), D(2024, 1, 2), D(2024, 1, 1)}},
       // Dates up to 1900 keep their day; stepping ends where the calendar does.
-      {"the first years of the calendar", D(1, 1, 1), D(3, 6, 1), 365, 365, {D(3, 6, 1), D(2, 6, 1), D(1, 6, 1)}},
+      {"the first years of the calendar",
+       D(1, 1, 1),
+       D(3, 6, 1),
+       365,
+       365,
+       {D(3, 6, 1), D(2, 6, 1), D(1, 6, 1)}},
   };
   Bottom.IsDateTimeAxis = true;
   for (const Case& C : Cases) {
@@ -606,7 +636,9 @@ TEST_F(AxisLabelsIncrement, MeasuresTheLabels) {
   // The host's label event is not asked while the widest label is measured.
   int Plain = Bottom.WidestLabelSize();
   EXPECT_GT(Plain, 0);
-  Chart.OnGetAxisLabel = [](TChartAxis*, TChartSeries*, int, std::string& Text) { Text = std::string(100, 'W'); };
+  Chart.OnGetAxisLabel = [](TChartAxis*, TChartSeries*, int, std::string& Text) {
+    Text = std::string(100, 'W');
+  };
   EXPECT_EQ(Bottom.WidestLabelSize(), Plain);
   EXPECT_EQ(Bottom.LabelText(1), std::string(100, 'W'));
 }

@@ -23,7 +23,8 @@ class MarksDraw : public ::testing::Test {
   void SetUp() override {
     Rec.SetFixedFontMetrics(true);
     Chart.SetView3D(false);
-    for (auto [A, Max, End] : {std::tuple{Chart.BottomAxis(), 10.0, 100}, std::tuple{Chart.LeftAxis(), 100.0, 200}}) {
+    for (auto [A, Max, End] :
+         {std::tuple{Chart.BottomAxis(), 10.0, 100}, std::tuple{Chart.LeftAxis(), 100.0, 200}}) {
       A->MinValue = 0;
       A->MaxValue = A->ValueRange = Max;
       A->StartPixel = 0;

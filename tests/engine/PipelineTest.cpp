@@ -71,15 +71,15 @@ class Pipeline : public ::testing::Test {
 TEST_F(Pipeline, StepsRunInTheirFixedOrder) {
   AddSeries("A", 2);
   Draw();
-  EXPECT_EQ(Steps, (std::vector<std::string>{"background", "A before chart", "titles", "layout", "margins", "walls",
-                                             "axes", "series", "A before values", "A 0", "A 1", "A after values",
-                                             "after draw"}));
+  EXPECT_EQ(Steps, (std::vector<std::string>{"background", "A before chart", "titles", "layout", "margins",
+                                             "walls", "axes", "series", "A before values", "A 0", "A 1",
+                                             "A after values", "after draw"}));
 }
 
 TEST_F(Pipeline, WithoutSeriesNoAxisIsDrawn) {
   Draw();
-  EXPECT_EQ(Steps, (std::vector<std::string>{"background", "titles", "layout", "margins", "walls", "axes", "series",
-                                             "after draw"}));
+  EXPECT_EQ(Steps, (std::vector<std::string>{"background", "titles", "layout", "margins", "walls", "axes",
+                                             "series", "after draw"}));
   for (TCustomChartAxis* A : Chart.AllAxes()) EXPECT_FALSE(Chart.AxisShown(A));
   EXPECT_TRUE(Rec.RecordsOf(rkTextOut).empty());
 }
@@ -113,7 +113,7 @@ TEST_F(Pipeline, SeriesDepthFollowsThePlotWidthAndTheView) {
   AddSeries("A", 1);
   Draw();
   EXPECT_EQ(Chart.WidthAtLayout, 376);  // 400 less the 3 % margins
-  EXPECT_EQ(Chart.SeriesDepth, 6);       // Round(376 * 0.015)
+  EXPECT_EQ(Chart.SeriesDepth, 6);      // Round(376 * 0.015)
   Chart.View3DOptions()->SetOrthogonal(false);
   Draw();
   EXPECT_EQ(Chart.SeriesDepth, 11);  // Round(376 * 0.03)

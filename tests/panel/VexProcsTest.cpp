@@ -13,7 +13,8 @@ TEST(SharedProcs, NextDateStepClimbsTheTable) {
     double Step, Next;
   };
   const Case Cases[] = {
-      {1.0 / 24, 2.0 / 24}, {1, 2}, {182, 365}, {365, 365}, {0.5 / 86400, 365}, {1.5, 2}, {1e9, 365}, {-3, 365},
+      {1.0 / 24, 2.0 / 24}, {1, 2},   {182, 365}, {365, 365},
+      {0.5 / 86400, 365},   {1.5, 2}, {1e9, 365}, {-3, 365},
   };
   for (const Case& K : Cases) {
     SCOPED_TRACE(K.Step);

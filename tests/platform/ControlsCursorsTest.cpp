@@ -18,10 +18,10 @@ TEST(ControlsCursors, EveryStandardCursorHasItsNameBothWays) {
     const char* Name;
   };
   const Case Cases[] = {
-      {0, "crDefault"},     {-1, "crNone"},       {-2, "crArrow"},     {-3, "crCross"},     {-4, "crIBeam"},
-      {-6, "crSizeNESW"},   {-7, "crSizeNS"},     {-8, "crSizeNWSE"},  {-9, "crSizeWE"},    {-10, "crUpArrow"},
-      {-11, "crHourGlass"}, {-12, "crDrag"},      {-13, "crNoDrop"},   {-14, "crHSplit"},   {-15, "crVSplit"},
-      {-16, "crMultiDrag"}, {-17, "crSQLWait"},   {-18, "crNo"},       {-19, "crAppStart"}, {-20, "crHelp"},
+      {0, "crDefault"},     {-1, "crNone"},     {-2, "crArrow"},    {-3, "crCross"},     {-4, "crIBeam"},
+      {-6, "crSizeNESW"},   {-7, "crSizeNS"},   {-8, "crSizeNWSE"}, {-9, "crSizeWE"},    {-10, "crUpArrow"},
+      {-11, "crHourGlass"}, {-12, "crDrag"},    {-13, "crNoDrop"},  {-14, "crHSplit"},   {-15, "crVSplit"},
+      {-16, "crMultiDrag"}, {-17, "crSQLWait"}, {-18, "crNo"},      {-19, "crAppStart"}, {-20, "crHelp"},
       {-21, "crHandPoint"}, {-22, "crSizeAll"},
   };
   for (const Case& C : Cases) {
@@ -41,14 +41,22 @@ TEST(ControlsCursors, StandardNumbersGiveTheirShapesAndUnknownOnesTheArrow) {
     TCursor Value;
     Qt::CursorShape Shape;
   };
-  const Case Cases[] = {{crDefault, Qt::ArrowCursor},       {crNone, Qt::BlankCursor},
-                        {crCross, Qt::CrossCursor},         {crIBeam, Qt::IBeamCursor},
-                        {crSizeNS, Qt::SizeVerCursor},      {crSizeWE, Qt::SizeHorCursor},
-                        {crSizeNESW, Qt::SizeBDiagCursor},  {crSizeNWSE, Qt::SizeFDiagCursor},
-                        {crHourGlass, Qt::WaitCursor},      {crNo, Qt::ForbiddenCursor},
-                        {crHandPoint, Qt::PointingHandCursor}, {crSizeAll, Qt::SizeAllCursor},
-                        {crHSplit, Qt::SplitHCursor},       {crVSplit, Qt::SplitVCursor},
-                        {-5, Qt::ArrowCursor},              {12345, Qt::ArrowCursor}};
+  const Case Cases[] = {{crDefault, Qt::ArrowCursor},
+                        {crNone, Qt::BlankCursor},
+                        {crCross, Qt::CrossCursor},
+                        {crIBeam, Qt::IBeamCursor},
+                        {crSizeNS, Qt::SizeVerCursor},
+                        {crSizeWE, Qt::SizeHorCursor},
+                        {crSizeNESW, Qt::SizeBDiagCursor},
+                        {crSizeNWSE, Qt::SizeFDiagCursor},
+                        {crHourGlass, Qt::WaitCursor},
+                        {crNo, Qt::ForbiddenCursor},
+                        {crHandPoint, Qt::PointingHandCursor},
+                        {crSizeAll, Qt::SizeAllCursor},
+                        {crHSplit, Qt::SplitHCursor},
+                        {crVSplit, Qt::SplitVCursor},
+                        {-5, Qt::ArrowCursor},
+                        {12345, Qt::ArrowCursor}};
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Value);
     EXPECT_EQ(Screen().Cursors(C.Value).shape(), C.Shape);
@@ -63,7 +71,9 @@ std::unique_ptr<TBitmap> CursorImage() {
   return B;
 }
 
-int AlphaAt(const QCursor& C, int X, int Y) { return qAlpha(C.pixmap().toImage().pixel(X, Y)); }
+int AlphaAt(const QCursor& C, int X, int Y) {
+  return qAlpha(C.pixmap().toImage().pixel(X, Y));
+}
 
 TEST(ControlsCursors, CustomCursorsAreRegisteredWithTransparencyAndRemoved) {
   constexpr TCursor kHand = 2020;
@@ -82,8 +92,8 @@ TEST(ControlsCursors, CustomCursorsAreRegisteredWithTransparencyAndRemoved) {
   Mask.Canvas()->FillRect({0, 0, 8, 16});
   Screen().SetCursor(kHand, *Image, Mask, {0, 0});
   C = Screen().Cursors(kHand);
-  EXPECT_EQ(AlphaAt(C, 2, 2), 255);   // white image pixel under black mask: shown
-  EXPECT_EQ(AlphaAt(C, 12, 2), 0);    // under white mask: transparent
+  EXPECT_EQ(AlphaAt(C, 2, 2), 255);  // white image pixel under black mask: shown
+  EXPECT_EQ(AlphaAt(C, 12, 2), 0);   // under white mask: transparent
   EXPECT_EQ(C.hotSpot(), QPoint(0, 0));
 
   Screen().RemoveCursor(kHand);

@@ -151,7 +151,8 @@ TEST_F(ControlsHosted, MouseEventsArriveWithButtonShiftStateAndPosition) {
        {"Down mbLeft [ssShift,ssLeft] 10,20", "Move [ssShift,ssLeft] 11,21", "Up mbLeft [] 11,21", "Click"}},
       {"right with ctrl, middle with alt",
        [&] {
-         SendMouse(W, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, Qt::ControlModifier, {1, 2});
+         SendMouse(W, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, Qt::ControlModifier,
+                   {1, 2});
          SendMouse(W, QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, Qt::ControlModifier, {1, 2});
          SendMouse(W, QEvent::MouseButtonPress, Qt::MiddleButton, Qt::MiddleButton, Qt::AltModifier, {3, 4});
          SendMouse(W, QEvent::MouseButtonRelease, Qt::MiddleButton, Qt::NoButton, Qt::NoModifier, {3, 4});
@@ -165,8 +166,8 @@ TEST_F(ControlsHosted, MouseEventsArriveWithButtonShiftStateAndPosition) {
          SendMouse(W, QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier, {5, 5});
          SendMouse(W, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, Qt::NoModifier, {5, 5});
        },
-       {"Down mbLeft [ssLeft] 5,5", "Up mbLeft [] 5,5", "Click", "DblClick", "Down mbLeft [ssLeft,ssDouble] 5,5",
-        "Up mbLeft [] 5,5"}},
+       {"Down mbLeft [ssLeft] 5,5", "Up mbLeft [] 5,5", "Click", "DblClick",
+        "Down mbLeft [ssLeft,ssDouble] 5,5", "Up mbLeft [] 5,5"}},
       {"moving without a button, then leaving",
        [&] {
          SendMouse(W, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, Qt::NoModifier, {7, 8});
@@ -241,7 +242,8 @@ TEST_F(ControlsHosted, DrawingOnTheCanvasOutsidePaintShowsWithoutRepainting) {
 TEST_F(ControlsHosted, PaintErrorsGoToTheEventErrorHandler) {
   QWidget* W = Attach();
   std::vector<std::string> Errors;
-  TEventExceptionHandler Old = SetEventExceptionHandler([&](const std::exception& E) { Errors.push_back(E.what()); });
+  TEventExceptionHandler Old =
+      SetEventExceptionHandler([&](const std::exception& E) { Errors.push_back(E.what()); });
   bool Fail = true;
   Panel->OnPaint = [&](TCanvas&) {
     if (Fail) throw std::runtime_error("paint failed");

@@ -77,15 +77,19 @@ TEST_F(ControlsPanel, SettersRepaintOncePerChangeAndNotForTheSameValue) {
     int Repaints;  // for the change
   };
   const Case Cases[] = {
-      {"Color", [](TCustomPanel& P) { P.SetColor(kPanelColor); }, [](TCustomPanel& P) { P.SetColor(clRed); }, 1},
+      {"Color", [](TCustomPanel& P) { P.SetColor(kPanelColor); }, [](TCustomPanel& P) { P.SetColor(clRed); },
+       1},
       {"BevelInner", [](TCustomPanel& P) { P.SetBevelInner(bvNone); },
        [](TCustomPanel& P) { P.SetBevelInner(bvLowered); }, 1},
       {"BevelOuter", [](TCustomPanel& P) { P.SetBevelOuter(bvRaised); },
        [](TCustomPanel& P) { P.SetBevelOuter(bvSpace); }, 1},
-      {"BevelWidth", [](TCustomPanel& P) { P.SetBevelWidth(1); }, [](TCustomPanel& P) { P.SetBevelWidth(3); }, 1},
-      {"BorderWidth", [](TCustomPanel& P) { P.SetBorderWidth(0); }, [](TCustomPanel& P) { P.SetBorderWidth(2); }, 1},
+      {"BevelWidth", [](TCustomPanel& P) { P.SetBevelWidth(1); }, [](TCustomPanel& P) { P.SetBevelWidth(3); },
+       1},
+      {"BorderWidth", [](TCustomPanel& P) { P.SetBorderWidth(0); },
+       [](TCustomPanel& P) { P.SetBorderWidth(2); }, 1},
       // The cursor changes what the mouse looks like, not the picture.
-      {"Cursor", [](TCustomPanel& P) { P.SetCursor(crDefault); }, [](TCustomPanel& P) { P.SetCursor(crCross); }, 0},
+      {"Cursor", [](TCustomPanel& P) { P.SetCursor(crDefault); },
+       [](TCustomPanel& P) { P.SetCursor(crCross); }, 0},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Name);
@@ -142,11 +146,12 @@ TEST_F(ControlsPanel, BevelsAndBorderAreDrawnRingByRingFromTheOutside) {
     TPanelBevel Outer, Inner;
     int BevelWidth, BorderWidth;
   };
-  const Case Cases[] = {{bvRaised, bvNone, 1, 0},  {bvLowered, bvNone, 1, 0}, {bvRaised, bvLowered, 2, 3},
-                        {bvNone, bvRaised, 1, 1},  {bvSpace, bvLowered, 2, 0}, {bvNone, bvNone, 1, 0}};
+  const Case Cases[] = {{bvRaised, bvNone, 1, 0}, {bvLowered, bvNone, 1, 0},  {bvRaised, bvLowered, 2, 3},
+                        {bvNone, bvRaised, 1, 1}, {bvSpace, bvLowered, 2, 0}, {bvNone, bvNone, 1, 0}};
   ASSERT_NE(ColorToRGB(clBtnHighlight), ColorToRGB(clBtnShadow));
   for (const Case& C : Cases) {
-    SCOPED_TRACE(testing::Message() << C.Outer << " " << C.Inner << " " << C.BevelWidth << " " << C.BorderWidth);
+    SCOPED_TRACE(testing::Message() << C.Outer << " " << C.Inner << " " << C.BevelWidth << " "
+                                    << C.BorderWidth);
     Panel.SetBevelOuter(C.Outer);
     Panel.SetBevelInner(C.Inner);
     Panel.SetBevelWidth(C.BevelWidth);
@@ -155,8 +160,8 @@ TEST_F(ControlsPanel, BevelsAndBorderAreDrawnRingByRingFromTheOutside) {
     std::vector<TRing> Rings = ExpectedRings(C.Outer, C.Inner, C.BevelWidth, C.BorderWidth);
     for (int i = 0; i < static_cast<int>(Rings.size()); ++i) {
       SCOPED_TRACE(i);
-      EXPECT_EQ(At(i, 15), Rings[i].TopLeft);        // left edge
-      EXPECT_EQ(At(20, i), Rings[i].TopLeft);        // top edge
+      EXPECT_EQ(At(i, 15), Rings[i].TopLeft);           // left edge
+      EXPECT_EQ(At(20, i), Rings[i].TopLeft);           // top edge
       EXPECT_EQ(At(39 - i, 15), Rings[i].BottomRight);  // right edge
       EXPECT_EQ(At(20, 29 - i), Rings[i].BottomRight);  // bottom edge
       // The bottom-right colour owns the top-right and bottom-left corners.
@@ -305,8 +310,8 @@ TEST_F(ControlsPanel, MouseInputReachesTheVirtualsAndClicksNeedPressAndReleaseOv
          C.SendMouseDoubleClick(mbLeft, L, 5, 6);
          C.SendMouseUp(mbLeft, {}, 5, 6);
        },
-       {"Down mbLeft [ssLeft] 5,6", "Up mbLeft [] 5,6", "Click", "DblClick", "Down mbLeft [ssLeft,ssDouble] 5,6",
-        "Up mbLeft [] 5,6"}},
+       {"Down mbLeft [ssLeft] 5,6", "Up mbLeft [] 5,6", "Click", "DblClick",
+        "Down mbLeft [ssLeft,ssDouble] 5,6", "Up mbLeft [] 5,6"}},
       {"move and leave",
        [&](TControl& C) {
          C.SendMouseMove({ssShift}, 3, 4);
@@ -348,7 +353,9 @@ TEST_F(ControlsPanel, MouseEventsCarryTheSenderAndTheInput) {
   Panel.OnMouseMove = [&](TObject*, TShiftState Sh, int X, int Y) {
     Events.push_back("Move " + test::ShiftText(Sh) + std::to_string(X + Y));
   };
-  Panel.OnMouseUp = [&](TObject*, TMouseButton B, TShiftState, int, int) { Events.push_back("Up " + test::ButtonText(B)); };
+  Panel.OnMouseUp = [&](TObject*, TMouseButton B, TShiftState, int, int) {
+    Events.push_back("Up " + test::ButtonText(B));
+  };
   Panel.OnClick = [&](TObject*) { Events.push_back("Click"); };
   Panel.OnDblClick = [&](TObject*) { Events.push_back("DblClick"); };
   Panel.SendMouseDown(mbMiddle, {ssMiddle}, 1, 2);
@@ -357,8 +364,9 @@ TEST_F(ControlsPanel, MouseEventsCarryTheSenderAndTheInput) {
   Panel.SendMouseDoubleClick(mbLeft, {ssLeft}, 1, 1);
   Panel.SendMouseUp(mbLeft, {}, 1, 1);
   EXPECT_EQ(Sender, &Panel);
-  EXPECT_EQ(Events, (std::vector<std::string>{"Down mbMiddle[ssMiddle]3", "Move [ssAlt,ssMiddle]7", "Up mbMiddle",
-                                              "DblClick", "Down mbLeft[ssLeft,ssDouble]2", "Up mbLeft"}));
+  EXPECT_EQ(Events,
+            (std::vector<std::string>{"Down mbMiddle[ssMiddle]3", "Move [ssAlt,ssMiddle]7", "Up mbMiddle",
+                                      "DblClick", "Down mbLeft[ssLeft,ssDouble]2", "Up mbLeft"}));
 }
 
 // ---- parents and children -----------------------------------------------------------------------

@@ -10,8 +10,12 @@
 
 namespace vex::test {
 
-inline std::string ShiftText(TShiftState S) { return SetToText(EnumInfo<TShiftStateItem>(), S.Bits()); }
-inline std::string ButtonText(TMouseButton B) { return std::string(EnumInfo<TMouseButton>().NameOf(B)); }
+inline std::string ShiftText(TShiftState S) {
+  return SetToText(EnumInfo<TShiftStateItem>(), S.Bits());
+}
+inline std::string ButtonText(TMouseButton B) {
+  return std::string(EnumInfo<TMouseButton>().NameOf(B));
+}
 
 class TProbePanel : public TCustomPanel {
  public:
@@ -21,9 +25,9 @@ class TProbePanel : public TCustomPanel {
   int Invalidates = 0;
   int Paints = 0;
   int BoundsCalls = 0;
-  bool BasePaint = true;                      // run the panel's own Paint first
-  std::function<void(TCanvas&)> OnPaint;      // then this
-  std::function<bool(TCanvas&)> OnErase;      // replaces the panel's erase when set
+  bool BasePaint = true;                  // run the panel's own Paint first
+  std::function<void(TCanvas&)> OnPaint;  // then this
+  std::function<bool(TCanvas&)> OnErase;  // replaces the panel's erase when set
 
   void Invalidate() override {
     ++Invalidates;
@@ -53,7 +57,8 @@ class TProbePanel : public TCustomPanel {
     return OnErase ? OnErase(C) : TCustomPanel::EraseBackground(C);
   }
   void MouseDown(TMouseButton B, TShiftState S, int X, int Y) override {
-    Log.push_back("Down " + ButtonText(B) + " " + ShiftText(S) + " " + std::to_string(X) + "," + std::to_string(Y));
+    Log.push_back("Down " + ButtonText(B) + " " + ShiftText(S) + " " + std::to_string(X) + "," +
+                  std::to_string(Y));
     TCustomPanel::MouseDown(B, S, X, Y);
   }
   void MouseMove(TShiftState S, int X, int Y) override {
@@ -61,7 +66,8 @@ class TProbePanel : public TCustomPanel {
     TCustomPanel::MouseMove(S, X, Y);
   }
   void MouseUp(TMouseButton B, TShiftState S, int X, int Y) override {
-    Log.push_back("Up " + ButtonText(B) + " " + ShiftText(S) + " " + std::to_string(X) + "," + std::to_string(Y));
+    Log.push_back("Up " + ButtonText(B) + " " + ShiftText(S) + " " + std::to_string(X) + "," +
+                  std::to_string(Y));
     TCustomPanel::MouseUp(B, S, X, Y);
   }
   void Click() override {

@@ -86,7 +86,8 @@ TEST(ControlsTimer, AnOwnerFreesItsTimer) {
 
 TEST(ControlsTimer, HandlerErrorsGoToTheEventErrorHandlerAndTicksGoOn) {
   std::vector<std::string> Errors;
-  TEventExceptionHandler Old = SetEventExceptionHandler([&](const std::exception& E) { Errors.push_back(E.what()); });
+  TEventExceptionHandler Old =
+      SetEventExceptionHandler([&](const std::exception& E) { Errors.push_back(E.what()); });
   {
     TTimer Timer(nullptr);
     int Ticks = 0;

@@ -124,8 +124,8 @@ struct TStyle {
 };
 
 std::string Describe(const TStyle& S) {
-  return "mode " + std::to_string(S.Mode) + " pen " + std::to_string(S.Pen) + " back " + std::to_string(S.BackMode) +
-         (S.Clip ? " clipped" : "");
+  return "mode " + std::to_string(S.Mode) + " pen " + std::to_string(S.Pen) + " back " +
+         std::to_string(S.BackMode) + (S.Clip ? " clipped" : "");
 }
 
 // A bitmap with a background of many colours, so that wrong raster operations show.
@@ -134,7 +134,8 @@ std::unique_ptr<TBitmap> Paper(int W, int H) {
   TCanvas* C = B->Canvas();
   for (int Y = 0; Y < H; Y += 16)
     for (int X = 0; X < W; X += 16) {
-      C->Brush()->SetColor(RGB(static_cast<uint8_t>(X * 7), static_cast<uint8_t>(Y * 5), static_cast<uint8_t>((X + Y) * 3)));
+      C->Brush()->SetColor(
+          RGB(static_cast<uint8_t>(X * 7), static_cast<uint8_t>(Y * 5), static_cast<uint8_t>((X + Y) * 3)));
       C->FillRect({X, Y, X + 16, Y + 16});
     }
   return B;
@@ -157,7 +158,8 @@ int Differences(const TBitmap& A, const TBitmap& B, std::string& Where) {
   int N = 0;
   for (int Y = 0; Y < A.Height(); ++Y)
     for (int X = 0; X < A.Width(); ++X)
-      if (A.Pixel(X, Y) != B.Pixel(X, Y) && N++ == 0) Where = "first at " + std::to_string(X) + "," + std::to_string(Y);
+      if (A.Pixel(X, Y) != B.Pixel(X, Y) && N++ == 0)
+        Where = "first at " + std::to_string(X) + "," + std::to_string(Y);
   return N;
 }
 
@@ -185,11 +187,8 @@ void ExpectSamePixels(const TPoints& Pts, int W, int H, const TStyle& S) {
 
 TEST(GraphicsLineReduction, RandomWalksMatchSegmentBySegment) {
   const TStyle Styles[] = {
-      {pmCopy, psSolid, OPAQUE, false},
-      {pmCopy, psSolid, TRANSPARENT, true},
-      {pmXor, psSolid, OPAQUE, false},
-      {pmXor, psSolid, OPAQUE, true},
-      {pmCopy, psDot, OPAQUE, false},
+      {pmCopy, psSolid, OPAQUE, false}, {pmCopy, psSolid, TRANSPARENT, true}, {pmXor, psSolid, OPAQUE, false},
+      {pmXor, psSolid, OPAQUE, true},   {pmCopy, psDot, OPAQUE, false},
   };
   struct Size {
     int W, H;
@@ -207,7 +206,8 @@ TEST(GraphicsLineReduction, AdversarialDataMatchesSegmentBySegment) {
   // The background mode matters only for the gaps of dashed pens.
   std::vector<TStyle> Styles;
   for (bool Clip : {false, true}) {
-    for (TPenMode M : {pmCopy, pmXor, pmNotXor, pmMerge, pmBlack}) Styles.push_back({M, psSolid, OPAQUE, Clip});
+    for (TPenMode M : {pmCopy, pmXor, pmNotXor, pmMerge, pmBlack})
+      Styles.push_back({M, psSolid, OPAQUE, Clip});
     for (TPenMode M : {pmCopy, pmXor})
       for (int B : {OPAQUE, TRANSPARENT}) Styles.push_back({M, psDot, B, Clip});
   }
@@ -254,17 +254,31 @@ TEST(GraphicsLineReduction, CollectedLinesKeepTheirPlaceAmongOtherCalls) {
       TColor Colour = RGB(static_cast<uint8_t>(R.In(0, 255)), static_cast<uint8_t>(R.In(0, 255)), 40);
       for (TQtCanvas* C : {CA, CB}) {
         switch (Op) {
-          case 0: C->MoveTo(X, Y); break;
-          case 1: C->Pen()->SetColor(Colour); break;
-          case 2: C->Pen()->SetMode(X % 2 ? pmXor : pmCopy); break;
-          case 3: C->Pen()->SetStyle(Y % 3 == 0 ? psDot : psSolid); break;
-          case 4: C->Pen()->SetWidth(X % 4 == 0 ? 3 : 1); break;
+          case 0:
+            C->MoveTo(X, Y);
+            break;
+          case 1:
+            C->Pen()->SetColor(Colour);
+            break;
+          case 2:
+            C->Pen()->SetMode(X % 2 ? pmXor : pmCopy);
+            break;
+          case 3:
+            C->Pen()->SetStyle(Y % 3 == 0 ? psDot : psSolid);
+            break;
+          case 4:
+            C->Pen()->SetWidth(X % 4 == 0 ? 3 : 1);
+            break;
           case 5:
             C->Brush()->SetColor(Colour);
             C->FillRect({X, Y, X + 15, Y + 10});
             break;
-          case 6: C->SetPixel(X, Y, Colour); break;
-          case 7: EXPECT_EQ(CA->GetPixel(X, Y), CB->GetPixel(X, Y)); break;
+          case 6:
+            C->SetPixel(X, Y, Colour);
+            break;
+          case 7:
+            EXPECT_EQ(CA->GetPixel(X, Y), CB->GetPixel(X, Y));
+            break;
           case 8:
             if (X % 2)
               C->SetClipRect({X / 2, Y / 2, X / 2 + 60, Y / 2 + 40});
@@ -281,7 +295,9 @@ TEST(GraphicsLineReduction, CollectedLinesKeepTheirPlaceAmongOtherCalls) {
             C->Brush()->SetStyle(bsClear);
             C->Rectangle(X, Y, X + 20, Y + 12);
             break;
-          default: C->LineTo(X, Y); break;
+          default:
+            C->LineTo(X, Y);
+            break;
         }
       }
       if (Op == 7) continue;
@@ -293,7 +309,6 @@ TEST(GraphicsLineReduction, CollectedLinesKeepTheirPlaceAmongOtherCalls) {
     EXPECT_EQ(Differences(*A, *B, Where), 0) << Where;
   }
 }
-
 
 // PolylineTo is a run of LineTo calls in one: the same pixels, pen position and records, whether
 // the canvas collects lines or not, and whatever the pen.
@@ -377,7 +392,10 @@ TEST(GraphicsLineReduction, OnlySolidOnePixelLinesCopiedOrCombinedAlikeAreThinne
       {"dotted", [](TQtCanvas& Q) { Q.Pen()->SetStyle(psDot); }},
       {"wide", [](TQtCanvas& Q) { Q.Pen()->SetWidth(2); }},
       {"xor", [](TQtCanvas& Q) { Q.Pen()->SetMode(pmXor); }},
-      {"mapped", [](TQtCanvas& Q) { Q.SetMapping({mmAnisotropic, {0, 0}, {2, 2}, {0, 0}, {1, 1}}); }},
+      {"mapped",
+       [](TQtCanvas& Q) {
+         Q.SetMapping({mmAnisotropic, {0, 0}, {2, 2}, {0, 0}, {1, 1}});
+       }},
       {"drawn at once", [](TQtCanvas& Q) { Q.SetBatchLines(false); }},
   };
   for (const TCase& K : Cases) {
@@ -414,11 +432,11 @@ TEST(GraphicsLineReduction, PixelsWrittenDirectlyAreThoseThePainterSets) {
           // Dashed lines are not collected: one polyline is the case for them.
           if (Batch && PC.Style != psSolid) continue;
           const TPoints& Pts = Lines[L];
-          SCOPED_TRACE("pen " + std::to_string(PC.Style) + ", line " + std::to_string(L) + (Clip ? ", clipped" : "") +
-                       (Batch ? ", collected" : ""));
+          SCOPED_TRACE("pen " + std::to_string(PC.Style) + ", line " + std::to_string(L) +
+                       (Clip ? ", clipped" : "") + (Batch ? ", collected" : ""));
           const TRect R = Clip ? TRect{8, 20, 200, 130} : TRect{0, 0, 240, 160};
           const TPoint Notch{R.Right - 1, R.Bottom - 1};
-          const TPoint Notched[] = {{R.Left, R.Top},   {R.Right, R.Top},   {R.Right, Notch.Y},
+          const TPoint Notched[] = {{R.Left, R.Top},    {R.Right, R.Top},    {R.Right, Notch.Y},
                                     {Notch.X, Notch.Y}, {Notch.X, R.Bottom}, {R.Left, R.Bottom}};
           auto Direct = Paper(240, 160), Painted = Paper(240, 160);
           for (TBitmap* Bmp : {Direct.get(), Painted.get()}) {

@@ -1,12 +1,12 @@
 // The printer on its PDF output: jobs, pages, page size and resolution, misuse and failed output.
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <unistd.h>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
-#include <unistd.h>
 
 #include "platform/graphics/Canvas.h"
 #include "platform/printers/Printers.h"
@@ -140,7 +140,8 @@ TEST_F(PrintersPdf, MisuseRaisesAndLeavesThePrinterUsable) {
       {"EndDoc", [] { Printer().EndDoc(); }},
       {"NewPage", [] { Printer().NewPage(); }},
       {"Canvas", [] { Printer().Canvas(); }},
-      {"index past the list", [] { Printer().SetPrinterIndex(static_cast<int>(Printer().Printers().size())); }},
+      {"index past the list",
+       [] { Printer().SetPrinterIndex(static_cast<int>(Printer().Printers().size())); }},
       {"index below -1", [] { Printer().SetPrinterIndex(-2); }},
   };
   int Index = Printer().PrinterIndex();

@@ -15,8 +15,11 @@ TEST(RtlRounding, RoundIsHalfToEvenAndTruncIsTowardZero) {
     int64_t Rounded, Truncated;
   };
   const Case Cases[] = {
-      {0.5, 0, 0},   {1.5, 2, 1},   {2.5, 2, 2},    {-0.5, 0, 0},  {-1.5, -2, -1}, {-2.5, -2, -2},
-      {2.4999, 2, 2}, {2.5001, 3, 2}, {-2.7, -3, -2}, {1e15 + 0.5, 1000000000000000, 1000000000000000},
+      {0.5, 0, 0},    {1.5, 2, 1},
+      {2.5, 2, 2},    {-0.5, 0, 0},
+      {-1.5, -2, -1}, {-2.5, -2, -2},
+      {2.4999, 2, 2}, {2.5001, 3, 2},
+      {-2.7, -3, -2}, {1e15 + 0.5, 1000000000000000, 1000000000000000},
   };
   for (const Case& K : Cases) {
     SCOPED_TRACE(K.Value);
@@ -41,8 +44,16 @@ TEST(RtlMulDiv, RoundsHalfAwayFromZeroWithoutOverflow) {
     int N, Num, Den, Expected;
   };
   const Case Cases[] = {
-      {1, 1, 2, 1},       {-1, 1, 2, -1},      {3, 1, 2, 2},         {5, 3, 4, 4},   {-5, 3, 4, -4},
-      {10, 72, 96, 8},    {-11, 72, 96, -8},   {8, 600, 72, 67},     {7, -1, 2, -4}, {7, 1, -2, -4},
+      {1, 1, 2, 1},
+      {-1, 1, 2, -1},
+      {3, 1, 2, 2},
+      {5, 3, 4, 4},
+      {-5, 3, 4, -4},
+      {10, 72, 96, 8},
+      {-11, 72, 96, -8},
+      {8, 600, 72, 67},
+      {7, -1, 2, -4},
+      {7, 1, -2, -4},
       {2000000000, 3, 4, 1500000000},  // the product needs 64 bits
       {0, 5, 7, 0},
   };
@@ -66,7 +77,8 @@ TEST(RtlFmtStr, FillsPlaceholdersInOrderAndNeverReadsPastTheArguments) {
 
 TEST(RtlIdentifiers, ValidIdentifiersAndCaseInsensitiveComparison) {
   for (const char* Good : {"Chart1", "_x", "Series_2", "a"}) EXPECT_TRUE(IsValidIdent(Good)) << Good;
-  for (const char* Bad : {"", "1abc", "a b", "a-b", "\xC3\xA9t\xC3\xA9"}) EXPECT_FALSE(IsValidIdent(Bad)) << Bad;
+  for (const char* Bad : {"", "1abc", "a b", "a-b", "\xC3\xA9t\xC3\xA9"})
+    EXPECT_FALSE(IsValidIdent(Bad)) << Bad;
   EXPECT_TRUE(SameText("clRed", "CLRED"));
   EXPECT_FALSE(SameText("clRed", "clRe"));
 }
