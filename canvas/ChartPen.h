@@ -1,5 +1,5 @@
-// The chart pen family (a platform pen with a Visible switch, and its preset variants) and the
-// chart brush, whose colour starts as "no colour chosen" so that the owner decides.
+// Pens that can be switched off (TChartPen and its preset flavours) and the chart brush. A brush
+// starts without a colour of its own; whoever owns it picks one when drawing.
 #pragma once
 
 #include "platform/graphics/Graphics.h"

@@ -31,9 +31,9 @@ void ExchangeFloats(double& A, double& B);
 // Even-odd rule over Points[0 .. LastIndex]; a LastIndex below 0 gives false. A point exactly on a
 // vertex or a left edge is decided by the strict crossing test.
 bool IsPointInPolygon(TPoint P, std::span<const TPoint> Points, int LastIndex);
-// Triangle (X0, Y0), ((X0 + X1) div 2, Y1), (X1, Y0).
+// Upright triangle: base corners at (X0, Y0) and (X1, Y0), apex halfway between them at height Y1.
 bool IsPointInTriangle(TPoint P, int X0, int X1, int Y0, int Y1);
-// Triangle (X0, Y0), (X1, (Y0 + Y1) div 2), (X0, Y1).
+// Sideways triangle: base corners at (X0, Y0) and (X0, Y1), apex at X1, halfway between Y0 and Y1.
 bool IsPointInSideTriangle(TPoint P, int Y0, int Y1, int X0, int X1);
 // The ellipse inscribed in R; false for a rectangle of zero width or height.
 bool IsPointInEllipse(TPoint P, const TRect& R);

@@ -1,6 +1,6 @@
-// The chart canvas: a wrapper of the platform's device canvas that projects chart coordinates
-// (X, Y in pixels, Z in depth pixels, 0 at the front) onto the device, in plain 2D, in an oblique
-// 45-degree view or in a rotated view, and offers 3D primitives and an off-screen buffer.
+// The chart canvas wraps a device canvas. Chart positions are pixels across and down plus a depth in
+// pixels (front = 0); the wrapper maps them to the device flat, at an oblique 45-degree slant or
+// through a full rotation, and adds 3D shapes and an off-screen buffer on top of the device calls.
 #pragma once
 
 #include <memory>
@@ -52,7 +52,7 @@ class TVexCanvas : public TPersistent {
   void AssignVisiblePen(const TChartPen& APen);
   int FontHeight() { return TextHeight("W"); }
 
-  // Rows 1-37 of the canvas operations.
+  // Device state and the flat drawing operations every chart canvas offers.
   virtual TColor GetBackColor() const = 0;
   virtual int GetBackMode() const = 0;
   virtual TCanvas* GetHandle() const = 0;
@@ -99,7 +99,7 @@ class TVexCanvas : public TPersistent {
   TCanvas* FCanvas = nullptr;
 };
 
-// Rows 38-71: the 3D operations.
+// The canvas that projects chart positions with depth: view set-up, projection and the 3D shapes.
 class TCanvas3D : public TVexCanvas {
   VEX_CLASS(TCanvas3D)
  public:

@@ -1,6 +1,6 @@
-// The chart legend: a box on one side of the chart that lists the series, or the points of one
-// series, each with its colour symbol. It takes its own room from the plot rectangle, so the axes
-// and series are laid out in what is left, and it answers which line lies under the mouse.
+// The chart legend: a box beside the plot listing either the series or the points of one series,
+// each with a coloured symbol. The legend claims its room first; the plot rectangle that remains is
+// what axes and series share. It also tells which entry lies under a mouse position.
 #pragma once
 
 #include <functional>

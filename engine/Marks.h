@@ -103,7 +103,8 @@ class TSeriesMarks : public TPersistent {
   // Position is first resolved against the stored one (a pinned position wins).
   void DrawMarkItem(int ValueIndex, TColor PointColor, TSeriesMarkPosition& Position,
                     const std::string& Text);
-  // Copies Visible, Font, Style, Frame, Arrow, Clip, BackColor, Transparent and ArrowLength.
+  // Takes over every setting of another marks object (visibility, font, text style, frame, arrow and
+  // its length, clipping, background colour, transparency); the per-point positions stay.
   void Assign(const TPersistent* Source) override;
 
  protected:

@@ -1,6 +1,6 @@
-// The series base: the data every series type holds (value lists, point colours and labels), the
-// ways points are added, changed, deleted and cleared, the events around them, sample values, the
-// links between series, and the ordered table of virtual operations the series types override.
+// The series base class. It holds the data common to all series types (value lists, per-point
+// colours and labels), edits it (add, change, delete, clear) with the matching events, makes sample
+// data, links series to one another, and declares the virtual operations each series type overrides.
 #pragma once
 
 #include <functional>

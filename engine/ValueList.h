@@ -1,5 +1,5 @@
-// One column of numbers of a series (X, Y or an extra list such as bar ends or radii), kept in
-// ascending, descending or insertion order, with running minimum, maximum and totals.
+// One column of numbers of a series (X, Y or an extra list such as bar ends or radii). The column may
+// be kept sorted up or down or left as added, and it tracks its smallest and largest value and sums.
 #pragma once
 
 #include <cmath>

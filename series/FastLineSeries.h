@@ -1,7 +1,7 @@
-// The fast line series: a plain polyline with one pen and one colour, without pointers, point
-// colours or a 3D ribbon, so that large data sets draw quickly. In a 3D chart the line lies flat
-// at the series' middle depth. With AutoRepaint off, a value added at run time draws its segment
-// onto the chart canvas at once instead of repainting the chart.
+// The fast line series: one polyline drawn with a single pen and colour. It has no markers, no
+// per-point colours and no 3D ribbon, which is what lets it draw millions of points quickly; in a 3D
+// chart it runs flat at the middle of its depth slot. When AutoRepaint is off, a point added at run
+// time paints only its new segment onto the chart canvas rather than asking for a full repaint.
 #pragma once
 
 #include <memory>

@@ -426,7 +426,7 @@ void TCustomSeries::DrawSegmentShape(int ValueIndex, int X, int Y, TColor Color)
 
 void TCustomSeries::DrawSegment(int ValueIndex, int X, int Y, TColor Color, bool WithPreviousPointer) {
   if ((X != FOldX || Y != FOldY) && Color != clNone) DrawSegmentShape(ValueIndex, X, Y, Color);
-  // Markers come after the segment that leaves them, so lines never cover them.
+  // A marker is painted once the line out of it is down; otherwise the next segment would hide it.
   if (WithPreviousPointer && FOldColor != clNone) DrawPointerAt(FOldX, FOldY, FOldColor, ValueIndex - 1);
 }
 

@@ -139,8 +139,9 @@ VEX_DECLARE_ENUM(TPieOtherStyle)
 
 class TPieSeries;
 
-// Groups the small slices of a pie into one: the points below Value (a percent of the total for
-// poBelowPercent, a value for poBelowValue) are hidden and one slice labelled Text shows their sum.
+// Gathers the pie's small slices into one. Points under the threshold Value are hidden and a single
+// slice captioned Text shows their sum; Value is a share of the total in percent with poBelowPercent
+// and a plain value with poBelowValue.
 class TPieOtherSlice : public TPersistent {
   VEX_CLASS(TPieOtherSlice)
  public:
@@ -182,7 +183,7 @@ class TPieSeries : public TCircledSeries {
   // ---- properties ----
   bool Dark3D() const { return FDark3D; }
   void SetDark3D(bool Value);
-  // Percent of the radius by which the slice of the largest value is moved out; 0: none.
+  // How far the biggest slice is pulled away from the centre, in percent of the radius (0 = not at all).
   int ExplodeBiggest() const { return FExplodeBiggest; }
   void SetExplodeBiggest(int Value);
   TPieOtherSlice* OtherSlice() const { return FOtherSlice.get(); }
