@@ -11,6 +11,7 @@
 #include "platform/graphics/Metafile.h"
 #include "platform/graphics/RecordingCanvas.h"
 #include "platform/printers/Printers.h"
+#include "support/ScopedSetting.h"
 
 namespace vex {
 namespace {
@@ -124,11 +125,12 @@ TEST_F(ChartBackground, WithoutGradientTheChartColourFillsAndPrintingMayLeaveItO
   EXPECT_EQ(First.Kind, rkFillRect);
   EXPECT_EQ(First.Rect, (TRect{0, 0, 400, 250}));
   EXPECT_EQ(First.Brush.Color, clYellow);
-  PrintChartBackground = false;
-  Chart.Printing = true;
-  Draw();
-  Chart.Printing = false;
-  PrintChartBackground = true;
+  {
+    TScopedSetting<bool> NoPrintedBackground(PrintChartBackground, false);
+    Chart.Printing = true;
+    Draw();
+    Chart.Printing = false;
+  }
   for (const TCanvasRecord* R : Rec.RecordsOf(rkFillRect)) EXPECT_NE(R->Brush.Color, clYellow);
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/AxisPanel.h"
 #include "platform/graphics/RecordingCanvas.h"
+#include "support/ScopedSetting.h"
 #include "support/TestChart.h"
 
 namespace vex {
@@ -86,9 +87,10 @@ TEST_F(Pipeline, WithoutSeriesNoAxisIsDrawn) {
 
 TEST_F(Pipeline, AxesOverTheSeriesWhenAsked) {
   AddSeries("A", 1);
-  AxesUnderSeries = false;
-  Draw();
-  AxesUnderSeries = true;
+  {
+    TScopedSetting<bool> AxesOver(AxesUnderSeries, false);
+    Draw();
+  }
   auto At = [&](const std::string& S) { return std::find(Steps.begin(), Steps.end(), S) - Steps.begin(); };
   EXPECT_GT(At("axes"), At("A after values"));
 }
