@@ -651,7 +651,10 @@ void TAreaSeries::PublishProperties(TPropertyBuilder<TAreaSeries>& P) {
   P.Integer("AreaColor", &S::AreaColor, &S::SetAreaColor, clDefaultColor, &ColorIdents());
   P.Object("AreaLinesPen", &S::AreaLinesPen);
   P.Boolean("Dark3D", &S::Dark3D, &S::SetDark3D, true);
-  P.Boolean("DrawArea", &S::DrawArea, &S::SetDrawArea, false);
+  // The declared default False keeps the files of other writers readable, but an area series starts
+  // with its area on: written only when different from False, a series saved with its area off would
+  // come back with it on. So the value is always written, in both states.
+  P.Boolean("DrawArea", &S::DrawArea, &S::SetDrawArea, false).NoDefault();
   P.Boolean("InvertedStairs", &S::InvertedStairs, &S::SetInvertedStairs, false);
   P.Object("LinePen", &S::LinePen);
   P.Enum("MultiArea", &S::MultiArea, &S::SetMultiArea, maNone);

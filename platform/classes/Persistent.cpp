@@ -117,6 +117,10 @@ const TClassInfo* GetClass(std::string_view ClassName) {
   return nullptr;
 }
 
+std::vector<const TClassInfo*> RegisteredClasses() {
+  return Registry();
+}
+
 const TClassInfo& FindClass(std::string_view ClassName) {
   const TClassInfo* C = GetClass(ClassName);
   if (!C) throw EClassNotFound(FmtStr("Class %s not found", {ClassName}));

@@ -131,6 +131,8 @@ void UnRegisterClass(const TClassInfo& Class);
 const TClassInfo* GetClass(std::string_view ClassName);
 // As GetClass, but raises EClassNotFound "Class %s not found" when absent.
 const TClassInfo& FindClass(std::string_view ClassName);
+// Every registered class, in the order of registration.
+std::vector<const TClassInfo*> RegisteredClasses();
 
 namespace detail {
 template <class C>
