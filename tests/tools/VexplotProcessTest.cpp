@@ -35,15 +35,29 @@ struct TRun {
 
 // Runs Argv[0] with Input on its standard input. Limit (bytes, 0 for none) bounds the files it may
 // write, with SIGXFSZ left to its default action, which ends a process at the limit unless the
-// process ignores it. Env replaces the environment when not empty.
+// process ignores it. Env replaces the environment when not empty; otherwise the process gets
+// this one's, with the leak checker of sanitizer builds told not to add its report of suppressed
+// leaks to what the tool prints.
 TRun RunProcess(const std::vector<std::string>& Argv, const std::string& Input, rlim_t Limit = 0,
                 const std::vector<std::string>& Env = {}) {
+  std::vector<std::string> Variables = Env;
+  if (Variables.empty()) {
+    std::string Lsan = "LSAN_OPTIONS=print_suppressions=0";
+    for (char** E = environ; *E; ++E) {
+      std::string_view V = *E;
+      if (V.rfind("LSAN_OPTIONS=", 0) == 0)
+        Lsan += ":" + std::string(V.substr(13));
+      else
+        Variables.emplace_back(V);
+    }
+    Variables.push_back(Lsan);
+  }
   std::vector<char*> Args, Vars;
   for (const std::string& A : Argv) Args.push_back(const_cast<char*>(A.c_str()));
   Args.push_back(nullptr);
-  for (const std::string& V : Env) Vars.push_back(const_cast<char*>(V.c_str()));
+  for (const std::string& V : Variables) Vars.push_back(const_cast<char*>(V.c_str()));
   Vars.push_back(nullptr);
-  char** Environment = Env.empty() ? environ : Vars.data();
+  char** Environment = Vars.data();
   int In[2], Out[2];
   if (::pipe2(In, O_CLOEXEC) != 0 || ::pipe2(Out, O_CLOEXEC) != 0) return {};
   pid_t Pid = ::fork();
