@@ -107,7 +107,7 @@ class VectorFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     EnsureGuiApplication();
-    Dir = fs::temp_directory_path() / "vexplot-vector-tests" /
+    Dir = fs::path(VEX_TEST_OUTPUT_DIR) / "vector-files" /
           ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::remove_all(Dir);
     fs::create_directories(Dir);
