@@ -4,10 +4,11 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
+#include <memory>
 #include <span>
 
 #include "platform/rtl/DateTime.h"
@@ -101,11 +102,89 @@ bool SplitKey(std::string_view Line, std::string_view& Key, std::string_view& Va
   return true;
 }
 
+// The length of the UTF-8 sequence at the start of S, or 0 when S does not start with a whole one.
+size_t Utf8Length(std::string_view S) {
+  auto Lead = static_cast<unsigned char>(S[0]);
+  size_t N = 0;
+  if (Lead < 0x80)
+    N = 1;
+  else if (Lead >= 0xC2 && Lead <= 0xDF)
+    N = 2;
+  else if (Lead >= 0xE0 && Lead <= 0xEF)
+    N = 3;
+  else if (Lead >= 0xF0 && Lead <= 0xF4)
+    N = 4;
+  if (N == 0 || N > S.size()) return 0;
+  for (size_t I = 1; I < N; ++I)
+    if ((static_cast<unsigned char>(S[I]) & 0xC0) != 0x80) return 0;
+  return N;
+}
+
+// A control character at the start of S (C0, DEL, or C1 written in UTF-8): its length, else 0.
+size_t ControlLength(std::string_view S) {
+  auto U = static_cast<unsigned char>(S[0]);
+  if (U < 0x20 || U == 0x7F) return 1;
+  if (U == 0xC2 && S.size() > 1 && static_cast<unsigned char>(S[1]) >= 0x80 &&
+      static_cast<unsigned char>(S[1]) <= 0x9F)
+    return 2;
+  return 0;
+}
+
+std::string Hex(unsigned V, int Digits) {
+  static constexpr char Digit[] = "0123456789ABCDEF";
+  std::string Out(static_cast<size_t>(Digits), '0');
+  for (int I = Digits - 1; I >= 0; --I, V >>= 4) Out[static_cast<size_t>(I)] = Digit[V & 15];
+  return Out;
+}
+
+}  // namespace
+
+std::string PrintableText(std::string_view S) {
+  std::string Out;
+  Out.reserve(S.size());
+  while (!S.empty()) {
+    size_t N = ControlLength(S);
+    if (N == 1) {
+      char C = S[0];
+      Out += C == '\t'   ? "\\t"
+             : C == '\n' ? "\\n"
+             : C == '\r' ? "\\r"
+                         : "\\x" + Hex(static_cast<unsigned char>(C), 2);
+    } else if (N == 2) {
+      Out += "\\u00" + Hex(static_cast<unsigned char>(S[1]), 2);
+    } else if ((N = Utf8Length(S)) != 0) {
+      Out += S.substr(0, N);
+    } else {
+      // A byte that starts no character: shown by its value, as a terminal might take it for a
+      // control of its own.
+      N = 1;
+      Out += "\\x" + Hex(static_cast<unsigned char>(S[0]), 2);
+    }
+    S.remove_prefix(N);
+  }
+  return Out;
+}
+
+namespace {
+
 std::string Quoted(std::string_view S) {
-  constexpr size_t Shown = 40;  // characters of a bad value quoted back in a message
-  std::string Out(S.substr(0, Shown));
-  if (S.size() > Shown) Out += "...";
-  return "'" + Out + "'";
+  constexpr size_t Shown = 40;  // bytes of a bad value quoted back in a message
+  std::string_view Head = S.substr(0, Shown);
+  // Not in the middle of a character.
+  if (S.size() > Shown)
+    while (!Head.empty() && (static_cast<unsigned char>(S[Head.size()]) & 0xC0) == 0x80)
+      Head.remove_suffix(1);
+  return "'" + PrintableText(Head) + (S.size() > Head.size() ? "...'" : "'");
+}
+
+// The offset of the first control character in a line other than a tab, or npos. A carriage
+// return is allowed only at the end, where a line break written as CR LF leaves it.
+size_t FindControl(std::string_view Line) {
+  for (size_t I = 0; I < Line.size(); ++I) {
+    if (Line[I] == '\t' || (Line[I] == '\r' && I + 1 == Line.size())) continue;
+    if (ControlLength(Line.substr(I)) != 0) return I;
+  }
+  return std::string_view::npos;
 }
 
 class TParser {
@@ -118,6 +197,10 @@ class TParser {
       FLine = Number;
       if (Line.size() > MaxLineLength)
         Fail("the line is longer than " + std::to_string(MaxLineLength) + " characters");
+      // Anywhere in the text, not only where the first bytes told a description from other files.
+      if (size_t At = FindControl(Line); At != std::string_view::npos)
+        Fail("a control character (" + PrintableText(Line.substr(At, ControlLength(Line.substr(At)))) +
+             ") at column " + std::to_string(At + 1) + "; a chart description is plain text");
       if (IsSkipped(Line)) return true;
       std::string_view Key, Value;
       if (!SplitKey(Line, Key, Value)) Fail("expected 'key: value', found " + Quoted(Trim(Line)));
@@ -523,24 +606,51 @@ TChartDescription ParseChartDescription(std::string_view Text, const std::string
   return TParser(Text, Name).Run();
 }
 
-TChartDescription LoadChartDescription(const std::string& Path) {
-  namespace fs = std::filesystem;
-  std::error_code Ec;
-  fs::file_status St = fs::status(Path, Ec);
-  if (!fs::exists(St)) throw EToolError("cannot read " + Path + ": no such file");
-  if (fs::is_directory(St)) throw EToolError("cannot read " + Path + ": it is a folder");
-  std::ifstream In(Path, std::ios::binary);
-  if (!In) throw EToolError("cannot read " + Path + ": " + std::strerror(errno));
-  // One byte more than a description may hold tells a file that is too large without reading it all.
+namespace {
+
+// Reads at most MaxDescriptionBytes + 1 bytes: one more than a description may hold tells a file
+// that is too large without reading it all.
+std::string ReadLimited(std::FILE* In, const std::string& Name) {
   std::string Text(MaxDescriptionBytes + 1, '\0');
-  In.read(Text.data(), static_cast<std::streamsize>(Text.size()));
-  if (In.bad()) throw EToolError("cannot read " + Path + ": " + std::strerror(errno));
-  Text.resize(static_cast<size_t>(In.gcount()));
-  if (!IsChartDescription(Text))
-    throw EToolError(Path +
+  size_t Got = 0;
+  while (Got < Text.size()) {
+    size_t N = std::fread(Text.data() + Got, 1, Text.size() - Got, In);
+    Got += N;
+    if (N == 0) break;
+  }
+  if (std::ferror(In)) throw EToolError("cannot read " + Name + ": " + std::strerror(errno));
+  Text.resize(Got);
+  return Text;
+}
+
+}  // namespace
+
+TChartDescription LoadChartDescription(const std::string& Path) {
+  std::string Name = Path, Text;
+  if (Path == StandardInputName) {
+    Name = "<stdin>";
+    Text = ReadLimited(stdin, Name);
+  } else {
+    namespace fs = std::filesystem;
+    std::error_code Ec;
+    fs::file_status St = fs::status(Path, Ec);
+    if (!fs::exists(St)) throw EToolError("cannot read " + Path + ": no such file");
+    if (fs::is_directory(St)) throw EToolError("cannot read " + Path + ": it is a folder");
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> In(std::fopen(Path.c_str(), "rb"), std::fclose);
+    if (!In) throw EToolError("cannot read " + Path + ": " + std::strerror(errno));
+    Text = ReadLimited(In.get(), Name);
+  }
+  if (Text.size() >= 3 && Text.compare(0, 3, "\xEF\xBB\xBF") == 0) Text.erase(0, 3);  // a UTF-8 mark
+  if (Text.empty())
+    throw EToolError(Name + " is empty; a chart description begins with the line \"vexplot-chart: 1\"");
+  // Blank lines and comments only: the parser says the description is empty.
+  bool Blank = true;
+  ForEachLine(Text, [&](int, std::string_view Line) { return Blank = IsSkipped(Line); });
+  if (!Blank && !IsChartDescription(Text))
+    throw EToolError(Name +
                      " is not a chart description; chart files are not supported yet (a chart description "
                      "begins with the line \"vexplot-chart: 1\"; see vexplot render --help)");
-  return ParseChartDescription(Text, Path);
+  return ParseChartDescription(Text, Name);
 }
 
 void BuildChart(const TChartDescription& D, TChart& Chart, const std::string& Name) {

@@ -22,10 +22,10 @@
 //                                      the point lines of the series
 //
 // Values may be quoted ("...", with \" and \\) and must then stand alone; unquoted text runs to the
-// end of the line. Numbers are decimal (1, -2.5, 1e3) and finite. Colours are #RRGGBB or one of
-// the names black, maroon, green, olive, navy, purple, teal, gray, silver, red, lime, yellow, blue,
-// fuchsia, aqua, white. Keys other than these, repeated single keys, bad numbers and too many
-// points are errors that name the line.
+// end of the line. Control characters other than tab are refused anywhere in the text. Numbers are decimal
+// (1, -2.5, 1e3) and finite. Colours are #RRGGBB or one of the names black, maroon, green, olive, navy,
+// purple, teal, gray, silver, red, lime, yellow, blue, fuchsia, aqua, white. Keys other than these, repeated
+// single keys, bad numbers and too many points are errors that name the line.
 #pragma once
 
 #include <optional>
@@ -99,9 +99,16 @@ bool IsChartDescription(std::string_view Text);
 // anything it cannot take, and for a text that is not a description at all.
 TChartDescription ParseChartDescription(std::string_view Text, const std::string& Name);
 
-// Reads the file at Path: EToolError when it cannot be read or is no description,
-// EDescriptionError for a fault inside it.
+// The path that names standard input.
+constexpr std::string_view StandardInputName = "-";
+
+// Reads the file at Path, or standard input for "-" (named "<stdin>" in messages): EToolError
+// when it cannot be read, is empty or is no description, EDescriptionError for a fault inside it.
 TChartDescription LoadChartDescription(const std::string& Path);
+
+// S with its control characters written as escapes (\n, \x1B, \u009B) and any byte that starts no
+// UTF-8 character as \xNN, so that text quoted from a description cannot act on a terminal.
+std::string PrintableText(std::string_view S);
 
 // Fills an empty chart. Raises EDescriptionError for a series kind it does not know (the parser
 // lets none through).

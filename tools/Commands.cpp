@@ -1,6 +1,7 @@
 #include "tools/Commands.h"
 
 #include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "panel/VexVersion.h"
+#include "platform/classes/Stream.h"
 #include "tools/ChartDescription.h"
 #include "tools/DemoWindow.h"
 #include "tools/Output.h"
@@ -37,6 +39,7 @@ const char* const MainHelp =
     "  samples --list                                  list the samples\n"
     "  render FILE --out OUT [--size WxH] [--format F] [--scale 1|2]\n"
     "                                                  draw a chart description into OUT\n"
+    "                                                  (FILE - reads it from standard input)\n"
     "  demo [FILE]                                     open the demo window (needs a display)\n"
     "\n"
     "  vexplot COMMAND --help    more about a command (render --help: the description format)\n"
@@ -56,9 +59,10 @@ const char* const SamplesHelp =
 const char* const RenderHelp =
     "usage: vexplot render FILE --out OUT [--size WxH] [--format F] [--scale 1|2]\n"
     "\n"
-    "Draws the chart described in FILE into OUT, WxH pixels (default 800x500, each side 16 to 8192,\n"
-    "at most 64 million pixels with the scale).\n"
+    "Draws the chart described in FILE (- for standard input) into OUT, WxH pixels (default 800x500,\n"
+    "each side 16 to 8192, at most 64 million pixels with the scale).\n"
     "The format is F, or else the one OUT's extension names (png, svg, pdf, emf, wmf, bmp).\n"
+    "An existing OUT is replaced only by a complete picture; a device or FIFO is written into.\n"
     "Chart files are not supported yet; FILE is a chart description, a text of 'key: value' lines:\n"
     "\n"
     "  vexplot-chart: 1            the first line that is not blank or a comment (#)\n"
@@ -237,7 +241,7 @@ int Render(const std::vector<std::string>& Args) {
   CheckOutputFile(Out);
   TChart Chart{nullptr};
   Chart.SetBounds(0, 0, Size.cx, Size.cy);
-  BuildChart(D, Chart, In);
+  BuildChart(D, Chart, In == StandardInputName ? "<stdin>" : In);
   WriteChart(Chart, Out, Format, Scale);
   std::printf("%s\n", Out.c_str());
   return 0;
@@ -261,14 +265,15 @@ int Demo(const std::vector<std::string>& Args) {
       throw EUsageError(In + " is a folder; the sample pictures are written with: vexplot samples --out " +
                         In);
     auto D = std::make_shared<TChartDescription>(LoadChartDescription(In));
+    std::string Name = In == StandardInputName ? "<stdin>" : In;
     // The window builds the chart again whenever it is chosen, inside the event loop: anything the
     // library refuses is reported here, before a window opens.
     {
       TChart Trial{nullptr};
-      BuildChart(*D, Trial, In);
+      BuildChart(*D, Trial, Name);
     }
     Charts.push_back(
-        {std::filesystem::path(In).filename().string(), [D, In](TChart& C) { BuildChart(*D, C, In); }});
+        {std::filesystem::path(Name).filename().string(), [D, Name](TChart& C) { BuildChart(*D, C, Name); }});
   }
   for (const TSample& S : tool::Samples())
     if (S.BuildChart) Charts.push_back({std::string(S.Name), S.BuildChart});
@@ -287,7 +292,30 @@ int Demo(const std::vector<std::string>& Args) {
   return RunDemoWindow(std::move(Charts));
 }
 
+// Ends the process as the signal would have, without the temporary files of unfinished saves.
+void RemoveTemporariesAndEnd(int Signal) {
+  RemoveTemporaryFiles();
+  std::raise(Signal);  // the handler was reset on entry
+}
+
 }  // namespace
+
+void InstallSignalHandlers() {
+  // A write over the file-size limit, or into a FIFO whose reader has gone, then fails with an
+  // error the tool reports (and its temporary file removed) instead of ending the tool silently.
+  std::signal(SIGXFSZ, SIG_IGN);
+  std::signal(SIGPIPE, SIG_IGN);
+  struct sigaction Action {};
+  Action.sa_handler = RemoveTemporariesAndEnd;
+  Action.sa_flags = SA_RESETHAND;
+  sigemptyset(&Action.sa_mask);
+  for (int Signal : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction Old {};
+    // A signal the caller chose to ignore (nohup) stays ignored.
+    if (sigaction(Signal, nullptr, &Old) == 0 && Old.sa_handler == SIG_IGN) continue;
+    sigaction(Signal, &Action, nullptr);
+  }
+}
 
 int RunVexplot(int Argc, char** Argv) {
   std::vector<std::string> Args(Argv + 1, Argv + Argc);

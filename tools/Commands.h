@@ -10,4 +10,9 @@ constexpr int ExitUsage = 2;
 
 int RunVexplot(int Argc, char** Argv);
 
+// The tool's answer to signals, for its main: a write past the file-size limit (SIGXFSZ) or into a
+// closed pipe (SIGPIPE) fails as an error instead of ending the process, and SIGINT, SIGTERM and
+// SIGHUP remove the temporary files of unfinished saves before the process ends.
+void InstallSignalHandlers();
+
 }  // namespace vex::tool

@@ -6,7 +6,8 @@
 #include <system_error>
 #include <vector>
 
-#include "panel/VexPanel.h"
+#include "chart/Chart.h"
+#include "panel/VexVersion.h"
 #include "platform/classes/Stream.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Metafile.h"
@@ -37,12 +38,27 @@ std::string Reason(const std::error_code& Ec) {
 }
 
 // Pictures are written beside the target and renamed over it, so that a failure never leaves a
-// truncated picture nor loses an older one.
-void WriteBitmap(const TBitmap& B, const std::string& Path, TOutputFormat Format) {
-  std::vector<uint8_t> Bytes = B.SaveToBytes(Format == ofPNG ? bfPNG : bfBMP);
+// truncated picture nor loses an older one (devices and FIFOs are written in place).
+void WriteBytes(const std::vector<uint8_t>& Bytes, const std::string& Path) {
   TReplaceFileStream Out(Path);
   Out.WriteBuffer(Bytes.data(), Bytes.size());
   Out.Commit();
+}
+
+void WriteBitmap(const TBitmap& B, const std::string& Path, TOutputFormat Format) {
+  WriteBytes(B.SaveToBytes(Format == ofPNG ? bfPNG : bfBMP), Path);
+}
+
+TVectorDocumentInfo DocumentInfo(const std::string& Title) {
+  return {Title, VexPlotTitle()};
+}
+
+// The title's lines as one line.
+std::string ChartTitle(const TCustomChart& Chart) {
+  std::string Out;
+  for (const std::string& Line : Chart.Title()->Text())
+    if (!Line.empty()) Out += (Out.empty() ? "" : " ") + Line;
+  return Out;
 }
 
 void CheckScale(TOutputFormat Format, int Scale) {
@@ -53,16 +69,28 @@ void CheckScale(TOutputFormat Format, int Scale) {
                      " pictures scale by themselves");
 }
 
-// Library errors name no file, or name the temporary one: the message gets the target's name.
+// Every message starts "cannot write PATH: ". A failure of the system on the target itself adds
+// only the reason ("No space left on device"); one elsewhere (the final target of a link, the
+// folder of the temporary file) is told whole.
 template <class F>
 void Writing(const std::string& Path, F&& Write) {
   try {
     Write();
   } catch (const EToolError&) {
     throw;
+  } catch (const EStreamError& E) {
+    bool OnTarget = !E.Reason().empty() && E.FileName() == Path;
+    throw EToolError("cannot write " + Path + ": " + (OnTarget ? E.Reason() : E.Message()));
   } catch (const std::exception& E) {
     throw EToolError("cannot write " + Path + ": " + E.what());
   }
+}
+
+void WriteVector(const TPaintProc& Paint, TSize Size, const std::string& Path, TOutputFormat Format,
+                 const std::string& Title) {
+  TVectorPicture Doc(Format == ofSVG ? vfSVG : vfPDF, Path, Size.cx, Size.cy, DocumentInfo(Title));
+  Paint(*Doc.Canvas());
+  Doc.Close();
 }
 
 }  // namespace
@@ -124,33 +152,32 @@ void PrepareOutputFolder(const std::string& Dir) {
   if (Ec) throw EToolError("cannot create the folder " + Dir + ": " + Reason(Ec));
 }
 
-void WriteChart(TCustomVexPanel& Chart, const std::string& Path, TOutputFormat Format, int Scale) {
+void WriteChart(TCustomChart& Chart, const std::string& Path, TOutputFormat Format, int Scale) {
   CheckScale(Format, Scale);
   CheckOutputFile(Path);
   Writing(Path, [&] {
+    TRect R = Chart.GetChartRectangle();
     switch (Format) {
       case ofPNG:
       case ofBMP:
         WriteBitmap(Scale == 1 ? *Chart.CreateChartBitmap() : *Chart.CreateChartBitmap(Scale), Path, Format);
         break;
       case ofSVG:
-        Chart.SaveChartToSVG(Path);
-        break;
       case ofPDF:
-        Chart.SaveChartToPDF(Path);
+        // As the panel's own SVG and PDF export, with the document's title and creator.
+        WriteVector([&](TCanvas& C) { Chart.DrawToMetafileCanvas(&C, R); }, {R.Width(), R.Height()}, Path,
+                    Format, ChartTitle(Chart));
         break;
       case ofEMF:
-        Chart.SaveChartToEnhancedMetafile(Path);
-        break;
       case ofWMF:
-        Chart.SaveChartToMetafile(Path);
+        WriteBytes(Chart.CreateChartMetafile(Format == ofEMF, R)->SaveToBytes(), Path);
         break;
     }
   });
 }
 
 void WritePicture(const TPaintProc& Paint, TSize Size, const std::string& Path, TOutputFormat Format,
-                  int Scale) {
+                  int Scale, const std::string& Title) {
   CheckScale(Format, Scale);
   CheckOutputFile(Path);
   Writing(Path, [&] {
@@ -169,12 +196,9 @@ void WritePicture(const TPaintProc& Paint, TSize Size, const std::string& Path, 
         break;
       }
       case ofSVG:
-      case ofPDF: {
-        TVectorPicture Doc(Format == ofSVG ? vfSVG : vfPDF, Path, Size.cx, Size.cy);
-        Paint(*Doc.Canvas());
-        Doc.Close();
+      case ofPDF:
+        WriteVector(Paint, Size, Path, Format, Title);
         break;
-      }
       case ofEMF:
       case ofWMF: {
         TMetafile M;
@@ -186,7 +210,7 @@ void WritePicture(const TPaintProc& Paint, TSize Size, const std::string& Path, 
           Paint(MC);
           MC.Close();
         }
-        M.SaveToFile(Path);
+        WriteBytes(M.SaveToBytes(), Path);
         break;
       }
     }

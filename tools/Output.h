@@ -11,7 +11,7 @@
 #include "platform/rtl/SysUtils.h"
 
 namespace vex {
-class TCustomVexPanel;
+class TCustomChart;
 }
 
 namespace vex::tool {
@@ -44,12 +44,15 @@ void CheckOutputFile(const std::string& Path);
 void PrepareOutputFolder(const std::string& Dir);
 
 // Writes the chart as its panel exports it, at its own size; Scale (1 or more) multiplies the pixels
-// of PNG and BMP output. Raises EToolError when the file cannot be written.
-void WriteChart(TCustomVexPanel& Chart, const std::string& Path, TOutputFormat Format, int Scale);
+// of PNG and BMP output. SVG and PDF documents are titled with the chart's title and name the
+// library as their creator. Raises EToolError, naming the file and the reason, when the file
+// cannot be written; an existing regular file then keeps its old contents. A device, FIFO or
+// socket is written in place, and a symbolic link is written through.
+void WriteChart(TCustomChart& Chart, const std::string& Path, TOutputFormat Format, int Scale);
 
-// Writes a picture painted by Paint onto a canvas of Size logical pixels.
+// Writes a picture painted by Paint onto a canvas of Size logical pixels, as WriteChart does.
 using TPaintProc = std::function<void(TCanvas&)>;
 void WritePicture(const TPaintProc& Paint, TSize Size, const std::string& Path, TOutputFormat Format,
-                  int Scale);
+                  int Scale, const std::string& Title = "");
 
 }  // namespace vex::tool

@@ -18,5 +18,6 @@ extern "C" const char* __lsan_default_suppressions() {
 #endif
 
 int main(int argc, char** argv) {
+  vex::tool::InstallSignalHandlers();
   return vex::tool::RunVexplot(argc, argv);
 }

@@ -1,6 +1,7 @@
 // Byte streams: the abstract TStream with exact-count reads and writes and little-endian helpers,
-// a growable memory stream, a file stream, and a file stream that replaces its target only when
-// the new contents are complete.
+// a growable memory stream, a file stream, and a stream that writes a new version of a file: a
+// regular file is replaced only when the new contents are complete; a device, FIFO or socket is
+// written in place.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +19,16 @@ namespace vex {
 class EStreamError : public Exception {
  public:
   using Exception::Exception;
+  // A failure of the system on a file. The message says what failed, on which file and why;
+  // FileName and Reason (the system's error text) are kept apart for callers that word their
+  // own message.
+  EStreamError(std::string Message, std::string FileName, std::string Reason)
+      : Exception(std::move(Message)), FFileName(std::move(FileName)), FReason(std::move(Reason)) {}
+  const std::string& FileName() const { return FFileName; }
+  const std::string& Reason() const { return FReason; }
+
+ private:
+  std::string FFileName, FReason;
 };
 
 // A file that cannot be opened, or created.
@@ -74,7 +85,7 @@ class TStream {
   int64_t Remaining();
 
   // Exact counts: a short read raises EReadError "Stream read error", a short write EWriteError
-  // "Stream write error".
+  // ("Stream write error", or what a file stream knows of the failure: its file and the reason).
   void ReadBuffer(void* Buffer, size_t Count);
   void WriteBuffer(const void* Buffer, size_t Count);
   // Copies Count bytes from Source's position (all that remains when Count is 0); returns the count.
@@ -97,6 +108,10 @@ class TStream {
   void WriteInt32(int32_t Value) { WriteUInt32(static_cast<uint32_t>(Value)); }
   void WriteInt64(int64_t Value) { WriteUInt64(static_cast<uint64_t>(Value)); }
   void WriteDouble(double Value);
+
+ protected:
+  // Raised by WriteBuffer when Write took fewer bytes than asked.
+  [[noreturn]] virtual void WriteFailed();
 };
 
 // A stream in memory that grows as it is written.
@@ -139,7 +154,8 @@ enum TFileMode {
 };
 
 // A file on disk. Opening raises EFOpenError (EFCreateError for fmCreate) with the file name and
-// the system's reason. The file is closed when the stream is destroyed.
+// the system's reason. The file is closed when the stream is destroyed. A pipe or socket cannot be
+// positioned: its position is the count of bytes read and written, and only that can be asked.
 class TFileStream : public TStream {
  public:
   TFileStream(const std::string& FileName, TFileMode Mode);
@@ -152,39 +168,76 @@ class TFileStream : public TStream {
   void SetSize(int64_t NewSize) override;
 
   const std::string& FileName() const { return FFileName; }
-  // Forces written data to the disk; raises EWriteError on failure.
+  // Forces written data to the disk; raises EWriteError on failure. Devices, pipes and sockets
+  // that keep nothing to force are left as they are.
   void Flush();
+  // Whether a write has failed since the file was opened (WriteBuffer raises; Write only returns
+  // fewer bytes).
+  bool WriteFailedOnce() const { return FWriteError != 0; }
 
  protected:
   // For TReplaceFileStream: takes a file that is already open (its name and descriptor).
   explicit TFileStream(std::pair<std::string, int> Opened);
-  // Closes the file; the result of the system's close (0 when nothing was open).
+  // Closes the file; the result of the system's close (0 when nothing was open), errno set.
   int Close() noexcept;
   int Handle() const { return FHandle; }
+  // The name that error messages give (FileName unless set).
+  void SetShownName(std::string Name) { FShownName = std::move(Name); }
+  [[noreturn]] void WriteFailed() override;
+  // Raises EWriteError "What file "NAME". REASON" for the system error Error.
+  [[noreturn]] void RaiseWriteError(const char* What, int Error) const;
 
  private:
+  void Opened();
+  const std::string& ShownName() const { return FShownName.empty() ? FFileName : FShownName; }
+
   std::string FFileName;
+  std::string FShownName;
   int FHandle = -1;
+  bool FSequential = false;  // a pipe or socket: it has no positions of its own
+  bool FSocket = false;
+  int64_t FCount = 0;   // bytes read and written, the position of a sequential stream
+  int FWriteError = 0;  // errno of the first failed write
 };
 
-// Writes a new version of a file without risking the old one: the bytes go to a temporary file
-// beside the target, and Commit flushes it to disk and renames it over the target in one step. A
-// stream destroyed without Commit (writing failed, an exception passed) removes the temporary and
-// leaves the target as it was. The new file gets the permissions of the one it replaces.
+// Writes a new version of a file without risking the old one. Symbolic links are followed to
+// their final target. When that target is a regular file, or does not exist, the bytes go to a
+// new temporary file beside it (created exclusively, under a fresh random name, with the old
+// file's permissions), and Commit flushes it to disk and renames it over the target in one step;
+// a stream destroyed without Commit (writing failed, an exception passed) removes the temporary
+// and leaves the target as it was. A character device, FIFO or socket is not replaced but opened
+// and written in place (a FIFO waits for its reader), and its write errors are raised all the
+// same. A folder or block device is refused with EFCreateError.
 class TReplaceFileStream : public TFileStream {
  public:
   explicit TReplaceFileStream(const std::string& TargetName);
   ~TReplaceFileStream() override;
 
   const std::string& TargetName() const { return FTargetName; }
-  // Raises EWriteError (the target unchanged) when flushing or renaming fails. Writing after
-  // Commit raises EWriteError.
+  // TargetName, or the final target of the symbolic links it names: the file that gets the bytes.
+  const std::string& FinalName() const { return FFinalName; }
+  // True when the target is written in place (a device, FIFO or socket).
+  bool InPlace() const { return FInPlace; }
+  // Raises EWriteError (the target unchanged) when a write failed, or flushing, closing or
+  // renaming fails. Writing after Commit raises EWriteError.
   void Commit();
   bool Committed() const { return FCommitted; }
 
  private:
+  struct TOpened;
+  static TOpened OpenTarget(const std::string& Target);
+  TReplaceFileStream(const std::string& TargetName, TOpened&& Opened);
+
   std::string FTargetName;
+  std::string FFinalName;
+  bool FInPlace = false;
   bool FCommitted = false;
+  int FSlot = -1;  // of the temporary in the list RemoveTemporaryFiles empties
 };
+
+// Removes every temporary file of a TReplaceFileStream that is still being written. It is safe
+// to call from a signal handler: a program that ends on SIGINT or SIGTERM calls it so that an
+// interrupted save leaves nothing behind.
+void RemoveTemporaryFiles() noexcept;
 
 }  // namespace vex

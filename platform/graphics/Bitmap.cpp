@@ -171,8 +171,8 @@ void TBitmap::SaveToFile(const std::string& FileName) const {
     TReplaceFileStream Out(FileName);
     Out.WriteBuffer(Bytes.data(), Bytes.size());
     Out.Commit();
-  } catch (const Exception&) {
-    throw EInvalidGraphic(FmtStr("Cannot write the file %s", {FileName}));
+  } catch (const EStreamError& E) {
+    throw EInvalidGraphic(E.Message());
   }
 }
 

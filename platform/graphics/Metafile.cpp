@@ -1,19 +1,13 @@
 #include "platform/graphics/Metafile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <filesystem>
-#include <random>
 
 #include "platform/classes/Properties.h"
+#include "platform/classes/Stream.h"
 #include "platform/graphics/Application.h"
 #include "platform/graphics/MetafileFormat_p.h"
 
@@ -52,45 +46,6 @@ class TCanvasStateGuard {
   TCanvas& FCanvas;
   TRecordingCanvas FSaved;
 };
-
-// Writes Bytes under a new name beside FileName and renames it over FileName once every byte is on
-// disk, so that a failure at any point leaves the old file as it was. A short write counts as a
-// failure; Qt 6.4's QSaveFile commits the truncated file in that case (seen with a file size limit).
-void WriteFileReplacing(const std::string& FileName, std::span<const uint8_t> Bytes) {
-  auto Fail = [&] { throw EInvalidGraphic(FmtStr("Cannot write the file %s", {FileName})); };
-  std::filesystem::path Target(FileName);
-  if (Target.filename().empty()) Fail();
-  std::random_device Random;
-  std::string Temp;
-  int Fd = -1;
-  for (int Attempt = 0; Attempt < 100 && Fd < 0; ++Attempt) {
-    char Suffix[16];
-    std::snprintf(Suffix, sizeof Suffix, ".%08x.tmp", Random());
-    Temp = (Target.parent_path() / ("." + Target.filename().string() + Suffix)).string();
-    Fd = ::open(Temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (Fd < 0 && errno != EEXIST) break;
-  }
-  if (Fd < 0) Fail();
-  bool Ok = true;
-  // An existing file keeps its permissions.
-  struct stat Old;
-  if (::stat(FileName.c_str(), &Old) == 0) Ok = ::fchmod(Fd, Old.st_mode & 07777) == 0;
-  for (size_t Done = 0; Ok && Done < Bytes.size();) {
-    ssize_t N = ::write(Fd, Bytes.data() + Done, Bytes.size() - Done);
-    if (N < 0 && errno == EINTR) continue;
-    if (N <= 0)
-      Ok = false;
-    else
-      Done += static_cast<size_t>(N);
-  }
-  Ok = Ok && ::fsync(Fd) == 0;
-  Ok = ::close(Fd) == 0 && Ok;
-  Ok = Ok && ::rename(Temp.c_str(), FileName.c_str()) == 0;
-  if (!Ok) {
-    ::unlink(Temp.c_str());
-    Fail();
-  }
-}
 
 }  // namespace
 
@@ -193,7 +148,15 @@ std::vector<uint8_t> TMetafile::SaveToBytes() const {
 }
 
 void TMetafile::SaveToFile(const std::string& FileName) const {
-  WriteFileReplacing(FileName, SaveToBytes());
+  std::vector<uint8_t> Bytes = SaveToBytes();
+  // Written beside the target and renamed over it: a failed save keeps the old picture.
+  try {
+    TReplaceFileStream Out(FileName);
+    Out.WriteBuffer(Bytes.data(), Bytes.size());
+    Out.Commit();
+  } catch (const EStreamError& E) {
+    throw EInvalidGraphic(E.Message());
+  }
 }
 
 void TMetafile::LoadFromBytes(const std::vector<uint8_t>& Bytes) {

@@ -1,15 +1,14 @@
 #include "platform/graphics/VectorPicture.h"
 
-#include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSvgGenerator>
 #include <QSvgRenderer>
-#include <cstdio>
-#include <filesystem>
+#include <exception>
 
+#include "platform/classes/Stream.h"
 #include "platform/graphics/Application.h"
 #include "platform/graphics/Bitmap_p.h"
 #include "platform/graphics/QtCanvas.h"
@@ -17,30 +16,101 @@
 namespace vex {
 
 namespace {
+
 // Charts are laid out in screen pixels; documents keep that scale.
 constexpr int kResolution = 96;
+// Bytes gathered before they go to the file: the PDF writer hands over many small pieces.
+constexpr qint64 kBlockSize = 64 * 1024;
+
+// The generators' output device: it passes the bytes on to a stream in blocks and keeps the first
+// failure, which the generators themselves would ignore (they carry on drawing into a device that
+// no longer takes anything). No exception may pass through Qt's frames, so the error waits here
+// until Finish.
+class TStreamDevice : public QIODevice {
+ public:
+  explicit TStreamDevice(TStream& Stream) : FStream(Stream) { open(QIODevice::WriteOnly); }
+  bool isSequential() const override { return true; }
+  // Writes what is gathered; raises the first failure of any write.
+  void Finish() {
+    Drain();
+    if (FError) std::rethrow_exception(FError);
+  }
+
+ protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char* Data, qint64 Count) override {
+    if (FError) return -1;
+    FBuffer.append(Data, Count);
+    if (FBuffer.size() >= kBlockSize) Drain();
+    return FError ? -1 : Count;
+  }
+
+ private:
+  void Drain() {
+    if (FError || FBuffer.isEmpty()) return;
+    try {
+      FStream.WriteBuffer(FBuffer.constData(), static_cast<size_t>(FBuffer.size()));
+    } catch (...) {
+      FError = std::current_exception();
+    }
+    FBuffer.clear();
+  }
+
+  TStream& FStream;
+  QByteArray FBuffer;
+  std::exception_ptr FError;
+};
+
+// Text for the SVG document's title and description, which the generator writes as it gets it:
+// markup characters are escaped, and characters XML cannot hold at all are left out.
+QString XmlText(const std::string& Text) {
+  QString Out;
+  for (QChar C : QString::fromStdString(Text)) {
+    if (C.unicode() < 0x20 && C != u'\t' && C != u'\n' && C != u'\r') continue;
+    if (C == u'&')
+      Out += u"&amp;";
+    else if (C == u'<')
+      Out += u"&lt;";
+    else if (C == u'>')
+      Out += u"&gt;";
+    else
+      Out += C;
+  }
+  return Out;
+}
+
 }  // namespace
 
 struct TVectorPicture::TImpl {
-  std::string FileName;
-  std::string TempName;
+  std::unique_ptr<TReplaceFileStream> File;
+  std::unique_ptr<TStreamDevice> Device;
   std::unique_ptr<QSvgGenerator> Svg;
   std::unique_ptr<QPdfWriter> Pdf;
   std::unique_ptr<TQtCanvas> Canvas;
   bool Closed = false;
+
+  // Ends the painter and the generator, which write the document's last bytes into the device.
+  void EndDocument() {
+    if (Canvas) Canvas->End();
+    Svg.reset();
+    Pdf.reset();
+  }
 };
 
-TVectorPicture::TVectorPicture(TVectorFormat Format, const std::string& FileName, int Width, int Height)
+TVectorPicture::TVectorPicture(TVectorFormat Format, const std::string& FileName, int Width, int Height,
+                               const TVectorDocumentInfo& Info)
     : FImpl(std::make_unique<TImpl>()) {
   EnsureGuiApplication();
   Width = std::max(Width, 1);
   Height = std::max(Height, 1);
-  FImpl->FileName = FileName;
-  FImpl->TempName = FileName + ".tmp";
-  QString Temp = QString::fromStdString(FImpl->TempName);
+  FImpl->File = std::make_unique<TReplaceFileStream>(FileName);
+  FImpl->Device = std::make_unique<TStreamDevice>(*FImpl->File);
   if (Format == vfSVG) {
     FImpl->Svg = std::make_unique<QSvgGenerator>();
-    FImpl->Svg->setFileName(Temp);
+    FImpl->Svg->setOutputDevice(FImpl->Device.get());
+    // Set even when empty: the generator otherwise names itself in the document.
+    FImpl->Svg->setTitle(XmlText(Info.Title));
+    FImpl->Svg->setDescription(XmlText(Info.Creator));
     FImpl->Svg->setSize(QSize(Width, Height));
     FImpl->Svg->setViewBox(QRect(0, 0, Width, Height));
     FImpl->Svg->setResolution(kResolution);
@@ -48,7 +118,9 @@ TVectorPicture::TVectorPicture(TVectorFormat Format, const std::string& FileName
     // The SVG generator writes no clip paths: clip the geometry ourselves.
     FImpl->Canvas->SetEmulateClip(true);
   } else {
-    FImpl->Pdf = std::make_unique<QPdfWriter>(Temp);
+    FImpl->Pdf = std::make_unique<QPdfWriter>(FImpl->Device.get());
+    FImpl->Pdf->setTitle(QString::fromStdString(Info.Title));
+    FImpl->Pdf->setCreator(QString::fromStdString(Info.Creator));
     FImpl->Pdf->setResolution(kResolution);
     // A page exactly the picture's size, without margins.
     QPageSize Page(QSizeF(Width * 72.0 / kResolution, Height * 72.0 / kResolution), QPageSize::Point,
@@ -59,13 +131,10 @@ TVectorPicture::TVectorPicture(TVectorFormat Format, const std::string& FileName
 }
 
 TVectorPicture::~TVectorPicture() {
-  if (!FImpl->Closed) {
-    try {
-      Close();
-    } catch (...) {
-      // A destructor cannot report; the temporary file is gone and the target untouched.
-    }
-  }
+  if (FImpl->Closed) return;
+  // Abandoned: the generators finish into the device, and the file stream, never committed,
+  // removes its temporary.
+  FImpl->EndDocument();
 }
 
 TCanvas* TVectorPicture::Canvas() {
@@ -75,19 +144,10 @@ TCanvas* TVectorPicture::Canvas() {
 void TVectorPicture::Close() {
   if (FImpl->Closed) return;
   FImpl->Closed = true;
-  FImpl->Canvas->End();
-  FImpl->Svg.reset();
-  FImpl->Pdf.reset();
-  std::error_code Ec;
-  if (!std::filesystem::exists(FImpl->TempName, Ec) || std::filesystem::file_size(FImpl->TempName, Ec) == 0) {
-    std::filesystem::remove(FImpl->TempName, Ec);
-    throw EInvalidGraphic(FmtStr("Cannot write the file %s", {FImpl->FileName}));
-  }
-  std::filesystem::rename(FImpl->TempName, FImpl->FileName, Ec);
-  if (Ec) {
-    std::filesystem::remove(FImpl->TempName, Ec);
-    throw EInvalidGraphic(FmtStr("Cannot write the file %s", {FImpl->FileName}));
-  }
+  FImpl->EndDocument();
+  // On failure the stream goes with the picture and takes its temporary file with it.
+  FImpl->Device->Finish();
+  FImpl->File->Commit();
 }
 
 void RenderSvgFile(const std::string& FileName, TBitmap& Bitmap) {

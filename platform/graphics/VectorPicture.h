@@ -10,18 +10,31 @@ namespace vex {
 
 enum TVectorFormat { vfSVG, vfPDF };
 
+// What a document says about itself: the SVG title and description, the PDF title and creator.
+// Empty texts are left out.
+struct TVectorDocumentInfo {
+  std::string Title;
+  std::string Creator;  // the program or library that drew the document
+};
+
 // A document of Width x Height pixels at 96 pixels per inch. Drawing goes to Canvas(); Close()
-// completes the file, written through a temporary file in the same folder and renamed over
-// FileName, so a failure never leaves a half-written document or loses an old one.
+// completes the file. The bytes are written through a TReplaceFileStream: a regular file is
+// replaced only by a complete document, and a device, FIFO or socket is written in place. The
+// file is opened when the picture is made, so an unwritable place fails at once.
 class TVectorPicture {
  public:
-  TVectorPicture(TVectorFormat Format, const std::string& FileName, int Width, int Height);
+  // Raises EStreamError (EFCreateError) with the file and the reason when it cannot be opened.
+  TVectorPicture(TVectorFormat Format, const std::string& FileName, int Width, int Height,
+                 const TVectorDocumentInfo& Info = {});
+  // Without Close (drawing raised an exception), the document is abandoned: the target keeps its
+  // old contents and the temporary file is removed.
   ~TVectorPicture();
   TVectorPicture(const TVectorPicture&) = delete;
   TVectorPicture& operator=(const TVectorPicture&) = delete;
 
   TCanvas* Canvas();
-  // Raises EInvalidGraphic when the document cannot be completed; the target is then untouched.
+  // Completes the document. Raises EWriteError, naming the file and the system's reason, when any
+  // write, the flush, the close or the final rename fails; the target is then untouched.
   void Close();
 
  private:

@@ -1,15 +1,22 @@
-// SVG and PDF documents: written through a temporary file, and SVG clipped by geometry because the
-// SVG generator writes no clip paths.
+// SVG and PDF documents: written through a temporary file that replaces the target only when
+// every byte is written, into devices and FIFOs in place, titled as asked, and SVG clipped by
+// geometry because the SVG generator writes no clip paths.
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
+#include "platform/classes/Stream.h"
 #include "platform/graphics/Application.h"
 #include "platform/graphics/VectorPicture.h"
+#include "support/FileSizeLimit.h"
+#include "support/SpecialFiles.h"
 
 namespace vex {
 namespace {
@@ -88,6 +95,153 @@ TEST(GraphicsVectorPicture, DocumentsReplaceTheTargetOnlyWhenComplete) {
   EXPECT_FALSE(fs::exists(Pdf.string() + ".tmp"));
 
   EXPECT_THROW(TVectorPicture(vfSVG, "/nonexistent-folder/x.svg", 10, 10), Exception);
+}
+
+std::string FileText(const fs::path& P) {
+  std::ifstream In(P, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(In), {});
+}
+
+// A fresh folder per test.
+class VectorFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureGuiApplication();
+    Dir = fs::path(VEX_TEST_OUTPUT_DIR) / "vector-files" /
+          ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(Dir);
+    fs::create_directories(Dir);
+  }
+  void TearDown() override { fs::remove_all(Dir); }
+  size_t FileCount() const {
+    return static_cast<size_t>(std::distance(fs::directory_iterator(Dir), fs::directory_iterator()));
+  }
+  fs::path Dir;
+};
+
+// Enough drawing to make a document of several hundred kilobytes.
+void DrawMuch(TCanvas& C) {
+  for (int I = 0; I < 3000; ++I) {
+    C.Brush()->SetColor(static_cast<TColor>(I * 2654435761u & 0xFFFFFF));
+    C.Rectangle(I % 190, I % 90, I % 190 + 10, I % 90 + 10);
+  }
+}
+
+struct TFormatCase {
+  TVectorFormat Format;
+  const char* Name;
+  const char* Head;
+};
+constexpr TFormatCase Formats[] = {{vfSVG, "doc.svg", "<?xml"}, {vfPDF, "doc.pdf", "%PDF-"}};
+
+TEST_F(VectorFiles, AWriteThatFailsPartWayKeepsTheOldDocumentAndSaysWhy) {
+  for (const TFormatCase& F : Formats) {
+    SCOPED_TRACE(F.Name);
+    const fs::path Target = Dir / F.Name;
+    std::ofstream(Target) << "old";
+    {
+      // The limit lets the document begin and stops it half way.
+      test::TFileSizeLimit Limit(16 * 1024);
+      TVectorPicture Doc(F.Format, Target.string(), 200, 100);
+      DrawMuch(*Doc.Canvas());
+      try {
+        Doc.Close();
+        ADD_FAILURE() << "a truncated document was committed";
+      } catch (const EWriteError& E) {
+        EXPECT_EQ(E.Message(), "Cannot write file \"" + Target.string() + "\". File too large");
+      }
+    }
+    EXPECT_EQ(FileText(Target), "old");
+    EXPECT_EQ(FileCount(), 1u);  // no temporary left
+    fs::remove(Target);
+  }
+}
+
+TEST_F(VectorFiles, AnAbandonedDocumentLeavesTheTargetAlone) {
+  const fs::path Target = Dir / "doc.svg";
+  std::ofstream(Target) << "old";
+  try {
+    TVectorPicture Doc(vfSVG, Target.string(), 200, 100);
+    DrawMuch(*Doc.Canvas());
+    throw std::runtime_error("drawing failed");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(FileText(Target), "old");
+  EXPECT_EQ(FileCount(), 1u);
+}
+
+TEST_F(VectorFiles, DocumentsKeepTheOldPermissionsAndCarryTheirTitle) {
+  for (const TFormatCase& F : Formats) {
+    SCOPED_TRACE(F.Name);
+    const fs::path Target = Dir / F.Name;
+    std::ofstream(Target) << "old";
+    ::chmod(Target.c_str(), 0444);
+    {
+      TVectorPicture Doc(F.Format, Target.string(), 200, 100, {"Sales & <costs>", "VexPlot"});
+      Doc.Canvas()->Rectangle(10, 10, 190, 90);
+      Doc.Close();
+    }
+    struct stat St;
+    ASSERT_EQ(::stat(Target.c_str(), &St), 0);
+    EXPECT_EQ(St.st_mode & 07777, 0444u);
+    std::string Text = FileText(Target);
+    EXPECT_EQ(Text.substr(0, 5), F.Head);
+    if (F.Format == vfSVG) {
+      // Markup in the title stays text: the document is still one an SVG reader opens.
+      EXPECT_TRUE(QSvgRenderer(QByteArray::fromStdString(Text)).isValid());
+      EXPECT_NE(Text.find("<title>Sales &amp; &lt;costs&gt;</title>"), std::string::npos);
+      EXPECT_NE(Text.find("<desc>VexPlot</desc>"), std::string::npos);
+    } else {
+      // PDF texts are UTF-16, big-endian, after a byte order mark.
+      auto Utf16 = [](std::string_view S) {
+        std::string Out = "\xFE\xFF";
+        for (char C : S) Out += std::string(1, '\0') + C;
+        return Out;
+      };
+      EXPECT_NE(Text.find("/Title (" + Utf16("Sales & <costs>") + ")"), std::string::npos);
+      EXPECT_NE(Text.find("/Creator (" + Utf16("VexPlot") + ")"), std::string::npos);
+    }
+    EXPECT_EQ(FileCount(), 1u);
+    fs::remove(Target);
+  }
+  // Without a title nothing names the toolkit in its place.
+  {
+    TVectorPicture Doc(vfSVG, (Dir / "plain.svg").string(), 10, 10);
+    Doc.Close();
+  }
+  EXPECT_EQ(FileText(Dir / "plain.svg").find("<title>"), std::string::npos);
+}
+
+TEST_F(VectorFiles, DocumentsGoIntoFifosAndDevicesInPlace) {
+  for (const TFormatCase& F : Formats) {
+    SCOPED_TRACE(F.Name);
+    const fs::path Fifo = Dir / "fifo";
+    test::TFifoReader Reader(Fifo.string());
+    {
+      TVectorPicture Doc(F.Format, Fifo.string(), 200, 100);
+      DrawMuch(*Doc.Canvas());
+      Doc.Close();
+    }
+    const std::string& Got = Reader.Received();
+    EXPECT_EQ(Got.substr(0, 5), F.Head);
+    EXPECT_GT(Got.size(), 64u * 1024);  // more than one block went through
+    EXPECT_NE(Got.find(F.Format == vfSVG ? "</svg>" : "%%EOF"), std::string::npos);
+    struct stat St;
+    ASSERT_EQ(::lstat(Fifo.c_str(), &St), 0);
+    EXPECT_TRUE(S_ISFIFO(St.st_mode));
+    fs::remove(Fifo);
+  }
+  const fs::path Device = Dir / "full";
+  if (!test::MakeFullDevice(Device.string())) GTEST_SKIP() << "making a device node needs root";
+  for (const TFormatCase& F : Formats) {
+    TVectorPicture Doc(F.Format, Device.string(), 200, 100);
+    DrawMuch(*Doc.Canvas());
+    EXPECT_THROW(Doc.Close(), EWriteError) << F.Name;
+  }
+  struct stat St;
+  ASSERT_EQ(::lstat(Device.c_str(), &St), 0);
+  EXPECT_TRUE(S_ISCHR(St.st_mode));
+  EXPECT_EQ(FileCount(), 1u);
 }
 
 }  // namespace

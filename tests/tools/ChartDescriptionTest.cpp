@@ -182,6 +182,51 @@ TEST(ChartDescription, BadInputIsReportedWithItsLine) {
   }
 }
 
+TEST(ChartDescription, ControlCharactersAreRefusedAnywhereAndNeverEchoed) {
+  // Far beyond the first bytes that tell a description from other files.
+  const std::string Filler = "# " + std::string(4000, 'x') + "\n# " + std::string(4000, 'y') + "\n";
+  const TBadCase Cases[] = {
+      {"NUL in a title", Head(Filler + std::string("title: A\0B\n", 11)),
+       ":4: a control character (\\x00) at column 9"},
+      {"escape sequence", Head(Filler + "series: bar \"\x1B]0;owned\x07\"\n"),
+       ":4: a control character (\\x1B) at column 14; a chart description is plain text"},
+      {"C1 control in UTF-8",
+       Head("foot: \xC2\x9B"
+            "31m\n"),
+       ":2: a control character (\\u009B) at column 7"},
+      {"carriage return inside a line", Head("title: A\rB\n"), ":2: a control character (\\r) at column 9"},
+      {"delete", Head("title: \x7F\n"), ":2: a control character (\\x7F)"},
+  };
+  for (const TBadCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    std::string Message = ErrorOf(C.Text);
+    EXPECT_NE(Message.find(C.Message), std::string::npos) << PrintableText(Message);
+    for (char Ch : Message) EXPECT_GE(static_cast<unsigned char>(Ch), 0x20) << PrintableText(Message);
+  }
+  // Tabs and line ends written as CR LF are text.
+  EXPECT_EQ(Parse(Head("title:\tA\tB\r\nseries: bar\r\npoint: 1 2\r\n")).Title,
+            std::vector<std::string>{"A\tB"});
+  // A byte that starts no character is quoted by its value: some terminals take 0x9B for a control.
+  EXPECT_NE(ErrorOf(Head("titel\x9B: A\n")).find("unknown key 'titel\\x9B'"), std::string::npos);
+}
+
+TEST(ChartDescription, PrintableTextEscapesWhatCouldActOnATerminal) {
+  const std::pair<std::string, std::string> Cases[] = {
+      {"plain ASCII", "plain ASCII"},
+      {"caf\xC3\xA9 \xE2\x82\xAC", "caf\xC3\xA9 \xE2\x82\xAC"},  // whole UTF-8 characters stay
+      {"a\x1B[31mb", "a\\x1B[31mb"},
+      {std::string("nul\0", 4), "nul\\x00"},
+      {"tab\tline\nret\r", "tab\\tline\\nret\\r"},
+      {"\xC2\x9B", "\\u009B"},
+      {"\x9B\xFF", "\\x9B\\xFF"},
+      {"cut \xE2\x82", "cut \\xE2\\x82"},  // a character cut short
+  };
+  for (const auto& [In, Out] : Cases) EXPECT_EQ(PrintableText(In), Out);
+  // A long value is cut between characters, never inside one.
+  std::string Long = Head("titel" + std::string(38, 'k') + "\xC3\xA9\xC3\xA9: A\n");
+  EXPECT_NE(ErrorOf(Long).find("'titel" + std::string(35, 'k') + "...'"), std::string::npos) << ErrorOf(Long);
+}
+
 TEST(ChartDescription, TitleAndFootLinesAreLimited) {
   std::string Text = Head("");
   for (int I = 0; I <= MaxTextLines; ++I) Text += "foot: line\n";
@@ -311,6 +356,18 @@ TEST_F(DescriptionFiles, LoadsADescriptionAndRefusesEverythingElse) {
   EXPECT_EQ(ErrorOfLoad(Dir.string()), "cannot read " + Dir.string() + ": it is a folder");
   std::string Bad = Write("bad.vexplot", Head("series: bar\npoint: 1 x\n"));
   EXPECT_EQ(ErrorOfLoad(Bad), Bad + ":3: y must be a number, found 'x'");
+}
+
+TEST_F(DescriptionFiles, AnEmptyFileSaysSo) {
+  std::string Empty = Write("empty.vexplot", "");
+  EXPECT_EQ(ErrorOfLoad(Empty),
+            Empty + " is empty; a chart description begins with the line \"vexplot-chart: 1\"");
+  std::string Mark = Write("mark.vexplot", "\xEF\xBB\xBF");
+  EXPECT_EQ(ErrorOfLoad(Mark),
+            Mark + " is empty; a chart description begins with the line \"vexplot-chart: 1\"");
+  std::string Blank = Write("blank.vexplot", "\n  \n# a comment only\n");
+  EXPECT_EQ(ErrorOfLoad(Blank),
+            Blank + ": the description is empty; it begins with the line \"vexplot-chart: 1\"");
 }
 
 TEST_F(DescriptionFiles, ATooLargeFileIsRefusedWithoutReadingItAll) {

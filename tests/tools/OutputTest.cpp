@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "support/FileSizeLimit.h"
+#include "support/SpecialFiles.h"
+
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "chart/Chart.h"
+#include "panel/VexVersion.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Metafile.h"
 #include "platform/graphics/VectorPicture.h"
@@ -148,6 +152,117 @@ TEST_F(Output, AFailedWriteKeepsTheOldFile) {
   EXPECT_EQ(Message.rfind("cannot write " + In("old.png") + ": ", 0), 0u) << Message;
   EXPECT_EQ(Head(In("old.png"), 10), "old");
   EXPECT_EQ(std::distance(fs::directory_iterator(Dir), fs::directory_iterator()), 1);  // no temporary left
+}
+
+// A small chart titled on two lines.
+class SmallChart {
+ public:
+  SmallChart() {
+    Chart.SetBounds(0, 0, 300, 200);
+    Chart.Title()->SetText({"Quarterly", "sales"});
+    auto* S = new TDemoBarSeries(nullptr);
+    S->SetParentChart(&Chart);
+    S->AddXY(1, 5);
+    S->AddXY(2, 7);
+  }
+  TChart Chart{nullptr};
+};
+
+using namespace std::string_view_literals;
+
+struct TFormatCase {
+  TOutputFormat Format;
+  std::string_view Head;  // how a file of the format begins
+  std::string_view Tail;  // a text near its end, or ""
+};
+constexpr TFormatCase AllFormats[] = {
+    {ofPNG, "\x89PNG"sv, "IEND"sv},      {ofSVG, "<?xml"sv, "</svg>"sv},      {ofPDF, "%PDF-"sv, "%%EOF"sv},
+    {ofEMF, "\x01\x00\x00\x00"sv, ""sv}, {ofWMF, "\xD7\xCD\xC6\x9A"sv, ""sv}, {ofBMP, "BM"sv, ""sv}};
+
+bool IsA(const std::string& Path, mode_t Type) {
+  struct stat St;
+  return ::lstat(Path.c_str(), &St) == 0 && (St.st_mode & S_IFMT) == Type;
+}
+
+TEST_F(Output, FifosGetThePictureAndLinksAreWrittenThrough) {
+  SmallChart C;
+  for (const TFormatCase& F : AllFormats) {
+    SCOPED_TRACE(FormatName(F.Format));
+    {
+      test::TFifoReader Reader(In("fifo"));
+      WriteChart(C.Chart, In("fifo"), F.Format, 1);
+      const std::string& Got = Reader.Received();
+      EXPECT_EQ(Got.substr(0, F.Head.size()), F.Head);
+      EXPECT_NE(Got.find(F.Tail), std::string::npos);
+    }
+    EXPECT_TRUE(IsA(In("fifo"), S_IFIFO));
+    fs::remove(In("fifo"));
+
+    std::ofstream(In("real")) << "old";
+    fs::create_symlink("real", In("link"));
+    WriteChart(C.Chart, In("link"), F.Format, 1);
+    EXPECT_TRUE(IsA(In("link"), S_IFLNK));
+    EXPECT_EQ(Head(In("real"), F.Head.size()), F.Head);
+    EXPECT_EQ(std::distance(fs::directory_iterator(Dir), fs::directory_iterator()), 2);
+    fs::remove(In("link"));
+    fs::remove(In("real"));
+  }
+}
+
+TEST_F(Output, AFullDeviceIsAnErrorAndStaysADevice) {
+  if (!test::MakeFullDevice(In("full"))) GTEST_SKIP() << "making a device node needs root";
+  SmallChart C;
+  for (const TFormatCase& F : AllFormats) {
+    SCOPED_TRACE(FormatName(F.Format));
+    EXPECT_EQ(ErrorOf([&] { WriteChart(C.Chart, In("full"), F.Format, 1); }),
+              "cannot write " + In("full") + ": No space left on device");
+  }
+  EXPECT_TRUE(IsA(In("full"), S_IFCHR));
+  EXPECT_EQ(std::distance(fs::directory_iterator(Dir), fs::directory_iterator()), 1);
+}
+
+TEST_F(Output, WritesThatFailPartWaySayWhyAndKeepTheOldFile) {
+  SmallChart C;
+  for (const TFormatCase& F : AllFormats) {
+    SCOPED_TRACE(FormatName(F.Format));
+    const std::string Path = In(std::string("old") + FormatExtension(F.Format));
+    std::ofstream(Path) << "old";
+    std::string Message;
+    {
+      test::TFileSizeLimit Limit(64);
+      Message = ErrorOf([&] { WriteChart(C.Chart, Path, F.Format, 1); });
+    }
+    EXPECT_EQ(Message, "cannot write " + Path + ": File too large");
+    EXPECT_EQ(Head(Path, 10), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(Dir), fs::directory_iterator()), 1);  // no temporary
+    fs::remove(Path);
+  }
+  // A folder that takes no new file names it.
+  fs::create_directories(Dir / "locked");
+  ::chmod((Dir / "locked").c_str(), 0555);
+  if (::geteuid() != 0) {
+    EXPECT_EQ(ErrorOf([&] { WriteChart(C.Chart, In("locked/x.svg"), ofSVG, 1); }),
+              "cannot write " + In("locked/x.svg") + ": Permission denied");
+  }
+}
+
+TEST_F(Output, VectorDocumentsAreTitledWithTheChartAndTheLibrary) {
+  SmallChart C;
+  WriteChart(C.Chart, In("c.svg"), ofSVG, 1);
+  std::string Svg = Head(In("c.svg"), 4096);
+  EXPECT_NE(Svg.find("<title>Quarterly sales</title>"), std::string::npos) << Svg;
+  EXPECT_NE(Svg.find(std::string("<desc>") + VexPlotTitle() + "</desc>"), std::string::npos);
+  WritePicture([](TCanvas& Canvas) { Canvas.Rectangle(1, 1, 9, 9); }, {10, 10}, In("p.pdf"), ofPDF, 1,
+               "Picture");
+  std::ifstream F(In("p.pdf"), std::ios::binary);
+  std::string Pdf(std::istreambuf_iterator<char>(F), {});
+  auto Utf16 = [](std::string_view S) {
+    std::string Out = "\xFE\xFF";
+    for (char Ch : S) Out += std::string(1, '\0') + Ch;
+    return Out;
+  };
+  EXPECT_NE(Pdf.find("/Title (" + Utf16("Picture") + ")"), std::string::npos);
+  EXPECT_NE(Pdf.find("/Creator (" + Utf16(VexPlotTitle()) + ")"), std::string::npos);
 }
 
 }  // namespace
