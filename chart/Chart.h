@@ -130,7 +130,7 @@ class TCustomChart : public TCustomAxisPanel {
   // zoom or scroll saves the scales UndoZoom returns to. Non-finite values leave that axis alone.
   void ZoomToValues(double LeftMin, double LeftMax, double RightMin, double RightMax, double TopMin,
                     double TopMax, double BottomMin, double BottomMax);
-  // The automatic flags and ranges of the top, left, right and bottom axes.
+  // Keep and put back the automatic flags and ranges of the four axes around the plot.
   void SaveAxisScales();
   void RestoreAxisScales();
   // Whether a zoom or scroll has saved the scales that UndoZoom returns to.
