@@ -210,6 +210,28 @@ TEST_F(ChartMouse, EachPartIsFoundWhereTheLastDrawingPutIt) {
     const void* Object = C.Kind == partSeries ? static_cast<const void*>(Part.Series) : Part.Axis;
     EXPECT_EQ(Object, C.Object);
   }
+  // In 3D each series answers in the plane of its depth slot's front: a point is found where the
+  // projection of that plane put it on screen, for a series in a slot behind the first too.
+  auto* Other = Add<TPointSeries>("Other");
+  for (int I = 0; I < Other->Count(); ++I) Other->SetYValue(I, 5);
+  Chart->SetView3D(true);
+  Chart->SetChart3DPercent(60);
+  Redraw();
+  ASSERT_TRUE(Chart->View3DOptions()->Orthogonal());
+  TChartSeries* Back = Points->DepthStart > Other->DepthStart ? static_cast<TChartSeries*>(Points) : Other;
+  const int Index = Back == Points ? 4 : 2;
+  ASSERT_GT(Back->DepthStart, 2 * Points->Pointer()->HorizSize());
+  TPoint OnScreen =
+      Chart->Canvas()->ProjectPoint(Back->CalcXPos(Index), Back->CalcYPos(Index), Back->DepthStart);
+  TChartClickedPart Part;
+  Chart->CalcClickedPart(OnScreen, Part);
+  EXPECT_EQ(Part.Kind, partSeries);
+  EXPECT_EQ(Part.Series, Back);
+  EXPECT_EQ(Part.ValueIndex, Index);
+  Other->SetActive(false);
+  Chart->SetView3D(false);
+  Redraw();
+
   // An inactive series is not searched; the plot area alone needs an active series.
   const QPoint Free = PlotPoint(), Point = PointOf(*Points, 4);
   Points->SetActive(false);
