@@ -689,9 +689,13 @@ bool TChartSeries::DoSeriesClick(TChartSeries* Sender, int ValueIndex, TMouseBut
     Handler = &OnClick;
   if (!Handler) return false;
   // Set before the call: the handler may show a dialog, and the chart must not act on the mouse.
-  if (FParentChart) FParentChart->SkipMouseAction = true;
-  (*Handler)(Sender, ValueIndex, Button, Shift, X, Y);
-  return true;
+  // The chart and the handler are copied: the handler may free the series.
+  TCustomAxisPanel* Chart = FParentChart;
+  if (Chart) Chart->SkipMouseAction = true;
+  TSeriesClick Call = *Handler;
+  Call(Sender, ValueIndex, Button, Shift, X, Y);
+  // A handler that clears the flag lets the press go on (to a zoom, for example).
+  return Chart ? Chart->SkipMouseAction : true;
 }
 
 void TChartSeries::DrawLegend(int ValueIndex, const TRect& R) {
