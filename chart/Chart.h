@@ -1,6 +1,12 @@
 // The chart component: the axis panel with what makes a finished chart — title and foot, three
 // walls, a background gradient and picture, and the legend — and the chart's steps of the draw
 // pipeline. TChart is the class applications place on their forms.
+//
+// Threads: a chart shown in a widget lives on the GUI thread, like every widget. Charts that are
+// not shown may be built and drawn on other threads, each chart by one thread at a time: separate
+// charts may draw into separate bitmaps, metafiles or vector pictures at the same time once the
+// library has started (see platform/graphics/Application.h: start it on the main thread, as
+// creating the first chart there does).
 #pragma once
 
 #include <array>

@@ -58,19 +58,30 @@ void TCustomAxisPanel::LayoutAxes(int BackWallSize) {
     PlotRect.Top += Wall + DepthHeight;
     NormalizePlotRect();
   }
-  TRect Current = PlotRect;
-  for (TCustomChartAxis* A : FAllAxes) {
-    if (!AxisShown(A)) continue;
-    TRect Reduced = Current;
-    A->ReserveSpace(Reduced);
-    TRect Both{std::max(Current.Left, Reduced.Left), std::max(Current.Top, Reduced.Top),
-               std::min(Current.Right, Reduced.Right), std::min(Current.Bottom, Reduced.Bottom)};
-    // An axis that would leave no room at all gets none of it.
-    if (!Both.IsEmpty()) Current = Both;
-  }
-  PlotRect = Current;
-  NormalizePlotRect();
+  // An axis measures its widest value label at the step its length allows, so each axis needs a
+  // length before it reserves its room, and the room taken decides the lengths. A first pass
+  // reserves with the lengths of the whole plot area and a second one with the lengths the first
+  // gave: the layout then depends on nothing left over from an earlier picture (the length of a
+  // chart that was never drawn is 0, which once made its first picture's labels wider).
+  const TRect Whole = PlotRect;
+  auto Reserve = [&] {
+    TRect Current = Whole;
+    for (TCustomChartAxis* A : FAllAxes) {
+      if (!AxisShown(A)) continue;
+      TRect Reduced = Current;
+      A->ReserveSpace(Reduced);
+      TRect Both{std::max(Current.Left, Reduced.Left), std::max(Current.Top, Reduced.Top),
+                 std::min(Current.Right, Reduced.Right), std::min(Current.Bottom, Reduced.Bottom)};
+      // An axis that would leave no room at all gets none of it.
+      if (!Both.IsEmpty()) Current = Both;
+    }
+    PlotRect = Current;
+    NormalizePlotRect();
+    for (TCustomChartAxis* A : FAllAxes) A->CalcPixelRange();
+  };
   for (TCustomChartAxis* A : FAllAxes) A->CalcPixelRange();
+  Reserve();
+  Reserve();
 }
 
 void TCustomAxisPanel::PlaceSeriesSlots() {

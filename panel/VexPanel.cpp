@@ -8,6 +8,7 @@
 #include "platform/classes/Properties.h"
 #include "platform/clipbrd/Clipbrd.h"
 #include "platform/controls/Cursors.h"
+#include "platform/graphics/Application.h"
 #include "platform/graphics/VectorPicture.h"
 #include "platform/printers/Printers.h"
 
@@ -89,6 +90,8 @@ TCustomVexPanel::TCustomVexPanel(TComponent* AOwner) : TCustomPanel(AOwner) {
   FZoom = std::make_unique<TZoomPanningRecord>();
   FPanning = std::make_unique<TZoomPanningRecord>();
   SavedCursor = Cursor();
+  // A chart made on the main thread starts the library there, before any thread draws it.
+  EnsureGuiApplication();
   RegisterVexHandCursor();
   // Inside a design environment the erase step only flickers: switch it off for everybody.
   if (EraseChartBackground && IsDesigning()) EraseChartBackground = false;
