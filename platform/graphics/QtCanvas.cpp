@@ -458,24 +458,24 @@ void TQtCanvas::TImpl::VectorLine(std::vector<TPoint>& Dev, const QColor& Color,
     }
     Run.clear();
   };
-  if (!Clipping() || !Dashes.empty()) {
-    // A dashed line keeps its pattern along the whole line, so it is clipped as one shape.
-    QRectF Bounds;
-    for (TPoint D : Dev) Run << At(D);
-    if (Clipping()) {
-      Bounds = Run.boundingRect().adjusted(-Reach, -Reach, Reach, Reach);
-      TClipFit F = Fit(Bounds);
-      if (F == cfOutside) return;
-      if (F == cfCrossing) {
-        QPainterPath Line;
-        Line.addPolygon(Run);
-        StrokeShape(P, &ClipPath, Line, Pen);
-        return;
-      }
-    }
-    DrawRun();
+  for (TPoint D : Dev) Run << At(D);
+  switch (Fit(Run.boundingRect().adjusted(-Reach, -Reach, Reach, Reach))) {
+    case cfInside:
+      DrawRun();
+      return;
+    case cfOutside:
+      return;
+    case cfCrossing:
+      break;
+  }
+  if (!Dashes.empty()) {
+    // A dashed line keeps its pattern along the whole line, so it is cut as one shape.
+    QPainterPath Line;
+    Line.addPolygon(Run);
+    StrokeShape(P, &ClipPath, Line, Pen);
     return;
   }
+  Run.clear();
   for (size_t I = 1; I < Dev.size(); ++I) {
     QPointF A = At(Dev[I - 1]), B = At(Dev[I]);
     QRectF Bounds = QRectF(A, B).normalized().adjusted(-Reach, -Reach, Reach, Reach);
