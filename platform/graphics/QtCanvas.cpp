@@ -449,7 +449,9 @@ void TQtCanvas::TImpl::VectorLine(std::vector<TPoint>& Dev, const QColor& Color,
   // device in short overlapping pieces; their round ends make the joins between pieces look like
   // any other join.
   const qsizetype Piece = Wide ? 32 : std::numeric_limits<int>::max() / 2;
-  const double Reach = Width / 2.0 + 1;
+  // How far the stroke reaches beyond the points: half its width with round ends, the pen's width
+  // at a mitred join of a thin line.
+  const double Reach = Wide ? Width / 2.0 : 1.0;
   QPolygonF Run;
   auto DrawRun = [&] {
     for (qsizetype First = 0; First + 1 < Run.size(); First += Piece) {
@@ -822,7 +824,8 @@ void TQtCanvas::DoPolygon(std::span<const TPoint> Points) {
     P->setCompositionMode(S.Rop.Mode);
     P->setPen(Qt::NoPen);
     bool Outside = false;
-    const QPainterPath* Clip = FImpl->ClipFor(QRectF(Poly.boundingRect()).adjusted(-1, -1, 1, 1), Outside);
+    QPolygonF Area(Poly);
+    const QPainterPath* Clip = FImpl->ClipFor(Area.boundingRect(), Outside);
     if (Outside) {
       // Only the outline may still reach into the clip.
     } else if (Clip) {
@@ -872,7 +875,8 @@ void TQtCanvas::DoRectangle(const TRect& R) {
                : W <= 1   ? QRect(D.Left + 1, D.Top + 1, D.Width() - 2, D.Height() - 2)
                           : QRect(D.Left, D.Top, D.Width(), D.Height());
   bool Outside = false;
-  const double Reach = W / 2.0 + 1;
+  // A one-pixel outline stays within the rectangle; a wide one reaches out by half its width.
+  const double Reach = S.Outline && W > 1 ? W / 2.0 : 0.0;
   const QPainterPath* Clip = FImpl->ClipFor(
       QRectF(D.Left, D.Top, D.Width(), D.Height()).adjusted(-Reach, -Reach, Reach, Reach), Outside);
   if (Outside) return;
@@ -927,7 +931,7 @@ void TQtCanvas::DoRoundRect(const TRect& R, int CornerWidth, int CornerHeight) {
   double RX = std::fabs(CornerWidth * Sc.ScaleX) / 2.0, RY = std::fabs(CornerHeight * Sc.ScaleY) / 2.0;
   QRectF Box(D.Left, D.Top, D.Width() - 1, D.Height() - 1);
   bool Outside = false;
-  const double Reach = S.Pen.widthF() / 2 + 1;
+  const double Reach = S.Outline ? std::max(S.Pen.widthF(), 1.0) / 2 : 0.0;
   const QPainterPath* Clip = FImpl->ClipFor(QRectF(Box).adjusted(-Reach, -Reach, Reach, Reach), Outside);
   if (Outside) return;
   TPainterGuard Guard(*P);
@@ -952,7 +956,7 @@ void TQtCanvas::DoEllipse(const TRect& R) {
   if (D.IsEmpty()) return;
   QRect Box(D.Left, D.Top, D.Width() - 1, D.Height() - 1);
   bool Outside = false;
-  const double Reach = S.Pen.widthF() / 2 + 1;
+  const double Reach = S.Outline ? std::max(S.Pen.widthF(), 1.0) / 2 : 0.0;
   const QPainterPath* Clip = FImpl->ClipFor(QRectF(Box).adjusted(-Reach, -Reach, Reach, Reach), Outside);
   if (Outside) return;
   TPainterGuard Guard(*P);
@@ -991,7 +995,7 @@ void TQtCanvas::DoArc(const TRect& R, TPoint Start, TPoint End, bool Pie) {
   int Start16 = static_cast<int>(std::lround(StartDeg * 16)),
       Span16 = static_cast<int>(std::lround(Span * 16));
   bool Outside = false;
-  const double Reach = S.Pen.widthF() / 2 + 1;
+  const double Reach = S.Outline ? std::max(S.Pen.widthF(), 1.0) / 2 : 0.0;
   const QPainterPath* Clip = FImpl->ClipFor(QRectF(Box).adjusted(-Reach, -Reach, Reach, Reach), Outside);
   if (Outside) return;
   TPainterGuard Guard(*P);
