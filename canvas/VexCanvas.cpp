@@ -245,7 +245,11 @@ void TVexCanvas3D::RotatedText(int X, int Y, const std::string& Text, int Angle)
   FCanvas->Brush()->SetStyle(bsClear);
   TFont* F = FCanvas->Font();
   TFontData Saved = F->Data();
-  F->SetOrientation(Angle * 10);
+  TFontData Rotated = Saved;
+  Rotated.Orientation = Angle * 10;
+  // Only outline fonts turn on every device.
+  Rotated.OutPrecision = OUT_TT_ONLY_PRECIS;
+  F->SetData(Rotated);
   if (ZoomFactor != 1.0)
     F->SetHeight(-MulDiv(std::max(1, RoundInt(F->Size() * ZoomFactor)), F->PixelsPerInch(), 72));
   TextBackgroundFromBrush();

@@ -10,7 +10,7 @@
 #include "canvas/Geometry.h"
 #include "engine/AxisPanel.h"
 #include "platform/classes/Properties.h"
-#include "platform/graphics/QtCanvas.h"
+#include "platform/graphics/Canvas.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

@@ -237,6 +237,9 @@ class TRecordBuilder {
     TPoint WindowOrg, ViewportOrg;
     TSize WindowExt{1, 1}, ViewportExt{1, 1};
     std::optional<QRegion> Clip;  // file device units; none: no clip
+    // The polygon the clip was set to, when it was set as one (file device units), so that a clip
+    // path read back is the polygon that was written.
+    std::optional<std::vector<TPoint>> ClipPolygon;
     TPoint Pos;
   };
   TState S;
@@ -246,6 +249,7 @@ class TRecordBuilder {
   // Logical to file device units, as the state maps them now.
   TMapping Mapping() const;
   void SetClip(std::optional<QRegion> DeviceRegion);
+  void SetClipPolygon(std::vector<TPoint> DevicePoints);
   void IntersectClip(const TRect& Logical);
   void ExcludeClip(const TRect& Logical);
   void SetMapMode(uint32_t Mode);
@@ -262,6 +266,7 @@ class TRecordBuilder {
   // Clip records are emitted when the next drawing needs them, and only when the region differs.
   bool FClipDirty = false;
   std::optional<QRegion> FEmittedClip;
+  std::optional<std::vector<TPoint>> FEmittedPolygon;
   std::vector<TState> FSaved;
   int FPixelsPerInch;
   TPoint FOffset;  // file device units to picture pixels

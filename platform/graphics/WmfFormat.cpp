@@ -842,7 +842,8 @@ void TWmfReader::Dispatch(TByteReader& R) {
       L.Underline = R.U8();
       L.StrikeOut = R.U8();
       L.CharSet = R.U8();
-      R.Skip(3);
+      L.OutPrecision = R.U8();
+      R.Skip(2);
       L.PitchAndFamily = R.U8();
       std::string Face;
       while (R.Left() > 0 && Face.size() < kFontFaceChars) {
