@@ -125,7 +125,10 @@ class TChartSeries : public TComponent {
   void SetStyle(TChartSeriesStyle Value) { FStyle = Value; }
   const std::string& Identifier() const { return FIdentifier; }
   void SetIdentifier(const std::string& Value) { FIdentifier = Value; }
-  TVexFunction* FunctionType() const { return FFunction.get(); }
+  // The attached function, or nullptr; the series destroys it.
+  TVexFunction* FunctionType() const { return FFunction; }
+  // Names of data sources read from a stream, waiting for Loaded; nullptr when none wait.
+  const std::vector<std::string>* PendingSourceNames() const { return FPendingSourceNames.get(); }
 
   // Drawing state, set by the chart for every drawing.
   int FirstVisibleIndex = -1;
@@ -218,7 +221,7 @@ class TChartSeries : public TComponent {
   virtual void CalcHorizMargins(int& Left, int& Right) const { Left = Right = 0; }       // 66
   virtual void CalcVerticalMargins(int& Top, int& Bottom) const { Top = Bottom = 0; }    // 67
   virtual bool UseAxis() const { return true; }                                          // 68
-  virtual void SetFunction(std::unique_ptr<TVexFunction> NewFunction);                   // 69
+  virtual void SetFunction(TVexFunction* NewFunction);                                   // 69
   virtual void CanvasChanged(TObject* Sender);                                           // 70
   virtual void GetBitmapEditor(TBitmap& Bitmap) const;                                   // 71
   virtual void SetParentProperties(bool /*Enable*/) {}                                   // 72
@@ -268,16 +271,27 @@ class TChartSeries : public TComponent {
   bool IsSameSeriesClass(const TChartSeries* Other) const;
   TSampleBounds CalcSampleBounds(int NumValues);
 
+  // Takes a function that has no other owner (or keeps its owner; the series destroys it either way).
+  void SetFunction(std::unique_ptr<TVexFunction> NewFunction) { SetFunction(NewFunction.release()); }
+
   // ---- links between series ----
   TComponent* DataSource() const { return FDataSources.empty() ? nullptr : FDataSources.front(); }
-  // Raises ChartException without a parent chart, for a source the chart does not accept, or for a
-  // link that would make the series depend on itself.
+  // Makes Value the only data source and refills from it (not while loading), or with nullptr drops
+  // every source: the series then shows sample values at design time and is empty otherwise.
+  // Raises ChartException, changing nothing, without a parent chart, for a source the chart does
+  // not accept, or for a link that would make the series depend on itself.
   void SetDataSource(TComponent* Value);
   const std::vector<TComponent*>& DataSources() const { return FDataSources; }
   const std::vector<TChartSeries*>& DependentSeries() const { return FDependentSeries; }
-  // Appends without validation (loading and copying).
+  // Appends a source as it is (loading and copying) without asking the chart. A series source that
+  // would close a loop is refused with ChartException, since every notification would then run
+  // round the loop without end.
   void AddDataSource(TComponent* Value);
   void RemoveDataSource(TComponent* Value);
+  // Puts New in Old's place among the data sources (or only drops Old when New is there already)
+  // and moves this series from Old's dependents to New's, without refilling: for a series that
+  // takes another's place. Raises ChartException, changing nothing, when New would close a loop.
+  void ReplaceDataSource(TChartSeries* Old, TChartSeries* New);
   void RecalcFromSource();
   void NotifyDependents(TDependentNotification Event, int ValueIndex) {
     if (!FDependentSeries.empty()) NotifyEachDependent(Event, ValueIndex);
@@ -291,14 +305,21 @@ class TChartSeries : public TComponent {
   // Copies another series' settings, its value lists' settings, its function (which moves) and
   // its data sources or, without sources, its points.
   void Assign(const TPersistent* Source) override;
+  // AddValues for a copy that has taken over Source's list settings: the copied points are
+  // stored so that the copied multipliers show them as Source shows them, not multiplied twice.
+  void AddValuesAsCopy(TChartSeries* Source);
 
   bool HasParent() const override { return true; }
   TComponent* GetParentComponent() const override;
   void SetParentComponent(TComponent* Value) override;
   void GetChildren(const TGetChildProc& Proc, TComponent* Root) const override;
+  // Resolves the data sources named in the stream and refills the series once.
+  void Loaded() override;
 
  protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  // "DataSources" (the names of all sources, when there are several), "Identifier" and "Style".
+  void DefineProperties(TFiler& Filer) override;
   // Inserts the colour and label of a point added at Index.
   void InsertPointExtras(int Index, TColor Color, const std::string& Label);
   // Removes the colour, label and mark position of the point at Index (its values are gone).
@@ -306,10 +327,20 @@ class TChartSeries : public TComponent {
 
  private:
   friend class TCustomAxisPanel;
+  friend class TVexFunction;
+  class TRepaintHold;
   void AttachToChart(TCustomAxisPanel* Chart) { FParentChart = Chart; }
   void NotifyEachDependent(TDependentNotification Event, int ValueIndex);
   // Drops this series from Source's dependents.
   void RemoveDataSourceLink(TComponent* Source);
+  // Unlinks every data source, then sample values at design time or an empty series.
+  void DropDataSources();
+  // Whether linking Source would make this series depend on itself.
+  bool ClosesLoop(const TComponent* Source) const;
+  // The function lets go of the series without being destroyed by it.
+  void ForgetFunction(const TVexFunction* Function) {
+    if (FFunction == Function) FFunction = nullptr;
+  }
 
   std::vector<std::unique_ptr<TChartValueList>> FValueLists;
   TChartValueList* FXValues = nullptr;
@@ -338,10 +369,21 @@ class TChartSeries : public TComponent {
   TSourceUpdates FSourceUpdates{suDelete, suModify, suAdd, suClear};
   TChartSeriesStyle FStyle;
   std::string FIdentifier;
-  std::unique_ptr<TVexFunction> FFunction;
+  TVexFunction* FFunction = nullptr;
   std::vector<TComponent*> FDataSources;
   std::vector<TChartSeries*> FDependentSeries;
+  std::unique_ptr<std::vector<std::string>> FPendingSourceNames;
   bool FDestroying = false;
+  // While a refill adds its points, their repaint requests are held and made once at the end.
+  int FRepaintHolds = 0;
+  bool FRepaintHeld = false;
+  // A copy made by Assign takes the source's stored values (its multipliers come along).
+  bool FCopyRawValues = false;
+  // Set while AddValues clears the series for a copy of as many points.
+  bool FKeepListStorage = false;
+  // The source being copied by AddValues, and whether its X and Y are exchanged on the way.
+  const TChartSeries* FRefillSource = nullptr;
+  bool FRefillCrossed = false;
 };
 
 }  // namespace vex
