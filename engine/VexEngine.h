@@ -1,5 +1,5 @@
-// The engine in one include: value lists, the series base with its marks, the axes and the axis
-// panel that owns series and axes and runs the drawing, and the engine's error classes.
+// Everything the engine offers, in one include: value lists, the series base and its marks, the
+// axes, the axis panel (series list, axes and the drawing pipeline) and the engine's errors.
 #pragma once
 
 #include "engine/Axis.h"
