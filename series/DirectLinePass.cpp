@@ -284,36 +284,38 @@ class TDirectPass {
     return PX != Column || PY != ExitY;
   }
 
-  // A dense column: its first point, its extremes and its last point (after the step into the
-  // column, for stairs). Within a column the line runs up and down, and every segment covers its
-  // pixels but its last: such a run covers every pixel between its extremes, its last point too
-  // once another segment goes on from it. So the column the line goes on from is given whole by
-  // those points; where the line ends (at the end, at a break, or where its colour changes), the
-  // points before the last are given so, and the last segment as it is.
+  // A dense column: its first point, the extremes of the points before its last, and its last
+  // point (after the step into the column, for stairs). Within a column the line runs up and
+  // down, and every segment covers its pixels but its last: so a run covers every pixel between
+  // its extremes, and its last point's too once another segment goes on from there. Where the
+  // line goes on from the column, those few points draw what all of them draw; where it ends in
+  // the column (at its end, at a break, or where its colour changes), so do they for the points
+  // before the last, and the last segment is given as it is.
   void Extremes(int Start, int End, int Column) {
-    const int Exit = FYMap(Y(End - 1));
-    int Stop = End;  // the points given by their extremes: Start .. Stop-1
+    // (The values are read in their order, so that each is read from memory once and in turn.)
+    double Min, Max;
+    const bool Finite = FiniteExtremes(FYs + Start, End - 1 - Start, FYMul, Min, Max);
+    const double LastY = Y(End - 1);
+    const int Exit = FYMap(LastY);
+    int Stop = End;  // the points given by their extremes and the last of them: Start .. Stop-1
     if (!Continues(End, Column, Exit)) {
       // The last segment must run within the column from the point before.
-      if (!std::isfinite(Y(End - 1)) || FYMap(Y(End - 2)) == Exit ||
-          (FSeries && !InSafeRange(Column, Exit))) {
+      if (FYMap(Y(End - 2)) == Exit) {
         Points(Start, End, true);
         return;
       }
       Stop = End - 1;
     }
-    double Min, Max;
     // On a logarithmic axis a value that is not positive is not placed in the order of the others.
-    if (!FiniteExtremes(FYs + Start, Stop - Start, FYMul, Min, Max) ||
-        (FYMap.Kind() == TAxisPixelMap::pkLogarithmic && !(Min > 0))) {
+    if (!Finite || !std::isfinite(LastY) || (FYMap.Kind() == TAxisPixelMap::pkLogarithmic && !(Min > 0))) {
       Points(Start, End, true);
       return;
     }
     const int Entry = FYMap(Y(Start)), Before = FYMap(Y(Stop - 1));
     const int A = FYMap(Min), B = FYMap(Max);
-    // Every pixel of the column's points lies between A and B.
-    if (FSeries &&
-        (!InSafeRange(Column, A) || !InSafeRange(Column, B) || (!FBroken && !InSafeRange(FLastX, FLastY)))) {
+    // Every pixel of the column's points but the last lies between A and B.
+    if (FSeries && (!InSafeRange(Column, A) || !InSafeRange(Column, B) || !InSafeRange(Column, Exit) ||
+                    (!FBroken && !InSafeRange(FLastX, FLastY)))) {
       Points(Start, End, true);
       return;
     }

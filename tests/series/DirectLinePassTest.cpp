@@ -130,6 +130,11 @@ const TDataSet kDataSets[] = {
     {"far outside, every few points", 20000,
      [](int I, int Count) { return Hash(I) % 7 == 0 ? -1e9 * (1 + I % 3) : Noise(I, Count); }, nullptr,
      nullptr, [](TChart& C) { C.LeftAxis()->SetMinMax(0, 1000); }},
+    // Groups of 50 points a pixel column each, whose last lies far outside.
+    {"far outside, last of each column", 20000,
+     [](int I, int Count) { return I % 50 == 49 ? (I % 100 == 49 ? 1e12 : -1e12) : Noise(I, Count); },
+     [](int I) { return I / 50 + (I % 50) * 0.001; }, nullptr,
+     [](TChart& C) { C.LeftAxis()->SetMinMax(0, 1000); }},
     {"huge values", 20000,
      [](int I, int) { return (Hash(I) % 3 == 0 ? -1.0 : 1.0) * 1e300 * (Hash(I) % 10); }},
     {"ending on a peak inside", 50000,
