@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,6 +89,8 @@ class TChartSeries : public TComponent {
   // The colour stored for a point (clDefaultColor when it has none of its own).
   TColor PointColor(int Index) const;
   bool HasPointColors() const { return !FPointColors.empty(); }
+  // The stored colours, one a point up to their size (for passes over many points).
+  std::span<const TColor> PointColors() const { return FPointColors; }
   // The label stored for a point, empty when it has none.
   std::string PointLabel(int Index) const;
   bool HasPointLabels() const { return !FPointLabels.empty(); }
