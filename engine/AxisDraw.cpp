@@ -8,6 +8,7 @@
 
 #include "engine/Axis.h"
 #include "engine/AxisPanel.h"
+#include "engine/Axis_p.h"
 #include "panel/VexProcs.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -60,15 +61,15 @@ int TCustomChartAxis::TitleExtent() {
   if (FTitleSize != 0) return FTitleSize;
   if (!FParentChart) return 0;
   FParentChart->AssignCanvasFont(*FTitle->Font());
-  TVexCanvas3D* C = FParentChart->Canvas();
-  return RunsAcross(FHorizontal, FTitle->Angle()) ? C->TextWidth(FTitle->Caption()) : C->FontHeight();
+  return RunsAcross(FHorizontal, FTitle->Angle()) ? FLabelCache->TextWidth(*this, FTitle->Caption())
+                                                  : FLabelCache->FontHeight(*this);
 }
 
 int TCustomChartAxis::LabelsExtent() {
   if (FLabelsSize != 0) return FLabelsSize;
   if (!FParentChart) return 0;
   FParentChart->AssignCanvasFont(*FLabelsFont);
-  return RunsAcross(FHorizontal, FLabelsAngle) ? WidestLabelSize() : FParentChart->Canvas()->FontHeight();
+  return RunsAcross(FHorizontal, FLabelsAngle) ? WidestLabelSize() : FLabelCache->FontHeight(*this);
 }
 
 int TCustomChartAxis::EdgePosition(const TRect& Rect) const {
@@ -158,7 +159,7 @@ void TCustomChartAxis::DrawValueLabels() {
   // ValueLabels applies the cut-offs (quotient, 10,000 labels, non-finite ranges), the rounded or
   // calendar-truncated first value and the stepping from the maximum downward.
   for (double V : ValueLabels(FDrawIncrement))
-    DrawLabelAtValue(V, ValueToPixel(V), FLabels ? LabelText(V) : std::string(), false);
+    DrawLabelAtValue(V, ValueToPixel(V), FLabels ? FLabelCache->Text(*this, V) : std::string(), false);
 }
 
 void TCustomChartAxis::DrawCustomLabels() {
@@ -174,7 +175,8 @@ void TCustomChartAxis::DrawCustomLabels() {
       return;
     }
     if (!(Value >= MinValue - CustomLabelTolerance && Value <= MaxValue + CustomLabelTolerance)) return;
-    DrawLabelAtValue(Value, ValueToPixel(Value), FLabels ? LabelText(Value) : std::string(), false);
+    DrawLabelAtValue(Value, ValueToPixel(Value), FLabels ? FLabelCache->Text(*this, Value) : std::string(),
+                     false);
   }
 }
 
@@ -227,11 +229,10 @@ void TCustomChartAxis::DrawLabelAtValue(double Value, int Pos, const std::string
 }
 
 void TCustomChartAxis::PlaceLabel(int Pos, const std::string& Text, bool OverlapTest) {
-  TVexCanvas3D* C = FParentChart->Canvas();
   bool Along =
       FHorizontal ? !(FLabelsAngle == 90 || FLabelsAngle == 270) : FLabelsAngle == 90 || FLabelsAngle == 270;
   FParentChart->AssignCanvasFont(*FLabelsFont);
-  int S = Along ? C->TextWidth(Text) : C->FontHeight();
+  int S = Along ? FLabelCache->TextWidth(*this, Text) : FLabelCache->FontHeight(*this);
   S += TruncInt(S * 0.02 * FLabelsSeparation);
   int H = S / 2;
   bool Accepted = true;
@@ -267,7 +268,7 @@ void TCustomChartAxis::DrawLabelText(int Pos, const std::string& Text) {
 
 void TCustomChartAxis::DrawRotatedLabel(int X, int Y, const std::string& Text, int Angle) {
   TVexCanvas3D* C = FParentChart->Canvas();
-  const int FH = C->FontHeight();
+  const int FH = FLabelCache->FontHeight(*this);
   const bool Bottom = FHorizontal && !FOtherSide, Top = FHorizontal && FOtherSide;
   const bool Left = !FHorizontal && !FOtherSide;
   unsigned Align = TA_LEFT | TA_TOP;

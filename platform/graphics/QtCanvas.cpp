@@ -1145,7 +1145,11 @@ void TQtCanvas::DoStretchDraw(const TRect& R, const TGraphic& Graphic) {
     if (D.IsEmpty()) return;
     TPainterGuard Guard(*P);
     P->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    QImage Image = Bmp->Impl().Visible(Bmp->Monochrome());
+    // Drawn from the bitmap's own pixels; only a bitmap drawn onto itself needs a copy to read from.
+    const QImage& Shown = Bmp->Impl().Visible(Bmp->Monochrome());
+    QImage Own;
+    if (static_cast<const QPaintDevice*>(&Shown) == FImpl->Device) Own = Shown.copy();
+    const QImage& Image = Own.isNull() ? Shown : Own;
     QRectF Target(D.Left, D.Top, D.Width(), D.Height());
     bool Outside = false;
     if (FImpl->ClipFor(Target, Outside)) {
