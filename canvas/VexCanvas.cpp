@@ -5,6 +5,7 @@
 #include <numbers>
 #include <vector>
 
+#include "canvas/CanvasGuards.h"
 #include "canvas/Geometry.h"
 #include "platform/classes/Properties.h"
 
@@ -244,8 +245,8 @@ void TVexCanvas3D::RemoveClip() {
 void TVexCanvas3D::RotatedText(int X, int Y, const std::string& Text, int Angle) {
   FCanvas->Brush()->SetStyle(bsClear);
   TFont* F = FCanvas->Font();
-  TFontData Saved = F->Data();
-  TFontData Rotated = Saved;
+  TFontGuard Upright(*F);
+  TFontData Rotated = Upright.Saved();
   Rotated.Orientation = Angle * 10;
   // Only outline fonts turn on every device.
   Rotated.OutPrecision = OUT_TT_ONLY_PRECIS;
@@ -254,7 +255,6 @@ void TVexCanvas3D::RotatedText(int X, int Y, const std::string& Text, int Angle)
     F->SetHeight(-MulDiv(std::max(1, RoundInt(F->Size() * ZoomFactor)), F->PixelsPerInch(), 72));
   TextBackgroundFromBrush();
   FCanvas->TextOut(X, Y, Text);
-  F->SetData(Saved);
 }
 
 void TVexCanvas3D::FillGradient(const TRect& R, TColor A, TGradientDirection Direction, TColor B) {
@@ -577,14 +577,14 @@ void TVexCanvas3D::EllipseAtDepth(int X1, int Y1, int X2, int Y2, int Z) {
   }
   Ring[kSides] = Ring[0];
   if (FCanvas->Brush()->Style() != bsClear) {
-    TPenData SavedPen = FCanvas->Pen()->Data();
+    // The fill without outlines: the ring is outlined once below.
+    TPenGuard Outline(*FCanvas->Pen());
     FCanvas->Pen()->SetStyle(psClear);
     TPoint Centre = ProjectPoint(XC, YC, Z);
     for (int K = 0; K < kSides; ++K) {
       const TPoint Tri[3] = {Centre, Ring[K], Ring[K + 1]};
       FCanvas->Polygon(Tri);
     }
-    FCanvas->Pen()->SetData(SavedPen);
   }
   if (FCanvas->Pen()->Style() != psClear) FCanvas->Polyline(Ring);
 }
@@ -770,11 +770,10 @@ void TVexCanvas3D::RotatedText3D(int X, int Y, int Z, const std::string& Text, i
 void TVexCanvas3D::Text3D(int X, int Y, int Z, const std::string& Text) {
   TPoint P = ProjectPoint(X, Y, Z);
   TFont* F = FCanvas->Font();
-  int SavedHeight = F->Height();
+  TFontGuard Unzoomed(*F);
   if (ZoomFactor != 1.0) F->SetSize(std::max(1, RoundInt(F->Size() * ZoomFactor)));
   TextBackgroundFromBrush();
   FCanvas->TextOut(P.X, P.Y, Text);
-  F->SetHeight(SavedHeight);
 }
 
 }  // namespace vex

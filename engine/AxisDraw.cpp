@@ -6,6 +6,7 @@
 #include <limits>
 #include <string_view>
 
+#include "canvas/CanvasGuards.h"
 #include "engine/Axis.h"
 #include "engine/AxisPanel.h"
 #include "panel/VexProcs.h"
@@ -309,7 +310,7 @@ void TCustomChartAxis::DrawRotatedLabel(int X, int Y, const std::string& Text, i
       break;
   }
   const int Z = DepthZ();
-  C->SetTextAlign(Align);
+  TTextAlignGuard Aligned(*C, Align);
 
   const int N = LineCount(Text);
   const int S = Angle == 180 || Angle == 270 ? -FH : FH;
@@ -354,7 +355,6 @@ void TCustomChartAxis::DrawRotatedLabel(int X, int Y, const std::string& Text, i
         break;
     }
   }
-  C->SetTextAlign(TA_LEFT | TA_TOP);
 }
 
 void TCustomChartAxis::DrawTitle() {
@@ -431,10 +431,11 @@ void TCustomChartAxis::DrawGridLine(int Pos) {
   const bool Flat = !Chart.View3D();
   // In 3D the grid crosses the floor (or the left wall) solid and climbs the back wall dotted.
   auto SolidThenGridStyle = [&](auto&& Solid, auto&& Back) {
-    TPenStyle Style = Pen->Style();
-    Pen->SetStyle(psSolid);
-    Solid();
-    Pen->SetStyle(Style);
+    {
+      TPenGuard GridPen(*Pen);
+      Pen->SetStyle(psSolid);
+      Solid();
+    }
     Back();
   };
   if (FDepth) {
