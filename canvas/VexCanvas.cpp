@@ -293,12 +293,12 @@ void TVexCanvas3D::FillGradient(const TRect& R, TColor A, TGradientDirection Dir
       int I = 0, J = 0;
       do {
         TColor C = BlendStep(A, B, I, HW);
-        int L = N.Left + I, T = N.Top + J, R = N.Right - I, Bo = N.Bottom - J;
-        if (R > L && Bo > T) {
-          Band(C, TRect{L, T, R, T + 1});
-          Band(C, TRect{L, Bo - 1, R, Bo});
+        int L = N.Left + I, T = N.Top + J, Ri = N.Right - I, Bo = N.Bottom - J;
+        if (Ri > L && Bo > T) {
+          Band(C, TRect{L, T, Ri, T + 1});
+          Band(C, TRect{L, Bo - 1, Ri, Bo});
           Band(C, TRect{L, T, L + 1, Bo});
-          Band(C, TRect{R - 1, T, R, Bo});
+          Band(C, TRect{Ri - 1, T, Ri, Bo});
         }
         if (I < HW) ++I;
         if (J < HH) ++J;
@@ -593,7 +593,7 @@ void TVexCanvas3D::PieSlice3D(int XCentre, int YCentre, int XRadius, int YRadius
                               double StartAngle, double EndAngle, bool DarkSides, bool DrawSides) {
   constexpr int kPoints = 32;
   TColor Face = FaceColor();
-  TPoint C1 = ProjectPoint(XCentre, YCentre, Z1), C0 = ProjectPoint(XCentre, YCentre, Z0);
+  TPoint FrontCentre = ProjectPoint(XCentre, YCentre, Z1), BackCentre = ProjectPoint(XCentre, YCentre, Z0);
   TPoint F[kPoints + 1], B[kPoints + 1];  // 1-based front and back arc points
   double Step = (EndAngle - StartAngle) / (kPoints - 1);
   for (int K = 1; K <= kPoints; ++K) {
@@ -605,19 +605,19 @@ void TVexCanvas3D::PieSlice3D(int XCentre, int YCentre, int XRadius, int YRadius
   if (DrawSides) {
     if (F[kPoints].X < XCentre) {
       if (DarkSides) DarkenFace(Face, 32);
-      const TPoint Side[4] = {C1, F[kPoints], B[kPoints], C0};
+      const TPoint Side[4] = {FrontCentre, F[kPoints], B[kPoints], BackCentre};
       FillPolygon3D(Side);
     }
     if (XCentre < F[1].X) {
       if (DarkSides) DarkenFace(Face, 32);
-      const TPoint Side[4] = {C1, F[1], B[1], C0};
+      const TPoint Side[4] = {FrontCentre, F[1], B[1], BackCentre};
       FillPolygon3D(Side);
     }
   }
   SetFaceColor(Face);
   std::vector<TPoint> FacePoly;
   FacePoly.reserve(kPoints + 1);
-  FacePoly.push_back(C1);
+  FacePoly.push_back(FrontCentre);
   for (int K = 1; K <= kPoints; ++K) FacePoly.push_back(F[K]);
   FillPolygon3D(FacePoly);
 
