@@ -611,7 +611,7 @@ void TVexCanvas3D::PieSlice3D(int XCentre, int YCentre, int XRadius, int YRadius
                               double StartAngle, double EndAngle, bool DarkSides, bool DrawSides) {
   constexpr int kPoints = 32;
   TColor Face = FaceColor();
-  TPoint C1 = ProjectPoint(XCentre, YCentre, Z1), C0 = ProjectPoint(XCentre, YCentre, Z0);
+  TPoint FrontCentre = ProjectPoint(XCentre, YCentre, Z1), BackCentre = ProjectPoint(XCentre, YCentre, Z0);
   TPoint F[kPoints + 1], B[kPoints + 1];  // 1-based front and back arc points
   double Step = (EndAngle - StartAngle) / (kPoints - 1);
   for (int K = 1; K <= kPoints; ++K) {
@@ -623,19 +623,19 @@ void TVexCanvas3D::PieSlice3D(int XCentre, int YCentre, int XRadius, int YRadius
   if (DrawSides) {
     if (F[kPoints].X < XCentre) {
       if (DarkSides) DarkenFace(Face, 32);
-      const TPoint Side[4] = {C1, F[kPoints], B[kPoints], C0};
+      const TPoint Side[4] = {FrontCentre, F[kPoints], B[kPoints], BackCentre};
       FillPolygon3D(Side);
     }
     if (XCentre < F[1].X) {
       if (DarkSides) DarkenFace(Face, 32);
-      const TPoint Side[4] = {C1, F[1], B[1], C0};
+      const TPoint Side[4] = {FrontCentre, F[1], B[1], BackCentre};
       FillPolygon3D(Side);
     }
   }
   SetFaceColor(Face);
   std::vector<TPoint> FacePoly;
   FacePoly.reserve(kPoints + 1);
-  FacePoly.push_back(C1);
+  FacePoly.push_back(FrontCentre);
   for (int K = 1; K <= kPoints; ++K) FacePoly.push_back(F[K]);
   FillPolygon3D(FacePoly);
 

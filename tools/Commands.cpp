@@ -310,7 +310,7 @@ void InstallSignalHandlers() {
   std::signal(SIGPIPE, SIG_IGN);
   struct sigaction Action {};
   Action.sa_handler = RemoveTemporariesAndEnd;
-  Action.sa_flags = SA_RESETHAND;
+  Action.sa_flags = static_cast<int>(SA_RESETHAND);
   sigemptyset(&Action.sa_mask);
   for (int Signal : {SIGINT, SIGTERM, SIGHUP}) {
     struct sigaction Old {};

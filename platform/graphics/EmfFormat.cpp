@@ -645,7 +645,8 @@ class TEmfReader {
     throw EInvalidGraphic("The enhanced metafile is damaged: " + Why);
   }
   std::string Where() const {
-    return FmtStr("record %s (type %s) at byte %s", {IntToStr(FIndex), IntToStr(FType), IntToStr(FOffset)});
+    return FmtStr("record %s (type %s) at byte %s",
+                  {IntToStr(FIndex), IntToStr(FType), IntToStr(static_cast<int64_t>(FOffset))});
   }
   TObject& Slot(uint32_t Index, bool Creating);
   void Poly(TByteReader& R, bool Short, bool Polygon);

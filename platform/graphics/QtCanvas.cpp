@@ -1154,12 +1154,12 @@ void TQtCanvas::DoStretchDraw(const TRect& R, const TGraphic& Graphic) {
     bool Outside = false;
     if (FImpl->ClipFor(Target, Outside)) {
       // Only the part inside the clip's bounds is drawn (exact for rectangular clips).
-      QRectF Shown = Target.intersected(FImpl->ClipBounds);
-      if (Shown.isEmpty()) return;
+      QRectF Part = Target.intersected(FImpl->ClipBounds);
+      if (Part.isEmpty()) return;
       double SX = Image.width() / Target.width(), SY = Image.height() / Target.height();
-      QRectF Source((Shown.left() - Target.left()) * SX, (Shown.top() - Target.top()) * SY,
-                    Shown.width() * SX, Shown.height() * SY);
-      P->drawImage(Shown, Image, Source);
+      QRectF Source((Part.left() - Target.left()) * SX, (Part.top() - Target.top()) * SY, Part.width() * SX,
+                    Part.height() * SY);
+      P->drawImage(Part, Image, Source);
       return;
     }
     if (Outside) return;

@@ -477,7 +477,8 @@ std::vector<uint8_t> TWmfWriter::Write(const std::vector<TCanvasRecord>& Records
   FOut.U16(static_cast<uint32_t>(std::clamp(FInfo.PixelsPerInch, 1, 65535)));
   FOut.U32(0);
   uint32_t Sum = 0;
-  for (size_t I = 0; I < 20; I += 2) Sum ^= FOut.Bytes()[I] | (FOut.Bytes()[I + 1] << 8);
+  for (size_t I = 0; I < 20; I += 2)
+    Sum ^= static_cast<uint32_t>(FOut.Bytes()[I] | (FOut.Bytes()[I + 1] << 8));
   FOut.U16(Sum);
   // The metafile header, completed at the end.
   FOut.U16(1);  // in memory
@@ -578,7 +579,7 @@ class TWmfReader {
   }
   std::string Where() const {
     return FmtStr("record %s (function 0x%s) at byte %s",
-                  {IntToStr(FIndex), Hex(FFunction), IntToStr(FOffset)});
+                  {IntToStr(FIndex), Hex(FFunction), IntToStr(static_cast<int64_t>(FOffset))});
   }
   static std::string Hex(uint32_t V) {
     static const char Digits[] = "0123456789ABCDEF";
@@ -948,7 +949,7 @@ TPicture TWmfReader::Read(std::span<const uint8_t> Bytes) {
     UnitsPerInch = File.U16();
     File.U32();
     uint32_t Sum = 0;
-    for (size_t I = 0; I < 20; I += 2) Sum ^= Bytes[I] | (Bytes[I + 1] << 8);
+    for (size_t I = 0; I < 20; I += 2) Sum ^= static_cast<uint32_t>(Bytes[I] | (Bytes[I + 1] << 8));
     if (Sum != File.U16()) Fail("the checksum of the placeable header is wrong");
     if (UnitsPerInch == 0) Fail("the placeable header gives 0 units per inch");
     Frame = TRect{L, T, Rt, B};

@@ -63,7 +63,7 @@ class AxisLabelCache : public ::testing::Test {
     for (int I = 0; I < Times; ++I) Chart.Draw(B.Canvas(), {0, 0, Size.cx, Size.cy});
     B.Canvas()->Flush();
     TPicture P;
-    P.reserve(static_cast<size_t>(Size.cx) * Size.cy);
+    P.reserve(static_cast<size_t>(Size.cx) * static_cast<size_t>(Size.cy));
     for (int Y = 0; Y < Size.cy; ++Y)
       for (int X = 0; X < Size.cx; ++X) P.push_back(B.Pixel(X, Y));
     return P;

@@ -330,15 +330,15 @@ TEST_F(LineDirectPass, IsTakenOnlyWhereTheDrawingIsAPlainLineIn2D) {
   };
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Name);
-    TChart Chart(nullptr);
-    Chart.SetBounds(0, 0, kWidth, kHeight);
-    Chart.SetView3D(false);
+    TChart Fresh(nullptr);
+    Fresh.SetBounds(0, 0, kWidth, kHeight);
+    Fresh.SetView3D(false);
     auto* S = new TLineSeries(nullptr);
-    S->SetParentChart(&Chart);
+    S->SetParentChart(&Fresh);
     for (int I = 0; I < 200; ++I) S->AddXY(I, Noise(I, 200));
-    C.Change(Chart, *S);
+    C.Change(Fresh, *S);
     const long Before = DirectLinePasses();
-    Chart.Draw(Bitmap.Canvas(), {0, 0, kWidth, kHeight});
+    Fresh.Draw(Bitmap.Canvas(), {0, 0, kWidth, kHeight});
     EXPECT_EQ(DirectLinePasses() > Before, C.Direct);
   }
   EXPECT_TRUE(Direct());
