@@ -99,13 +99,10 @@ void TBubbleSeries::DrawLegendShape(int ValueIndex, const TRect& R) {
     return;
   }
   TColor Color = ValueIndex == -1 ? SeriesColor() : GetValueColor(ValueIndex);
-  int W = R.Right - R.Left, Hgt = R.Bottom - R.Top, S = std::min(W, Hgt);
-  // As the pointer's legend symbol limits itself: to a third of the box when a line runs through it.
-  bool Small = LinePen()->Visible();
-  int LimitX = Small ? W / 3 : W / 2 + 1, LimitY = Small ? Hgt / 3 : Hgt / 2 + 1;
+  // No line runs through a bubble's symbol: it fills the box's shorter side.
+  int Half = std::max(0, std::min(R.Right - R.Left, R.Bottom - R.Top) / 2);
   Pointer()->PrepareCanvas(Color);
-  Pointer()->DrawShape(false, (R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2,
-                       std::max(0, std::min(S, LimitX)), std::max(0, std::min(S, LimitY)), Color,
+  Pointer()->DrawShape(false, (R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2, Half, Half, Color,
                        Pointer()->Style());
 }
 

@@ -33,7 +33,7 @@ class TBubbleSeries : public TPointSeries {
   void DrawValue(int ValueIndex) override;
   // Hit within the bubble's own size (inside the ellipse for round ones), not the pointer's.
   bool IsPointerClicked(int ValueIndex, int PointX, int PointY, int X, int Y) override;
-  // The pointer's symbol as large as the legend's box lets it be.
+  // The pointer's symbol across the shorter side of the legend's box.
   void DrawLegendShape(int ValueIndex, const TRect& R) override;
   // Every Y plus or minus its radius; radii that are not positive numbers widen nothing.
   double MaxYValue() const override;

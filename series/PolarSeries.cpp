@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "engine/AxisPanel.h"
 #include "panel/ChartFont.h"
@@ -260,15 +261,21 @@ void TCustomPolarSeries::DrawValueCircles() {
     }
   }
   if (!FCircleLabels) return;
-  // The values along the first spoke, just past each circle.
+  // The values along the first spoke, just past each circle, from the rim inwards. Where the
+  // circles lie closer than a line of text (a small chart, or the circle seen at a slant in 3D) a
+  // value that would overlap the one before is left out.
   Ch->AssignCanvasFont(*FCircleLabelsFont);
   C.Brush()->SetStyle(bsClear);
   C.SetBackMode(TRANSPARENT);
   C.SetTextAlign(TA_LEFT | TA_TOP);
-  for (double V : Values) {
-    double F = RadiusFraction(V);
-    TPoint P = AngleToPos(0, F * XRadius, F * YRadius);
-    C.Text3D(P.X + 2, P.Y + 1, Z, FormatFloat(ValueFormat(), V));
+  const int H = C.FontHeight();
+  std::optional<TPoint> Last;
+  for (auto It = Values.rbegin(); It != Values.rend(); ++It) {
+    double F = RadiusFraction(*It);
+    TPoint P = AngleToPos(0, F * XRadius, F * YRadius), OnScreen = C.ProjectPoint(P.X, P.Y, Z);
+    if (Last && std::abs(OnScreen.X - Last->X) < H && std::abs(OnScreen.Y - Last->Y) < H) continue;
+    C.Text3D(P.X + 2, P.Y + 1, Z, FormatFloat(ValueFormat(), *It));
+    Last = OnScreen;
   }
 }
 
