@@ -11,6 +11,8 @@
 #include <limits>
 #include <utility>
 
+#include "platform/classes/Filer.h"
+#include "platform/classes/Stream.h"
 #include "platform/rtl/DateTime.h"
 #include "series/RoseSeries.h"
 
@@ -217,6 +219,17 @@ TEST(ClockSeries, CopiesTakeThePensAndTheStyle) {
   EXPECT_EQ(B.Style(), cssDecimal);
   EXPECT_EQ(B.CircleBackColor(), clYellow);
   EXPECT_EQ(B.NumSampleValues(), 1);
+  // The dial's style and the series' editor flags share the name "Style" in a stream.
+  A.TChartSeries::SetStyle(TChartSeriesStyle{ssNoDelete});
+  TMemoryStream S;
+  WriteComponent(S, A);
+  TClockSeries C(nullptr);
+  S.SetPosition(0);
+  ReadComponent(S, &C);
+  EXPECT_EQ(C.Style(), cssDecimal);
+  EXPECT_EQ(C.TChartSeries::Style(), TChartSeriesStyle{ssNoDelete});
+  EXPECT_FALSE(C.PenSeconds()->Visible());
+  EXPECT_FALSE(C.ShowInLegend());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "MoreSeriesFixture.h"
 
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -338,6 +339,18 @@ TEST(ChartShape, CopiesTakeTheLookAndTheSeriesColourFollowsTheFill) {
 }
 
 TEST(ChartShape, SamplesAndTheGalleryGiveTwoPoints) {
+  // Charts whose axes have no room, or only negative values, still give two finite points.
+  for (double Y : {5.0, -5.0}) {
+    TChart Chart(nullptr);
+    TChartShape Other(nullptr), S(nullptr);
+    Other.SetParentChart(&Chart);
+    S.SetParentChart(&Chart);
+    Other.Clear();
+    Other.AddXY(Y, Y);
+    ASSERT_NO_THROW(S.FillSampleValues(1));
+    ASSERT_EQ(S.Count(), 2);
+    for (int I = 0; I < 2; ++I) EXPECT_TRUE(std::isfinite(S.YValues()->Value(I))) << Y;
+  }
   TChart Chart(nullptr);
   auto* First = new TChartShape(nullptr);
   auto* Second = new TChartShape(nullptr);
