@@ -19,8 +19,8 @@ class TWindRoseSeries : public TCustomPolarSeries {
  public:
   explicit TWindRoseSeries(TComponent* AOwner);
 
-  // "N" (0), "NW" (45), "W" (90), "SW" (135), "S" (180), "SE" (225), "E" (270), "NE" (315) for
-  // the angle rounded to a whole degree; nothing for any other angle.
+  // The compass point at a multiple of 45 degrees, going round from north through west: N, NW,
+  // W, SW, S, SE, E, NE (the angle is first rounded to a whole degree). Other angles are unnamed.
   std::string GetCircleLabel(double Angle) const override;
   void PrepareForGallery(bool IsEnabled) override;
 };

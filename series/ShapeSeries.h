@@ -1,6 +1,7 @@
 // The shape series: one geometric shape (rectangle, ellipse, lines, triangles, a diamond, a cube,
 // crosses, a star or a pyramid) with optional lines of text, placed in the chart by the two points of
-// the series. The points are read in axis units, in pixels, or as an axis position and a pixel size.
+// the series. The two points are taken as axis values, as chart pixels, or as an origin in axis values
+// with a width and height in pixels.
 #pragma once
 
 #include <memory>
