@@ -219,7 +219,8 @@ void LoadChartStream(TCustomChart* Chart, TStream& Stream, const TReaderError& O
   if (Got < 2 || (Header[0] | (Header[1] << 8)) != kChartFileSignature) throw Exception(kWrongFormat);
   if (!Chart) throw Exception(kInvalidChart);
   if (Got < 4)
-    throw EReadError("The chart file ends inside its header at position " + std::to_string(Got), Got);
+    throw EReadError("The chart file ends inside its header at position " + std::to_string(Got),
+                     static_cast<int64_t>(Got));
 
   TRepaintHold Hold(*Chart);
   Chart->DestroyAllSeries();

@@ -5,7 +5,7 @@
 //   2 bytes   version $0100; written, not checked when reading
 //   ...       the chart as a component stream (see platform/classes/Filer.h): its published
 //             properties, then its children, every series with its function
-//   ...       one point block per series, in the order of the chart's series list:
+//   ...       then a block of points for each series, as the chart lists them:
 //               1 byte flags (bit 0 positions, bit 1 colours, bit 2 labels), int32 count N,
 //               N records: [position double] value double [colour uint32]
 //                          [label: length byte + UTF-8 bytes] one double per extra value list

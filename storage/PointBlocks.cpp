@@ -151,8 +151,8 @@ void WritePointBlock(const TChartSeries& S, TStream& Stream) {
   std::span<const double> Val = S.MandatoryValueList()->RawValues();
   std::vector<std::span<const double>> Extra;
   for (size_t K = 2; K < S.ValueLists().size(); ++K) Extra.push_back(S.ValueLists()[K]->RawValues());
-  const size_t Fixed =
-      8 + ((Flags & kPointsHavePositions) ? 8 : 0) + ((Flags & kPointsHaveColors) ? 4 : 0) + 8 * Extra.size();
+  const size_t Fixed = size_t{8} + ((Flags & kPointsHavePositions) ? 8u : 0u) +
+                       ((Flags & kPointsHaveColors) ? 4u : 0u) + 8 * Extra.size();
   const bool Labels = Flags & kPointsHaveLabels;
   for (int I = 0; I < N; ++I) {
     const size_t U = static_cast<size_t>(I);

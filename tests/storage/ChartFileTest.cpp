@@ -73,8 +73,8 @@ T* AddSeries(TComponent& Form, TChart& Chart, const char* Name) {
 std::string Hex(const std::string& B) {
   std::string R;
   char Buf[4];
-  for (unsigned char C : B) {
-    std::snprintf(Buf, sizeof Buf, "%02x ", C);
+  for (char C : B) {
+    std::snprintf(Buf, sizeof Buf, "%02x ", static_cast<unsigned>(static_cast<uint8_t>(C)));
     R += Buf;
   }
   return R;
