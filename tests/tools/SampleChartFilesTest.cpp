@@ -31,10 +31,13 @@ int DifferentPixels(TChart& A, TChart& B, const std::string& Path, std::string& 
   return Count;
 }
 
-// Samples whose picture depends on what no chart file holds: an event handler (the 1-2-5 labels of
-// the logarithmic axis), and the pie's exploded slices, which the pie series does not stream.
+// Samples whose picture depends on what no chart file holds: event handlers (the 1-2-5 labels of
+// the logarithmic axis, the clock's fixed time of day), the pie's exploded slices, which the pie
+// series does not stream, and the wind rose's round shape, set in code (Circled is not published
+// for the polar series).
 bool KeptOutsideTheFile(std::string_view Name) {
-  return Name == "axis-logarithmic" || Name == "series-pie-patterns";
+  return Name == "axis-logarithmic" || Name == "series-pie-patterns" || Name == "series-clock" ||
+         Name == "series-wind-rose";
 }
 
 TEST(SampleChartFiles, EverySampleChartRoundTripsToTheSamePixels) {
