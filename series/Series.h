@@ -2,6 +2,7 @@
 // its circled base) and fast line.
 #pragma once
 
+#include "series/BarSeries.h"
 #include "series/FastLineSeries.h"
 #include "series/LineSeries.h"
 #include "series/PieSeries.h"
