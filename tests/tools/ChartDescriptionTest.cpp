@@ -7,10 +7,10 @@
 
 #include "platform/graphics/Bitmap.h"
 #include "platform/rtl/DateTime.h"
+#include "series/BarSeries.h"
 #include "series/LineSeries.h"
 #include "series/PieSeries.h"
 #include "tools/ChartDescription.h"
-#include "tools/DemoSeries.h"
 
 namespace vex::tool {
 namespace {
@@ -134,7 +134,8 @@ TEST(ChartDescription, BadInputIsReportedWithItsLine) {
       {"point before series", Head("point: 1 2\n"), ":2: point: comes before any series: line"},
       {"color before series", Head("color: red\n"), ":2: color: comes before any series: line"},
       {"unknown kind", Head("series: donut \"P\"\n"),
-       ":2: unknown series kind 'donut' (the kinds are bar, line, stairs, point, area, pie, fast-line)"},
+       ":2: unknown series kind 'donut' (the kinds are bar, horiz-bar, line, stairs, point, area, pie, "
+       "fast-line)"},
       {"series without kind", Head("series:\n"), ":2: series: needs a kind"},
       {"colour twice", Head("series: bar\ncolor: red\npoint: 1 2\ncolor: blue\n"),
        ":5: color is given twice"},
@@ -260,7 +261,7 @@ TEST(ChartDescription, BuildsTheChartItDescribes) {
   EXPECT_EQ(Chart.LeftAxis()->Minimum(), 0);
   EXPECT_EQ(Chart.LeftAxis()->Maximum(), 80);
   ASSERT_EQ(Chart.SeriesCount(), 3);
-  auto* Bars = dynamic_cast<TDemoBarSeries*>(Chart.GetSeries(0));
+  auto* Bars = dynamic_cast<TBarSeries*>(Chart.GetSeries(0));
   ASSERT_NE(Bars, nullptr);
   EXPECT_EQ(Bars->Title(), "North");
   EXPECT_EQ(Bars->SeriesColor(), RGB(0x46, 0x6E, 0xBE));
@@ -278,13 +279,9 @@ TEST(ChartDescription, EachKindMakesItsSeriesType) {
     const char* Kind;
     const char* ClassName;
   };
-  const TCase Cases[] = {{"bar", ""},
-                         {"line", "TLineSeries"},
-                         {"stairs", "TLineSeries"},
-                         {"point", "TPointSeries"},
-                         {"area", "TAreaSeries"},
-                         {"pie", "TPieSeries"},
-                         {"fast-line", "TFastLineSeries"}};
+  const TCase Cases[] = {{"bar", "TBarSeries"},     {"horiz-bar", "THorizBarSeries"}, {"line", "TLineSeries"},
+                         {"stairs", "TLineSeries"}, {"point", "TPointSeries"},        {"area", "TAreaSeries"},
+                         {"pie", "TPieSeries"},     {"fast-line", "TFastLineSeries"}};
   for (const TCase& C : Cases) {
     TChart Chart{nullptr};
     BuildChart(Parse(Head(std::string("series: ") + C.Kind + " \"S\"\npoint: 1 2\n")), Chart, "t");
