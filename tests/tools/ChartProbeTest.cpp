@@ -62,6 +62,18 @@ TEST_F(ChartProbe, BarsAreFoundOnTheirFrontFaceIn3D) {
   EXPECT_EQ(At(P), "South: Q2 = 25");
 }
 
+TEST_F(ChartProbe, HorizontalBarsTellTheirLengthAsTheirValue) {
+  Chart.DestroyAllSeries();
+  auto* H = new THorizBarSeries(nullptr);  // freed by the chart
+  H->SetTitle("Commute");
+  H->SetParentChart(&Chart);
+  H->AddXY(14, 0, "Walk");
+  H->AddXY(26, 1);
+  Draw();
+  EXPECT_EQ(At(Centre(H->BarBounds(0))), "Commute: Walk = 14");
+  EXPECT_EQ(At(Centre(H->BarBounds(1))), "Commute: 1 = 26");
+}
+
 TEST_F(ChartProbe, AChartWithoutActiveSeriesHasNoPlotArea) {
   Bars[0]->SetActive(false);
   Bars[1]->SetActive(false);
