@@ -89,7 +89,8 @@ struct TBarShape {
 using TBarPainter = void (*)(TVexCanvas3D& C, const TBarShape& B);
 
 // A rectangle excludes its right and bottom edges: a bar of no width or height would vanish, so it
-// is drawn as a line in the bar's colour; a bar thinner than the pen is drawn by the pen alone.
+// is drawn as a line in the bar's colour instead; a bar thinner than the pen is drawn by the pen
+// alone.
 void BarRectangle(TVexCanvas3D& C, const TRect& R) {
   if (C.Brush()->Style() == bsSolid) {
     int W = std::abs(R.Right - R.Left), H = std::abs(R.Bottom - R.Top);
@@ -100,6 +101,9 @@ void BarRectangle(TVexCanvas3D& C, const TRect& R) {
     if (W == 0 || H == 0) {
       PenTakesBrush();
       C.Line(R.Left, R.Top, R.Right, R.Bottom);
+      // The rectangle itself would draw nothing; left out, the lines of many such bars are
+      // handed to the device together.
+      return;
     } else if (W < C.Pen()->Width() || H < C.Pen()->Width()) {
       PenTakesBrush();
       C.Brush()->SetStyle(bsClear);

@@ -503,9 +503,10 @@ TEST_F(Bars, FlatAndThinBarsStayVisible) {
   EXPECT_EQ(L[0].PenColor, clRed);
   // A bar thinner than its pen is drawn by the pen alone, in the bar's colour.
   std::vector<test::TSpyCall> R = Spy().Of("Rectangle");
-  ASSERT_EQ(R.size(), 2u);
-  EXPECT_EQ(R[1].PenColor, clRed);
-  EXPECT_EQ(R[1].BrushStyle, bsClear);
+  ASSERT_EQ(R.size(), 1u);
+  EXPECT_EQ(R[0].PenColor, clRed);
+  EXPECT_EQ(R[0].BrushStyle, bsClear);
+  EXPECT_EQ(R[0].Args[2] - R[0].Args[0], 3);
   // The gradient has no room in the flat bar; both get their outline.
   S->SetBarStyle(bsRectGradient);
   Draw();
