@@ -51,8 +51,9 @@ class TCustomBarSeries : public TChartSeries {
   // Shared by the chart's bar series of this kind: setting it on one sets it on all of them.
   TMultiBar MultiBar() const { return FMultiBar; }
   void SetMultiBar(TMultiBar Value);
-  // Shift of every bar along the category axis, in percent of the bar thickness. Raises
-  // BarException outside -100 .. 100 and keeps the old value.
+  // Moves the bars sideways by this share (percent) of their thickness: a positive share moves
+  // vertical bars right and horizontal ones down the screen. Raises BarException outside
+  // -100 .. 100 and keeps the old value.
   int OffsetPercent() const { return FOffsetPercent; }
   void SetOffsetPercent(int Value);
   // Room of a whole slot (instead of half a slot) beyond the first and last category; copied into
@@ -77,7 +78,8 @@ class TCustomBarSeries : public TChartSeries {
   // (vertical bars: Left, Right, Top = value, Bottom = origin; horizontal bars: Top, Bottom,
   // Right = value, Left = origin). Pixels.
   TRect BarRect;
-  // The screen rectangle of a point's bar (its front face in 3D), sorted; pixels.
+  // Where a point's bar stands, sorted, in chart pixels: on screen in 2D, its front face before
+  // the projection in 3D.
   TRect BarBounds(int ValueIndex) const;
 
   // How many bar series stand side by side in each slot, and this one's place among them (1 is
@@ -130,7 +132,7 @@ class TCustomBarSeries : public TChartSeries {
   // Pen and brush of a bar of Color.
   void PrepareBarCanvas(TColor Color);
   // Draws the bar of point ValueIndex in its style, from BarRect; Start and End along the value
-  // axis (Start < End on screen).
+  // axis (Start <= End on screen).
   void PaintBar(int ValueIndex, int Start, int End);
 
   TColor FBarColor = clDefaultColor;  // of the bar being drawn

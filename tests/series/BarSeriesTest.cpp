@@ -13,8 +13,10 @@
 
 #include "chart/Chart.h"
 #include "engine/ChartErrors.h"
+#include "platform/classes/ObjectText.h"
 #include "platform/graphics/Bitmap.h"
 #include "series/BarSeries.h"
+#include "support/ChartRoundTrip.h"
 #include "support/SpyCanvas3D.h"
 #include "support/TestChart.h"
 
@@ -789,6 +791,51 @@ TEST_F(Bars, CopyingBetweenVerticalAndHorizontalBarsExchangesXAndY) {
   EXPECT_EQ(H2.YValues()->Value(1), 1);
   EXPECT_EQ(V.YValues()->Value(1), 9);
   EXPECT_EQ(V.XValues()->Value(1), 1);
+}
+
+TEST(BarSeriesStream, BarsComeBackByNameWithTheirSettings) {
+  ASSERT_NE(GetClass("TBarSeries"), nullptr);
+  ASSERT_NE(GetClass("THorizBarSeries"), nullptr);
+  EXPECT_EQ(GetClass("TCustomBarSeries"), nullptr);  // no one creates the base by name
+  TComponent Form(nullptr);
+  auto* Chart = new TChart(&Form);
+  Chart->SetName("Chart1");
+  auto* A = new TBarSeries(&Form);
+  auto* B = new TBarSeries(&Form);
+  auto* H = new THorizBarSeries(&Form);
+  A->SetName("Series1");
+  B->SetName("Series2");
+  H->SetName("Series3");
+  for (TChartSeries* S :
+       {static_cast<TChartSeries*>(A), static_cast<TChartSeries*>(B), static_cast<TChartSeries*>(H)})
+    S->SetParentChart(Chart);
+  A->SetMultiBar(mbStacked100);
+  B->SetBarStyle(bsCilinder);
+  B->SetCustomBarWidth(9);
+  B->SetYOrigin(2.5);
+  H->SetCustomBarHeight(7);
+  H->SetOffsetPercent(-40);
+  std::string Text = ComponentToText(*Chart);
+  for (const char* Default : {"BarWidthPercent", "AutoBarSize", "SideMargins", "UseYOrigin"})
+    EXPECT_EQ(Text.find(Default), std::string::npos) << Default << "\n" << Text;
+  EXPECT_NE(Text.find("object Series3: THorizBarSeries"), std::string::npos) << Text;
+
+  TComponent Form2(nullptr);
+  TChart* Copy = test::ReadBackChart(*Chart, Form2);
+  ASSERT_EQ(Copy->SeriesCount(), 3);
+  auto* A2 = dynamic_cast<TBarSeries*>(Copy->GetSeries(0));
+  auto* B2 = dynamic_cast<TBarSeries*>(Copy->GetSeries(1));
+  auto* H2 = dynamic_cast<THorizBarSeries*>(Copy->GetSeries(2));
+  ASSERT_TRUE(A2 && B2 && H2);
+  EXPECT_EQ(A2->MultiBar(), mbStacked100);
+  EXPECT_EQ(B2->MultiBar(), mbStacked100);
+  EXPECT_EQ(H2->MultiBar(), mbSide);
+  EXPECT_EQ(B2->BarStyle(), bsCilinder);
+  EXPECT_EQ(B2->CustomBarWidth(), 9);
+  EXPECT_EQ(B2->YOrigin(), 2.5);
+  EXPECT_EQ(H2->CustomBarHeight(), 7);
+  EXPECT_EQ(H2->OffsetPercent(), -40);
+  EXPECT_EQ(H2->XValues()->Order(), loNone);
 }
 
 }  // namespace
