@@ -1,14 +1,23 @@
 // The chart component: the axis panel with what makes a finished chart — title and foot, three
 // walls, a background gradient and picture, and the legend — and the chart's steps of the draw
 // pipeline. TChart is the class applications place on their forms.
+//
+// Threads: a chart shown in a widget lives on the GUI thread, like every widget. Charts that are
+// not shown may be built and drawn on other threads, each chart by one thread at a time: separate
+// charts may draw into separate bitmaps, metafiles or vector pictures at the same time once the
+// library has started (see platform/graphics/Application.h: start it on the main thread, as
+// creating the first chart there does).
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "chart/ChartMouse.h"
 #include "chart/ChartObjects.h"
 #include "chart/Legend.h"
+#include "chart/SeriesTypes.h"
 #include "engine/AxisPanel.h"
 
 namespace vex {
@@ -115,7 +124,41 @@ class TCustomChart : public TCustomAxisPanel {
   // The hatch of point Index for series that tell points apart by pattern.
   static TBrushStyle PointPattern(int Index);
 
+  // ---- zoom, scroll and clicks (ChartMouse.cpp) ----
+  // The part of the chart at client point P, searched on what the last drawing left behind: a
+  // series point (the topmost series first), an axis, the title, the foot, the plot area (when a
+  // series is active), a legend row.
+  void CalcClickedPart(TPoint P, TChartClickedPart& Part);
+  // Zooms the top, bottom, left and right axes to the values under the Zoom rectangle.
+  virtual void ApplyZoomRectangle();
+  // Puts back the axis scales saved by the first zoom or scroll, fires OnUndoZoom and repaints.
+  virtual void UndoZoom();
+  // Sets the four axes' ranges (after the animation when AnimatedZoom) and fires OnZoom. The first
+  // zoom or scroll saves the scales UndoZoom returns to. Non-finite values leave that axis alone.
+  void ZoomToValues(double LeftMin, double LeftMax, double RightMin, double RightMax, double TopMin,
+                    double TopMax, double BottomMin, double BottomMax);
+  // Keep and put back the automatic flags and ranges of the four axes around the plot.
+  void SaveAxisScales();
+  void RestoreAxisScales();
+  // Whether a zoom or scroll has saved the scales that UndoZoom returns to.
+  bool AxisScalesSaved() const { return FAxisScalesSaved; }
+  // Moves Axis' range by the values between two pixels along it, so that what was drawn at
+  // FromPos is drawn at ToPos; OnAllowScroll may change or refuse the new range.
+  void ScrollAxis(TCustomChartAxis* Axis, int FromPos, int ToPos);
+
  protected:
+  // The mouse protocol: the platform's handling (the OnMouse... events) first, then clicks on the
+  // chart's parts, the zoom rectangle, scrolling and the series' cursors.
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  // Wheel zoom and the undo key, when the library settings turn them on.
+  bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
+  void KeyDown(TKeyCode& Key, TShiftState Shift) override;
+  // While a zoom rectangle is dragged, every paint draws afresh (with the rectangle) rather than
+  // from the buffer, which may hold an outline of an earlier mouse position.
+  void Paint() override;
+
   // Draws a title (IsTitle) or foot block and takes its room from the plot rectangle.
   void DrawTitle(TChartTitle& ATitle, bool IsTitle);
   // A chart dropped on a form in design mode shows its class as title and a red italic foot.
@@ -132,13 +175,29 @@ class TCustomChart : public TCustomAxisPanel {
   std::unique_ptr<TChartWall> FBackWall, FLeftWall, FBottomWall;
   std::unique_ptr<TChartLegend> FLegend;
   std::unique_ptr<TPicture> FBackImage;
+  // Mouse handling (ChartMouse.cpp).
+  struct TAxisScale {
+    bool Automatic = true, AutomaticMinimum = true, AutomaticMaximum = true;
+    double Minimum = 0, Maximum = 0;
+  };
+  // The press (a click nobody handled) starts a zoom rectangle and / or scrolling; returns whether.
+  bool StartZoomOrPanning(TMouseButton Button, TShiftState Shift, int X, int Y);
+  // Offers the press to OnClickBackground; returns whether the handler kept it.
+  bool ClickBackground(TMouseButton Button, TShiftState Shift, int X, int Y);
+  // Erases the zoom rectangle and ends the drag.
+  void EndZoomDrag(int X, int Y);
+  // Saves the scales the first time a zoom or scroll changes them.
+  void SaveAxisScalesOnce();
+  // Sets the four axes (left, right, top, bottom) to finite ranges.
+  void SetZoomRanges(const std::array<double, 8>& Ranges);
+  std::array<TAxisScale, 4> FSavedScales;  // top, left, right, bottom
   TPanningMode FAllowPanning = pmBoth;
   bool FAllowZoom = true;
   bool FAnimatedZoom = false;
   int FAnimatedZoomSteps = 8;
   bool FBackImageInside = false;
   TVexBackImageMode FBackImageMode = pbmStretch;
-  bool FAxisScalesSaved = false;  // the scales mouse zooming restores are not yet saved
+  bool FAxisScalesSaved = false;  // false: the scales are still to be saved by the next zoom or scroll
 };
 
 class TChart : public TCustomChart {

@@ -122,6 +122,22 @@ void TCustomAxisPanel::RefillFromDataSource(TChartSeries* Series) {
   if (auto* Source = dynamic_cast<TChartSeries*>(Series->DataSource())) Series->AddValues(Source);
 }
 
+void TCustomAxisPanel::CheckCircularSource(const TChartSeries* Series, const TComponent* Source) const {
+  // Every chain of sources is followed, not only the series' own source: a loop of two or more
+  // series would otherwise pass, and each notification would run round it until the stack ends.
+  auto* S = dynamic_cast<const TChartSeries*>(Source);
+  if (Series && S && Series->DependsOn(S))
+    throw ChartException("Circular Series dependences are not allowed");
+}
+
+void TCustomAxisPanel::ExchangeSeriesPlaces(TChartSeries* A, TChartSeries* B) {
+  auto IA = std::find(FSeriesList.begin(), FSeriesList.end(), A);
+  auto IB = std::find(FSeriesList.begin(), FSeriesList.end(), B);
+  if (IA == FSeriesList.end() || IB == FSeriesList.end()) return;
+  std::iter_swap(IA, IB);
+  Invalidate();
+}
+
 int TCustomAxisPanel::MaxNumPoints() const {
   int Max = 0;
   for (TChartSeries* S : FSeriesList)

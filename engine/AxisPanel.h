@@ -50,6 +50,15 @@ class TCustomAxisPanel : public TCustomVexPanel {
   virtual bool AcceptsDataSource(const TChartSeries* Series, const TComponent* Source) const;
   // Copies the values of a series' first data source when it is a series (not while loading).
   virtual void RefillFromDataSource(TChartSeries* Series);
+  // Told that Series lets go of its data sources, Source the first of them. The base has nothing
+  // to do; a chart fed from outside data sources releases what it holds for the series.
+  virtual void RemovedDataSource(TChartSeries* /*Series*/, TComponent* /*Source*/) {}
+  // Raises ChartException "Circular Series dependences are not allowed" when Source, as a data
+  // source of Series, would make Series depend on itself through any chain of sources.
+  void CheckCircularSource(const TChartSeries* Series, const TComponent* Source) const;
+  // Exchanges the places of two series of the list (drawing and legend order), then repaints;
+  // nothing happens unless both are in the list.
+  void ExchangeSeriesPlaces(TChartSeries* A, TChartSeries* B);
   virtual std::string MarkLegendText(const TChartSeries* /*Series*/, int /*Index*/) const { return {}; }
   int MaxNumPoints() const;
   TChartSeries* LegendSeriesAt(int Index) const;

@@ -1,6 +1,7 @@
 // The draw pipeline of the axis panel: every picture of a chart runs these steps in this order.
 #include <algorithm>
 
+#include "canvas/CanvasGuards.h"
 #include "engine/AxisPanel.h"
 
 namespace vex {
@@ -8,6 +9,9 @@ namespace vex {
 bool AxesUnderSeries = true;
 
 void TCustomAxisPanel::DrawContents(const TRect& Bounds) {
+  // The canvas is left at rest after every picture, also after one that a step ends early (a host's
+  // handler that throws): the next picture starts from the same pen, brush and font either way.
+  TScopeExit AtRest([this] { Canvas()->ResetCanvasState(); });
   DrawBackground(Bounds);
   for (TChartSeries* S : FSeriesList)
     if (S->Active()) S->DoBeforeDrawChart();
@@ -24,7 +28,7 @@ void TCustomAxisPanel::DrawContents(const TRect& Bounds) {
     if (S->Active()) DrawSeries(S);
   if (FAxisVisible && !AxesUnderSeries) DrawAxes();
   if (Zoom().IsActive) DrawZoomFrame();
-  Canvas()->ResetCanvasState();
+  AtRest.Run();
   if (OnAfterDraw) OnAfterDraw(this);
 }
 
@@ -58,19 +62,30 @@ void TCustomAxisPanel::LayoutAxes(int BackWallSize) {
     PlotRect.Top += Wall + DepthHeight;
     NormalizePlotRect();
   }
-  TRect Current = PlotRect;
-  for (TCustomChartAxis* A : FAllAxes) {
-    if (!AxisShown(A)) continue;
-    TRect Reduced = Current;
-    A->ReserveSpace(Reduced);
-    TRect Both{std::max(Current.Left, Reduced.Left), std::max(Current.Top, Reduced.Top),
-               std::min(Current.Right, Reduced.Right), std::min(Current.Bottom, Reduced.Bottom)};
-    // An axis that would leave no room at all gets none of it.
-    if (!Both.IsEmpty()) Current = Both;
-  }
-  PlotRect = Current;
-  NormalizePlotRect();
+  // An axis measures its widest value label at the step its length allows, so each axis needs a
+  // length before it reserves its room, and the room taken decides the lengths. A first pass
+  // reserves with the lengths of the whole plot area and a second one with the lengths the first
+  // gave: the layout then depends on nothing left over from an earlier picture (the length of a
+  // chart that was never drawn is 0, which once made its first picture's labels wider).
+  const TRect Whole = PlotRect;
+  auto Reserve = [&] {
+    TRect Current = Whole;
+    for (TCustomChartAxis* A : FAllAxes) {
+      if (!AxisShown(A)) continue;
+      TRect Reduced = Current;
+      A->ReserveSpace(Reduced);
+      TRect Both{std::max(Current.Left, Reduced.Left), std::max(Current.Top, Reduced.Top),
+                 std::min(Current.Right, Reduced.Right), std::min(Current.Bottom, Reduced.Bottom)};
+      // An axis that would leave no room at all gets none of it.
+      if (!Both.IsEmpty()) Current = Both;
+    }
+    PlotRect = Current;
+    NormalizePlotRect();
+    for (TCustomChartAxis* A : FAllAxes) A->CalcPixelRange();
+  };
   for (TCustomChartAxis* A : FAllAxes) A->CalcPixelRange();
+  Reserve();
+  Reserve();
 }
 
 void TCustomAxisPanel::PlaceSeriesSlots() {
@@ -98,10 +113,8 @@ void TCustomAxisPanel::DrawAxes() {
 
 void TCustomAxisPanel::DrawSeriesMarks(TChartSeries* S) {
   if (!S->Marks()->Visible()) return;
-  bool Clip = S->Marks()->Clip() && ClippingAllowed();
-  if (Clip) Canvas()->ClipToBox(PlotRect, 0, DepthWidth);
+  TClipGuard Clip(*Canvas(), PlotRect, 0, DepthWidth, S->Marks()->Clip() && ClippingAllowed());
   S->DrawAllMarks();
-  if (Clip) Canvas()->RemoveClip();
 }
 
 void TCustomAxisPanel::DrawSeries(TChartSeries* S) {
@@ -110,9 +123,10 @@ void TCustomAxisPanel::DrawSeries(TChartSeries* S) {
     S->CalcVisibleRange();
     if (S->FirstVisibleIndex < 0) return;
     S->DoBeforeDrawValues();
-    if (Clip) Canvas()->ClipToBox(PlotRect, 0, DepthWidth);
-    S->DrawAllValues();
-    if (Clip) Canvas()->RemoveClip();
+    {
+      TClipGuard Clipped(*Canvas(), PlotRect, 0, DepthWidth, Clip);
+      S->DrawAllValues();
+    }
     DrawSeriesMarks(S);
     S->DoAfterDrawValues();
     return;
@@ -136,7 +150,6 @@ void TCustomAxisPanel::DrawSeries(TChartSeries* S) {
     Visible.push_back(M);
   }
   if (Visible.empty()) return;
-  if (Clip) Canvas()->ClipToBox(PlotRect, 0, DepthWidth);
   auto DrawAt = [&](int V) {
     auto Member = [&](TChartSeries* M) {
       if (V < M->Count() && V >= M->FirstVisibleIndex && V <= M->LastVisibleIndex) M->DrawValue(V);
@@ -146,13 +159,15 @@ void TCustomAxisPanel::DrawSeries(TChartSeries* S) {
     else
       std::for_each(Visible.rbegin(), Visible.rend(), Member);
   };
-  if (First >= 0 && Last >= First) {
-    if (S->DrawValuesForward())
-      for (int V = First; V <= Last; ++V) DrawAt(V);
-    else
-      for (int V = Last; V >= First; --V) DrawAt(V);
+  {
+    TClipGuard Clipped(*Canvas(), PlotRect, 0, DepthWidth, Clip);
+    if (First >= 0 && Last >= First) {
+      if (S->DrawValuesForward())
+        for (int V = First; V <= Last; ++V) DrawAt(V);
+      else
+        for (int V = Last; V >= First; --V) DrawAt(V);
+    }
   }
-  if (Clip) Canvas()->RemoveClip();
   for (TChartSeries* M : Visible) {
     DrawSeriesMarks(M);
     M->DoAfterDrawValues();

@@ -44,7 +44,11 @@ TChartSeries::TChartSeries(TComponent* AOwner) : TComponent(AOwner) {
 
 TChartSeries::~TChartSeries() {
   FDestroying = true;
-  FFunction.reset();
+  if (TVexFunction* F = FFunction) {
+    FFunction = nullptr;
+    F->FParentSeries = nullptr;
+    delete F;
+  }
   DetachDependents();
   // The data goes without OnClearValues: a handler may refer to objects that are already gone.
   ClearLists();
@@ -98,14 +102,13 @@ void TChartSeries::InsertPointExtras(int Index, TColor Color, const std::string&
   if (Color == clPlatformDefault) Color = clDefaultColor;
   if (!FPointColors.empty() || Color != clDefaultColor) {
     if (FPointColors.size() < Before) FPointColors.resize(Before, clDefaultColor);
-    FPointColors.insert(
-        FPointColors.begin() + std::min<size_t>(static_cast<size_t>(Index), FPointColors.size()), Color);
+    FPointColors.insert(FPointColors.begin() + std::min<std::ptrdiff_t>(Index, std::ssize(FPointColors)),
+                        Color);
   }
   if (!FPointLabels.empty() || !Label.empty()) {
     if (FPointLabels.size() < Before) FPointLabels.resize(Before);
-    FPointLabels.insert(
-        FPointLabels.begin() + std::min<size_t>(static_cast<size_t>(Index), FPointLabels.size()),
-        Label.empty() ? std::nullopt : std::optional<std::string>(Label));
+    FPointLabels.insert(FPointLabels.begin() + std::min<std::ptrdiff_t>(Index, std::ssize(FPointLabels)),
+                        Label.empty() ? std::nullopt : std::optional<std::string>(Label));
   }
   // A pinned mark position stays with its point.
   FMarks->Positions().InsertEmpty(Index);
@@ -180,7 +183,9 @@ void TChartSeries::Delete(int ValueIndex) {
 }
 
 void TChartSeries::ClearLists() {
-  for (auto& L : FValueLists) L->DisposeValues();
+  // A refill that puts as many points back keeps the room: given back and taken again, a large
+  // series' storage costs a page fault per page on every refill.
+  for (auto& L : FValueLists) FKeepListStorage ? L->ClearKeepingStorage() : L->DisposeValues();
   std::vector<TColor>().swap(FPointColors);
   std::vector<std::optional<std::string>>().swap(FPointLabels);
   FMarks->ClearPositions();
@@ -327,6 +332,10 @@ void TChartSeries::SetXLabelsSource(const std::string& Value) {
 }
 
 void TChartSeries::Repaint() {
+  if (FRepaintHolds > 0) {
+    FRepaintHeld = true;
+    return;
+  }
   if (FParentChart) FParentChart->Invalidate();
 }
 
@@ -689,9 +698,13 @@ bool TChartSeries::DoSeriesClick(TChartSeries* Sender, int ValueIndex, TMouseBut
     Handler = &OnClick;
   if (!Handler) return false;
   // Set before the call: the handler may show a dialog, and the chart must not act on the mouse.
-  if (FParentChart) FParentChart->SkipMouseAction = true;
-  (*Handler)(Sender, ValueIndex, Button, Shift, X, Y);
-  return true;
+  // The chart and the handler are copied: the handler may free the series.
+  TCustomAxisPanel* Chart = FParentChart;
+  if (Chart) Chart->SkipMouseAction = true;
+  TSeriesClick Call = *Handler;
+  Call(Sender, ValueIndex, Button, Shift, X, Y);
+  // A handler that clears the flag lets the press go on (to a zoom, for example).
+  return Chart ? Chart->SkipMouseAction : true;
 }
 
 void TChartSeries::DrawLegend(int ValueIndex, const TRect& R) {
@@ -732,231 +745,6 @@ void TChartSeries::SwapValueIndex(int A, int B) {
   if (!FPointLabels.empty())
     std::swap(FPointLabels[static_cast<size_t>(A)], FPointLabels[static_cast<size_t>(B)]);
   Repaint();
-}
-
-// ---- functions and links ------------------------------------------------------------------------
-
-void TChartSeries::SetFunction(std::unique_ptr<TVexFunction> NewFunction) {
-  // The series owns its function alone; another owner would free it a second time.
-  if (NewFunction && NewFunction->Owner()) NewFunction->Owner()->RemoveComponent(NewFunction.get());
-  FFunction = std::move(NewFunction);
-  if (FFunction) FFunction->SetParentSeries(this);
-  RecalcFromSource();
-}
-
-int TChartSeries::AddChartValue(TChartSeries* Source, int ValueIndex) {
-  double X = Source->XValues()->Value(ValueIndex), Y = Source->YValues()->Value(ValueIndex);
-  if (IsYMandatory() != Source->IsYMandatory()) std::swap(X, Y);
-  int Index = FXValues->AddOrdered(X);
-  FYValues->InsertAt(Index, Y);
-  for (size_t K = 2; K < FValueLists.size(); ++K) {
-    double V = K < Source->ValueLists().size() ? Source->ValueLists()[K]->Value(ValueIndex) : 0;
-    FValueLists[K]->InsertAt(Index, V);
-  }
-  return Index;
-}
-
-void TChartSeries::AddedValue(TChartSeries* Source, int ValueIndex) {
-  int Index = AddChartValue(Source, ValueIndex);
-  InsertPointExtras(Index, Source->PointColor(ValueIndex), Source->GetXLabel(ValueIndex));
-  NotifyNewValue(this, Index);
-}
-
-void TChartSeries::AddValues(TChartSeries* Source) {
-  if (!IsValidSourceOf(Source)) return;
-  Clear();
-  if (FFunction) {
-    FXValues->SetDateTime(Source->XValues()->DateTime());
-    FYValues->SetDateTime(Source->YValues()->DateTime());
-    FFunction->AddPoints(FDataSources);
-  } else {
-    for (int I = 0; I < Source->Count(); ++I) AddedValue(Source, I);
-  }
-  RefreshDependents();
-}
-
-void TChartSeries::DeletedValue(TChartSeries*, int ValueIndex) {
-  Delete(ValueIndex);
-}
-
-void TChartSeries::NotifyEachDependent(TDependentNotification Event, int ValueIndex) {
-  // A copy: a dependent may drop its link while it is told.
-  std::vector<TChartSeries*> Dependents = FDependentSeries;
-  for (TChartSeries* D : Dependents) {
-    if (!D) continue;
-    const auto& Sources = D->DataSources();
-    if (std::find(Sources.begin(), Sources.end(), this) == Sources.end()) continue;
-    TSourceUpdates U = D->SourceUpdates();
-    switch (Event) {
-      case dnClear:
-        if (U.Contains(suClear)) D->Clear();
-        break;
-      case dnAdd:
-        if (U.Contains(suAdd) && !D->FunctionType()) D->AddedValue(this, ValueIndex);
-        break;
-      case dnDelete:
-        if (U.Contains(suDelete) && !D->FunctionType()) D->DeletedValue(this, ValueIndex);
-        break;
-      case dnModify:
-        if (U.Contains(suModify)) D->AddValues(this);
-        break;
-      case dnRefresh:
-        D->AddValues(this);
-        break;
-    }
-  }
-}
-
-bool TChartSeries::DependsOn(const TChartSeries* Source) const {
-  // Walk every data source reachable from Source; a visited set bounds the walk even when some
-  // other part of the graph already loops.
-  std::vector<const TChartSeries*> Pending{Source}, Visited;
-  while (!Pending.empty()) {
-    const TChartSeries* S = Pending.back();
-    Pending.pop_back();
-    if (!S || std::find(Visited.begin(), Visited.end(), S) != Visited.end()) continue;
-    if (S == this) return true;
-    Visited.push_back(S);
-    for (TComponent* C : S->DataSources())
-      if (auto* Next = dynamic_cast<const TChartSeries*>(C)) Pending.push_back(Next);
-  }
-  return false;
-}
-
-void TChartSeries::SetDataSource(TComponent* Value) {
-  if (!Value) {
-    if (FDataSources.empty() && !FParentChart) return;
-    for (TComponent* C : FDataSources) RemoveDataSourceLink(C);
-    FDataSources.clear();
-    if (FParentChart && FParentChart->IsDesigning())
-      FillSampleValues(NumSampleValues());
-    else
-      Clear();
-    Repaint();
-    return;
-  }
-  if (!FParentChart) throw ChartException("No ParentChart to validate DataSource");
-  auto* AsSeries = dynamic_cast<TChartSeries*>(Value);
-  if (!FParentChart->AcceptsDataSource(this, Value))
-    throw ChartException(FmtStr("No valid DataSource: %s", {Value->Name()}));
-  if (std::find(FDataSources.begin(), FDataSources.end(), Value) != FDataSources.end()) return;
-  if (AsSeries && DependsOn(AsSeries)) throw ChartException("Circular Series dependences are not allowed");
-  if (!IsLoading()) {
-    for (TComponent* C : FDataSources) RemoveDataSourceLink(C);
-    FDataSources.clear();
-  }
-  AddDataSource(Value);
-  if (!IsLoading()) RecalcFromSource();
-}
-
-void TChartSeries::AddDataSource(TComponent* Value) {
-  if (!Value) return;
-  FDataSources.push_back(Value);
-  if (auto* S = dynamic_cast<TChartSeries*>(Value)) {
-    if (std::find(S->FDependentSeries.begin(), S->FDependentSeries.end(), this) == S->FDependentSeries.end())
-      S->FDependentSeries.push_back(this);
-  }
-  Value->FreeNotification(this);
-}
-
-void TChartSeries::RemoveDataSourceLink(TComponent* Source) {
-  if (auto* S = dynamic_cast<TChartSeries*>(Source)) {
-    auto& D = S->FDependentSeries;
-    D.erase(std::remove(D.begin(), D.end(), this), D.end());
-  }
-}
-
-void TChartSeries::RemoveDataSource(TComponent* Value) {
-  RemoveDataSourceLink(Value);
-  FDataSources.erase(std::remove(FDataSources.begin(), FDataSources.end(), Value), FDataSources.end());
-}
-
-void TChartSeries::Assign(const TPersistent* Source) {
-  auto* S = dynamic_cast<const TChartSeries*>(Source);
-  if (!S) {
-    TComponent::Assign(Source);
-    return;
-  }
-  if (S == this) return;
-  SetTag(S->Tag());
-  SetDataSource(nullptr);
-  if (IsYMandatory() == S->IsYMandatory()) {
-    FXValues->Assign(S->FXValues);
-    FYValues->Assign(S->FYValues);
-  } else {
-    FYValues->Assign(S->FXValues);
-    FXValues->Assign(S->FYValues);
-  }
-  FXLabelsSource = S->FXLabelsSource;
-  FColorSource = S->FColorSource;
-  for (size_t K = 2; K < FValueLists.size() && K < S->FValueLists.size(); ++K)
-    FValueLists[K]->Assign(S->FValueLists[K].get());
-  auto* Mutable = const_cast<TChartSeries*>(S);
-  if (S->FFunction && !FFunction) SetFunction(std::move(Mutable->FFunction));
-  if (!S->FDataSources.empty()) {
-    for (TComponent* C : S->FDataSources) AddDataSource(C);
-  } else if (!S->IsDesigning()) {
-    AddValues(Mutable);
-  }
-  FMarks->Assign(S->FMarks.get());
-  FSeriesColor = S->FSeriesColor;
-  FColorEachPoint = S->FColorEachPoint;
-  FTitle = S->FTitle;
-  FValueFormat = S->FValueFormat;
-  FPercentFormat = S->FPercentFormat;
-  FActive = S->FActive;
-  FHorizAxis = S->FHorizAxis;
-  FVertAxis = S->FVertAxis;
-  FSourceUpdates = S->FSourceUpdates;
-  FCursor = S->FCursor;
-  FShowInLegend = S->FShowInLegend;
-  FStyle = S->FStyle;
-  FIdentifier = S->FIdentifier;
-  RecalcFromSource();
-}
-
-void TChartSeries::RecalcFromSource() {
-  if (FParentChart) FParentChart->RefillFromDataSource(this);
-}
-
-void TChartSeries::DetachDependents() {
-  for (TComponent* C : FDataSources) RemoveDataSourceLink(C);
-  FDataSources.clear();
-  std::vector<TChartSeries*> Dependents;
-  Dependents.swap(FDependentSeries);
-  for (TChartSeries* D : Dependents) {
-    auto& Src = D->FDataSources;
-    Src.erase(std::remove(Src.begin(), Src.end(), this), Src.end());
-    D->RecalcFromSource();
-  }
-}
-
-void TChartSeries::Notification(TComponent* AComponent, TOperation Operation) {
-  TComponent::Notification(AComponent, Operation);
-  if (Operation != opRemove || !AComponent) return;
-  if (AComponent == DataSource()) {
-    SetDataSource(nullptr);
-  } else {
-    RemoveDataSource(AComponent);
-  }
-  if (auto* S = dynamic_cast<TChartSeries*>(AComponent)) {
-    FDependentSeries.erase(std::remove(FDependentSeries.begin(), FDependentSeries.end(), S),
-                           FDependentSeries.end());
-  }
-}
-
-// ---- streaming parent -------------------------------------------------------------------------
-
-TComponent* TChartSeries::GetParentComponent() const {
-  return FParentChart;
-}
-
-void TChartSeries::SetParentComponent(TComponent* Value) {
-  if (auto* Chart = dynamic_cast<TCustomAxisPanel*>(Value)) SetParentChart(Chart);
-}
-
-void TChartSeries::GetChildren(const TGetChildProc& Proc, TComponent*) const {
-  if (FFunction) Proc(FFunction.get());
 }
 
 }  // namespace vex

@@ -81,6 +81,11 @@ class TChartValueList : public TPersistent {
   void ClearValues();
   // Releases the storage itself, then ClearValues.
   void DisposeValues();
+  // Empties the list and keeps its storage: for a refill that puts as many values back at once.
+  void ClearKeepingStorage() {
+    FValues.clear();
+    ResetStatistics();
+  }
   void RescanMinMax();
   // Reserves room for Capacity values, for callers that know how many points will come.
   void Reserve(int Capacity);

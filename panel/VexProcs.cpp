@@ -77,7 +77,9 @@ const bool HandCursorNamed = [] {
 }();
 
 // A pointing hand, 32 x 32, drawn white with a black outline; the rest shows the screen through.
-void DrawHand(TBitmap& Image) {
+// Returns the hot spot, the tip of the index finger.
+TPoint DrawHand(TBitmap& Image) {
+  Image.SetSize(32, 32);
   TCanvas* C = Image.Canvas();
   C->Brush()->SetData({clFuchsia, bsSolid});
   C->FillRect({0, 0, 32, 32});
@@ -92,19 +94,17 @@ void DrawHand(TBitmap& Image) {
     C->MoveTo(X, X == 13 ? 9 : (X == 17 ? 10 : 12));
     C->LineTo(X, 15);
   }
+  return {11, 1};
 }
 
 }  // namespace
 
 void RegisterVexHandCursor() {
-  static bool Registered = false;
-  if (Registered) return;
   (void)HandCursorNamed;
-  TBitmap Image(32, 32);
-  DrawHand(Image);
-  // The tip of the index finger is the hot spot.
-  Screen().SetCursor(crVexHand, Image, TPoint{11, 1}, clFuchsia);
-  Registered = true;
+  // Once per process, whichever thread creates the first chart; the image itself is drawn on the
+  // GUI thread when a widget first shows the cursor.
+  static const bool Registered = (Screen().RegisterCursor(crVexHand, DrawHand, clFuchsia), true);
+  (void)Registered;
 }
 
 bool CursorIdentToValue(std::string_view Ident, int& Cursor) {

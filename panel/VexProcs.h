@@ -62,8 +62,9 @@ constexpr int PictureFormatCount = 3;
 // The extension of a picture format; empty for an index outside 0 .. 2.
 std::string PictureFormatExtension(int Index);
 
-// The library's hand cursor. Its name is known from the start; its image is registered with the
-// screen the first time a chart is created (the screen needs the window system).
+// The library's hand cursor. Its name is known from the start; it is registered with the screen
+// the first time a chart is created, on whichever thread, and its image is drawn on the GUI thread
+// when a widget first shows it. Safe from any thread; later calls do nothing.
 constexpr int crVexHand = 2020;
 void RegisterVexHandCursor();
 // Cursor names as editors list them: "crVexHand" and the platform's own names.

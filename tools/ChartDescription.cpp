@@ -2,15 +2,21 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <span>
 
+#include "chart/SeriesTypes.h"
+#include "engine/ChartErrors.h"
+#include "engine/Functions.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Random.h"
 #include "series/BarSeries.h"
@@ -66,6 +72,24 @@ constexpr std::array<TSeriesKind, 8> KindTable{{
     {"pie", "one slice per point, labelled, in place of the axes", CreatePie},
     {"fast-line", "one plain line through many points, drawn quickly", CreateFastLine},
 }};
+
+// The functions a "function:" line may name.
+struct TFunctionKind {
+  std::string_view Name;
+  const TClassInfo& (*Class)();
+};
+constexpr TFunctionKind FunctionTable[] = {
+    {"add", &TAddVexFunction::StaticClass},           {"subtract", &TSubtractVexFunction::StaticClass},
+    {"multiply", &TMultiplyVexFunction::StaticClass}, {"divide", &TDivideVexFunction::StaticClass},
+    {"high", &THighVexFunction::StaticClass},         {"low", &TLowVexFunction::StaticClass},
+    {"average", &TAverageVexFunction::StaticClass},
+};
+
+const TFunctionKind* FindFunctionKind(std::string_view Name) {
+  for (const TFunctionKind& K : FunctionTable)
+    if (K.Name == Name) return &K;
+  return nullptr;
+}
 
 bool IsSpace(char C) {
   return C == ' ' || C == '\t' || C == '\r';
@@ -222,13 +246,19 @@ class TParser {
       Fail("the description is empty; it begins with the line \"vexplot-chart: 1\"");
     }
     for (const TDescribedSeries& S : FOut.Series) {
+      if (S.Function) {
+        CheckFunction(S);
+        continue;
+      }
       FLine = S.Line;
       if (S.Points.empty() && S.SampleValues == 0)
-        Fail("the series " + Quoted(S.Title) + " has no points (give point: lines or sample-values:)");
+        Fail("the series " + Quoted(S.Title) +
+             " has no points (give point: lines, sample-values: or function:)");
       FLine = S.SampleValuesLine;
       // Generated points have plain numbers for X.
       if (S.SampleValues > 0 && S.DateTimeX) Fail("sample-values cannot be mixed with points dated by x");
     }
+    CountFunctionPoints();
     return std::move(FOut);
   }
 
@@ -279,6 +309,7 @@ class TParser {
         {"color", kpSeriesOnce, &TParser::ReadColor},
         {"point", kpSeriesLines, &TParser::ReadPoint},
         {"sample-values", kpSeriesOnce, &TParser::ReadSampleValues},
+        {"function", kpSeriesOnce, &TParser::ReadFunction},
     };
     return Table;
   }
@@ -531,6 +562,94 @@ class TParser {
     S.SampleValuesLine = FLine;
   }
 
+  // function: KIND [PERIOD] SOURCE... where each source is a series title, quoted or one word.
+  void ReadFunction(std::string_view Value) {
+    std::string_view Rest = Value;
+    std::string_view Kind = Word(Rest);
+    if (Kind.empty()) Fail("function: needs a kind (" + FunctionNames() + ") and the titles of its sources");
+    if (!FindFunctionKind(Kind))
+      Fail("unknown function " + Quoted(Kind) + " (the functions are " + FunctionNames() + ")");
+    TDescribedFunction F;
+    F.Kind = std::string(Kind);
+    F.Line = FLine;
+    // A word that begins like a number is the period; a source titled with a number is quoted.
+    if (!Rest.empty() && (std::isdigit(static_cast<unsigned char>(Rest.front())) || Rest.front() == '-' ||
+                          Rest.front() == '+')) {
+      std::string_view P = Word(Rest);
+      int V = -1;
+      auto [Ptr, Ec] = std::from_chars(P.data(), P.data() + P.size(), V);
+      if (Ec != std::errc() || Ptr != P.data() + P.size() || V < 0)
+        Fail("the period of a function is a whole number of 0 or more, found " + Quoted(P));
+      F.Period = V;
+    }
+    while (!Rest.empty()) {
+      if (Rest.front() == '"') {
+        F.Sources.push_back(QuotedString(Rest));
+        Rest = Trim(Rest);
+      } else {
+        F.Sources.emplace_back(Word(Rest));
+      }
+    }
+    if (F.Sources.empty()) Fail("function: " + F.Kind + " needs the title of at least one source series");
+    FOut.Series.back().Function = std::move(F);
+  }
+
+  static std::string FunctionNames() {
+    std::string Out;
+    for (const TFunctionKind& K : FunctionTable) Out += (Out.empty() ? "" : ", ") + std::string(K.Name);
+    return Out;
+  }
+
+  // The index of the one series with that title.
+  size_t SourceIndex(const std::string& Title) {
+    size_t Found = FOut.Series.size(), Count = 0;
+    for (size_t I = 0; I < FOut.Series.size(); ++I)
+      if (FOut.Series[I].Title == Title) {
+        Found = I;
+        ++Count;
+      }
+    if (Count == 0) Fail("no series is titled " + Quoted(Title));
+    if (Count > 1) Fail("several series are titled " + Quoted(Title) + "; a source needs a title of its own");
+    return Found;
+  }
+
+  void CheckFunction(const TDescribedSeries& S) {
+    FLine = S.Function->Line;
+    if (!S.Points.empty() || S.SampleValues > 0)
+      Fail("the series " + Quoted(S.Title) +
+           " is computed by its function: it takes no point: or sample-values: lines");
+    for (const std::string& Title : S.Function->Sources)
+      if (&FOut.Series[SourceIndex(Title)] == &S)
+        Fail("the series " + Quoted(S.Title) + " cannot be computed from itself");
+  }
+
+  // A function series has at most as many points as its first source: counted like given points,
+  // so that chains of functions cannot ask for more than a description holds.
+  void CountFunctionPoints() {
+    const size_t N = FOut.Series.size();
+    std::vector<long long> Points(N, -1);
+    std::vector<bool> Visiting(N, false);
+    std::function<long long(size_t)> Estimate = [&](size_t I) -> long long {
+      const TDescribedSeries& S = FOut.Series[I];
+      if (!S.Function) return static_cast<long long>(S.Points.size()) + S.SampleValues;
+      if (Points[I] >= 0) return Points[I];
+      if (Visiting[I]) return 0;  // a loop: building the chart refuses it
+      Visiting[I] = true;
+      long long P = Estimate(SourceIndex(S.Function->Sources.front()));
+      Visiting[I] = false;
+      return Points[I] = P;
+    };
+    for (size_t I = 0; I < N; ++I)
+      if (FOut.Series[I].Function) {
+        long long P = Estimate(I);
+        FLine = FOut.Series[I].Function->Line;
+        if (FPoints + P > MaxPoints)
+          Fail("too many points: a description holds at most " + std::to_string(MaxPoints) +
+               " in all series (a function series counts as many as its first source)");
+        FPoints += P;
+      }
+  }
+
   void CheckLogRange() {
     if (FOut.YRange && FOut.YRange->first <= 0)
       Fail("a logarithmic y axis needs a y-range above 0 (y-range on line " + std::to_string(FYRangeLine) +
@@ -675,6 +794,7 @@ void BuildChart(const TChartDescription& D, TChart& Chart, const std::string& Na
   if (D.Background) Chart.SetBackColor(*D.Background);
   Chart.BottomAxis()->Title()->SetCaption(D.XTitle);
   Chart.LeftAxis()->Title()->SetCaption(D.YTitle);
+  std::vector<TChartSeries*> Made;
   for (const TDescribedSeries& DS : D.Series) {
     const TSeriesKind* Kind = nullptr;
     for (const TSeriesKind& K : KindTable)
@@ -691,10 +811,45 @@ void BuildChart(const TChartDescription& D, TChart& Chart, const std::string& Na
       AddGeneratedValues(*S, DS.SampleValues, static_cast<uint32_t>(&DS - D.Series.data()) + 1);
     // Points given after sample-values follow the generated ones.
     for (const TDescribedPoint& P : DS.Points) S->AddXY(P.X, P.Y, P.Label);
+    Made.push_back(S);
+  }
+  // Functions are linked once every series exists: a source may be described after its user.
+  for (size_t I = 0; I < D.Series.size(); ++I) {
+    const TDescribedSeries& DS = D.Series[I];
+    if (!DS.Function) continue;
+    const TDescribedFunction& F = *DS.Function;
+    auto Fail = [&](const std::string& Message) {
+      throw EDescriptionError(Name + ":" + std::to_string(F.Line) + ": " + Message);
+    };
+    const TFunctionKind* Kind = FindFunctionKind(F.Kind);
+    if (!Kind) Fail("unknown function '" + F.Kind + "'");
+    TChartSeries* S = Made[I];
+    NewFunctionForSeries(S, &Kind->Class())->SetPeriod(F.Period);
+    for (size_t K = 0; K < F.Sources.size(); ++K) {
+      auto It = std::find_if(D.Series.begin(), D.Series.end(),
+                             [&](const TDescribedSeries& Other) { return Other.Title == F.Sources[K]; });
+      if (It == D.Series.end()) Fail("no series is titled '" + F.Sources[K] + "'");
+      TChartSeries* Source = Made[static_cast<size_t>(It - D.Series.begin())];
+      try {
+        if (K == 0)
+          S->SetDataSource(Source);
+        else
+          S->AddDataSource(Source);
+      } catch (const ChartException& E) {
+        Fail("'" + DS.Title + "' cannot be computed from '" + F.Sources[K] + "': " + E.Message());
+      }
+    }
+    if (F.Sources.size() > 1) S->RecalcFromSource();
   }
   if (D.YRange) Chart.LeftAxis()->SetMinMax(D.YRange->first, D.YRange->second);
   if (D.YLogarithmic) {
-    Chart.LeftAxis()->SetLogarithmic(true);
+    // The given points were checked; computed ones (a difference) may still fall to 0 or below.
+    try {
+      Chart.LeftAxis()->SetLogarithmic(true);
+    } catch (const AxisException& E) {
+      throw EDescriptionError(Name + ": y-log: the computed values do not suit a logarithmic axis (" +
+                              E.Message() + ")");
+    }
     UseLogarithmicLabels(Chart, Chart.LeftAxis());
   }
 }

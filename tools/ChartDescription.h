@@ -22,6 +22,11 @@
 //                                      2026-03-01T12:30, and then every x of the series must be one
 //   sample-values: 20                  that many generated points (the same on every run), before
 //                                      the point lines of the series
+//   function: average 5 "Daily"        the series' points are computed from the series of these
+//                                      titles (one or more) by add, subtract, multiply, divide,
+//                                      high, low or average; the optional whole number after the
+//                                      kind is the period (points per group; 0, the default, takes
+//                                      each source whole). Such a series has no points of its own
 //
 // Values may be quoted ("...", with \" and \\) and must then stand alone; unquoted text runs to the
 // end of the line. Control characters other than tab are refused anywhere in the text. Numbers are decimal
@@ -61,6 +66,14 @@ struct TDescribedPoint {
   int Line = 0;
 };
 
+// A series computed from others by a function.
+struct TDescribedFunction {
+  std::string Kind;  // add, subtract, multiply, divide, high, low, average
+  int Period = 0;
+  std::vector<std::string> Sources;  // titles of the series it is computed from, in order
+  int Line = 0;
+};
+
 struct TDescribedSeries {
   std::string Kind;
   std::string Title;
@@ -68,6 +81,7 @@ struct TDescribedSeries {
   bool DateTimeX = false;  // the points' X values are dates
   std::vector<TDescribedPoint> Points;
   int SampleValues = 0;
+  std::optional<TDescribedFunction> Function;
   int Line = 0;  // of the series: line
   int SampleValuesLine = 0;
 };
@@ -113,7 +127,7 @@ TChartDescription LoadChartDescription(const std::string& Path);
 std::string PrintableText(std::string_view S);
 
 // Fills an empty chart. Raises EDescriptionError for a series kind it does not know (the parser
-// lets none through).
+// lets none through) and for function sources that would feed each other in a loop.
 void BuildChart(const TChartDescription& Description, TChart& Chart, const std::string& Name);
 
 }  // namespace vex::tool

@@ -79,6 +79,9 @@ const char* const RenderHelp =
     "  color: #4670BE              the series' colour (#RRGGBB or a name: red, navy, silver, ...)\n"
     "  point: 1 42 \"Q1\"            x, y and an optional label; x may be a date 2026-03-01[T12:30]\n"
     "  sample-values: 20           that many generated points, the same on every run\n"
+    "  function: average 5 \"A\"     the series is computed from the series titled A (and any\n"
+    "                              more titles): add, subtract, multiply, divide, high, low or\n"
+    "                              average, with an optional period (points per group, 0 = all)\n"
     "\n"
     "Quoted values take \\\" and \\\\; unquoted ones run to the end of the line. Numbers are finite\n"
     "decimals. Mistakes are reported with their line number.\n";
@@ -308,7 +311,7 @@ void InstallSignalHandlers() {
   std::signal(SIGPIPE, SIG_IGN);
   struct sigaction Action {};
   Action.sa_handler = RemoveTemporariesAndEnd;
-  Action.sa_flags = SA_RESETHAND;
+  Action.sa_flags = static_cast<int>(SA_RESETHAND);
   sigemptyset(&Action.sa_mask);
   for (int Signal : {SIGINT, SIGTERM, SIGHUP}) {
     struct sigaction Old {};

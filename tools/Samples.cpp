@@ -3,8 +3,10 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <string>
 
+#include "engine/Functions.h"
 #include "panel/VexProcs.h"
 #include "platform/rtl/DateTime.h"
 #include "series/BarSeries.h"
@@ -549,6 +551,44 @@ void FastLine(TChart& Chart) {
   }
 }
 
+// ---- functions: a source series with its average, highest and lowest values ----------------------
+
+void SeriesFunctions(TChart& Chart) {
+  Chart.SetView3D(false);
+  PlainBackground(Chart);
+  BoldTitle(Chart, "Daily output: 5-day average, highest and lowest day");
+  Chart.Legend()->SetAlignment(laBottom);
+  Chart.LeftAxis()->Title()->SetCaption("Units");
+  Chart.BottomAxis()->Title()->SetCaption("Day");
+  auto* Daily = AddMarkedLine(Chart, "Daily output", RGB(150, 150, 150), psCircle);
+  // A fixed sequence: the same picture on every run.
+  uint32_t Seed = 2026;
+  double Y = 120;
+  for (int Day = 1; Day <= 60; ++Day) {
+    Seed = Seed * 1664525u + 1013904223u;
+    Y += (static_cast<double>(Seed >> 8) / 16777216.0 - 0.5) * 24 + 18 * std::sin(Day / 6.0) * 0.15;
+    Daily->AddXY(Day, Y);
+  }
+  // Each computed series is fed by the daily one and follows its every change.
+  auto AddComputed = [&](const char* Title, TColor Color, std::unique_ptr<TVexFunction> Fn) {
+    auto* S = AddSeries<TLineSeries>(Chart, Title, Color);
+    S->SetFunction(std::move(Fn));
+    S->SetDataSource(Daily);
+    return S;
+  };
+  auto Average = std::make_unique<TAverageVexFunction>(nullptr);
+  Average->SetPeriod(5);
+  auto* Avg = AddComputed("5-day average", RGB(200, 60, 40), std::move(Average));
+  Avg->LinePen()->SetWidth(3);
+  // Period 0: one level across the whole range.
+  for (TLineSeries* Level :
+       {AddComputed("Highest day", RGB(40, 130, 70), std::make_unique<THighVexFunction>(nullptr)),
+        AddComputed("Lowest day", RGB(40, 90, 170), std::make_unique<TLowVexFunction>(nullptr))})
+    Level->LinePen()->SetWidth(2);
+  // Room above and below the data, so that the two levels stand clear of the plot's edges.
+  Chart.LeftAxis()->SetMinMax(50, 150);
+}
+
 void CanvasPicture(TCanvas& C) {
   PaintCanvasPicture(C);
 }
@@ -599,6 +639,9 @@ const std::array SampleTable{
     TSample{"series-fast-line", "a fast line through 200,000 points", ChartSize, FastLine},
     TSample{"series-pie-patterns", "a pie whose slices are hatched by pattern, one slice exploded", ChartSize,
             PiePatterns},
+    TSample{"series-functions",
+            "a daily series with its 5-day average and the levels of its highest and lowest day", ChartSize,
+            SeriesFunctions},
 };
 
 }  // namespace

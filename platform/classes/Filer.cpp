@@ -1,3 +1,4 @@
+#include <bit>
 #include <cstring>
 
 #include "platform/classes/Filer.h"
@@ -74,7 +75,8 @@ std::string Windows1252ToUtf8(std::string_view S) {
                                         0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
   std::string Out;
   Out.reserve(S.size());
-  for (unsigned char C : S) {
+  for (char Ch : S) {
+    const auto C = static_cast<unsigned char>(Ch);
     uint32_t CP = C;
     if (C >= 0x80 && C < 0xA0 && High[C - 0x80]) CP = High[C - 0x80];
     AppendUtf8(Out, CP);
@@ -111,9 +113,13 @@ TExtendedStatus ExtendedToDouble(const uint8_t Bytes[10], double& Result) noexce
   uint64_t Bits;
   if (Exp == 0x7FFF) {
     if (!(Mant & IntBit)) return TExtendedStatus::Invalid;
-    // Infinity has an empty fraction; anything else is a NaN, kept quiet with its top payload bits.
+    // Infinity has an empty fraction; anything else is a NaN with its top payload bits, which
+    // hold the quiet bit. A payload that only the low bits carried would read as infinity: such a
+    // NaN is made quiet instead.
     uint64_t Frac = Mant & ~IntBit;
-    Bits = Sign | (uint64_t{0x7FF} << 52) | (Frac ? (uint64_t{1} << 51) | (Frac >> 11) : 0);
+    uint64_t Top = Frac >> 11;
+    if (Frac && !Top) Top = uint64_t{1} << 51;
+    Bits = Sign | (uint64_t{0x7FF} << 52) | Top;
   } else if (Exp != 0 && !(Mant & IntBit)) {
     return TExtendedStatus::Invalid;
   } else if (Mant == 0) {
@@ -158,6 +164,37 @@ TExtendedStatus ExtendedToDouble(const uint8_t Bytes[10], double& Result) noexce
   }
   std::memcpy(&Result, &Bits, sizeof Result);
   return TExtendedStatus::Ok;
+}
+
+void DoubleToExtended(double Value, uint8_t Bytes[10]) noexcept {
+  uint64_t Bits;
+  std::memcpy(&Bits, &Value, sizeof Bits);
+  const unsigned Sign = static_cast<unsigned>(Bits >> 63) << 15;
+  const int Exp = static_cast<int>((Bits >> 52) & 0x7FF);
+  const uint64_t Frac = Bits & ((uint64_t{1} << 52) - 1);
+  const uint64_t IntBit = uint64_t{1} << 63;
+  uint64_t Mant;
+  unsigned BiasedExp;
+  if (Exp == 0x7FF) {  // infinities and NaNs: the fraction moves to the top, as for normals
+    Mant = IntBit | (Frac << 11);
+    BiasedExp = 0x7FFF;
+  } else if (Exp == 0 && Frac == 0) {
+    Mant = 0;
+    BiasedExp = 0;
+  } else if (Exp == 0) {
+    // A subnormal double, Frac * 2^-1074, is a normal extended value: shift its leading one up to
+    // the integer bit and lower the exponent by as much.
+    const int Lead = std::countl_zero(Frac);
+    Mant = Frac << Lead;
+    BiasedExp = static_cast<unsigned>(-1074 + 63 - Lead + 16383);
+  } else {
+    Mant = IntBit | (Frac << 11);
+    BiasedExp = static_cast<unsigned>(Exp - 1023 + 16383);
+  }
+  for (int i = 0; i < 8; ++i) Bytes[i] = static_cast<uint8_t>(Mant >> (8 * i));
+  const unsigned SignExp = Sign | BiasedExp;
+  Bytes[8] = static_cast<uint8_t>(SignExp);
+  Bytes[9] = static_cast<uint8_t>(SignExp >> 8);
 }
 
 }  // namespace vex

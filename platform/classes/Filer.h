@@ -16,10 +16,11 @@
 //   vaList 1        values up to vaNull
 //   vaInt8 2, vaInt16 3, vaInt32 4, vaInt64 19
 //                   1, 2, 4 or 8 bytes, signed; the writer uses the smallest that holds the value
-//   vaExtended 5    10 bytes, 80-bit extended: read only, converted to the nearest double (exact
-//                   when it fits; beyond the double range +-inf; below it +-0 or a subnormal;
-//                   unnormal encodings are refused as invalid values)
-//   vaDouble 21     8 bytes, IEEE double: what the writer uses for every float
+//   vaExtended 5    10 bytes, 80-bit extended: what the writer uses for every float (each double
+//                   has an exact extended form). Read as the nearest double (exact when it fits;
+//                   beyond the double range +-inf; below it +-0 or a subnormal; unnormal
+//                   encodings are refused as invalid values)
+//   vaDouble 21     8 bytes, IEEE double: read only (a later kind that older readers lack)
 //   vaSingle 15     4 bytes, IEEE single      } read as floats; written only when the text form
 //   vaCurrency 16   8 bytes, value * 10000    } asks for them (suffixes s, c, d)
 //   vaDate 17       8 bytes, IEEE double days }
@@ -156,7 +157,7 @@ class TWriter : public TFiler {
   void WriteListEnd() { WriteValue(vaNull); }
   void WriteInteger(int64_t Value);  // the smallest kind that holds it
   void WriteBoolean(bool Value) { WriteValue(Value ? vaTrue : vaFalse); }
-  void WriteFloat(double Value);  // vaDouble
+  void WriteFloat(double Value);  // vaExtended, exact for every double
   void WriteSingle(float Value);
   void WriteCurrency(int64_t Scaled);  // the value times 10000
   void WriteDate(double Value);

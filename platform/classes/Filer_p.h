@@ -23,8 +23,13 @@ std::optional<std::string> Utf16LeToUtf8(const uint8_t* Units, size_t Count);
 enum class TExtendedStatus { Ok, Invalid };
 // The double nearest to an 80-bit extended value (10 bytes, little-endian), rounded half to even:
 // exact when the value fits, +-inf beyond the double range, +-0 or a subnormal below it, NaN for
-// NaN. Unnormal, pseudo-infinite and pseudo-NaN encodings (an exponent without the integer bit)
-// are Invalid.
+// NaN. A NaN keeps its sign and the top 52 bits of its payload, quiet or signalling; one whose
+// payload lies wholly in the low 11 bits comes back quiet, so that it stays a NaN. Unnormal,
+// pseudo-infinite and pseudo-NaN encodings (an exponent without the integer bit) are Invalid.
 TExtendedStatus ExtendedToDouble(const uint8_t Bytes[10], double& Result) noexcept;
+// The 80-bit extended form of a double (10 bytes, little-endian). Every double has one that is
+// exact, subnormals included (the extended exponent range is wider), and ExtendedToDouble gives
+// the same 64 bits back, NaN payloads included.
+void DoubleToExtended(double Value, uint8_t Bytes[10]) noexcept;
 
 }  // namespace vex

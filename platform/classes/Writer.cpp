@@ -112,13 +112,14 @@ void TWriter::WriteInteger(int64_t Value) {
   WriteBytes(B, 1 + N);
 }
 
+// Floats go out as the 10-byte extended kind, which every reader of the classic stream knows and
+// which holds each double exactly; the 8-byte double kind is a later addition that older readers
+// take for another kind, losing the rest of the stream.
 void TWriter::WriteFloat(double Value) {
-  uint8_t B[9];
-  B[0] = vaDouble;
-  uint64_t Bits;
-  std::memcpy(&Bits, &Value, 8);
-  for (int i = 0; i < 8; ++i) B[1 + i] = static_cast<uint8_t>(Bits >> (8 * i));
-  WriteBytes(B, 9);
+  uint8_t B[11];
+  B[0] = vaExtended;
+  DoubleToExtended(Value, B + 1);
+  WriteBytes(B, 11);
 }
 
 void TWriter::WriteSingle(float Value) {
@@ -149,8 +150,8 @@ void TWriter::WriteDate(double Value) {
 
 void TWriter::WriteString(std::string_view Value) {
   bool Ascii = true;
-  for (unsigned char C : Value)
-    if (C >= 0x80) {
+  for (char C : Value)
+    if (static_cast<unsigned char>(C) >= 0x80) {
       Ascii = false;
       break;
     }

@@ -2,9 +2,11 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QWheelEvent>
 #include <algorithm>
 #include <optional>
 #include <utility>
@@ -60,6 +62,48 @@ std::optional<TMouseButton> ButtonOf(Qt::MouseButton B) {
       return mbRight;
     case Qt::MiddleButton:
       return mbMiddle;
+    default:
+      return std::nullopt;
+  }
+}
+
+// The virtual-key code of a Qt key; none for keys the platform does not pass on.
+std::optional<TKeyCode> KeyCodeOf(int Key) {
+  if (Key >= Qt::Key_A && Key <= Qt::Key_Z) return static_cast<TKeyCode>('A' + (Key - Qt::Key_A));
+  if (Key >= Qt::Key_0 && Key <= Qt::Key_9) return static_cast<TKeyCode>('0' + (Key - Qt::Key_0));
+  if (Key >= Qt::Key_F1 && Key <= Qt::Key_F12) return static_cast<TKeyCode>(VK_F1 + (Key - Qt::Key_F1));
+  switch (Key) {
+    case Qt::Key_Backspace:
+      return VK_BACK;
+    case Qt::Key_Tab:
+      return VK_TAB;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return VK_RETURN;
+    case Qt::Key_Escape:
+      return VK_ESCAPE;
+    case Qt::Key_Space:
+      return VK_SPACE;
+    case Qt::Key_PageUp:
+      return VK_PRIOR;
+    case Qt::Key_PageDown:
+      return VK_NEXT;
+    case Qt::Key_End:
+      return VK_END;
+    case Qt::Key_Home:
+      return VK_HOME;
+    case Qt::Key_Left:
+      return VK_LEFT;
+    case Qt::Key_Up:
+      return VK_UP;
+    case Qt::Key_Right:
+      return VK_RIGHT;
+    case Qt::Key_Down:
+      return VK_DOWN;
+    case Qt::Key_Insert:
+      return VK_INSERT;
+    case Qt::Key_Delete:
+      return VK_DELETE;
     default:
       return std::nullopt;
   }
@@ -216,6 +260,37 @@ void TControl::SendMouseLeave() {
   MouseLeave();
 }
 
+bool TControl::SendMouseWheel(TShiftState Shift, int WheelDelta, int X, int Y) {
+  if (!AcceptsInput()) return false;
+  return DoMouseWheel(Shift, WheelDelta, {X, Y});
+}
+
+void TControl::SendKeyDown(TKeyCode& Key, TShiftState Shift) {
+  if (AcceptsInput()) KeyDown(Key, Shift);
+}
+
+void TControl::SendKeyUp(TKeyCode& Key, TShiftState Shift) {
+  if (AcceptsInput()) KeyUp(Key, Shift);
+}
+
+void TControl::MouseLeave() {
+  if (OnMouseLeave) OnMouseLeave(this);
+}
+
+bool TControl::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) {
+  bool Handled = false;
+  if (OnMouseWheel) OnMouseWheel(this, Shift, WheelDelta, MousePos, Handled);
+  return Handled;
+}
+
+void TControl::KeyDown(TKeyCode& Key, TShiftState Shift) {
+  if (OnKeyDown) OnKeyDown(this, Key, Shift);
+}
+
+void TControl::KeyUp(TKeyCode& Key, TShiftState Shift) {
+  if (OnKeyUp) OnKeyUp(this, Key, Shift);
+}
+
 void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   if (OnMouseDown) OnMouseDown(this, Button, Shift, X, Y);
 }
@@ -261,6 +336,8 @@ TControlHost::TControlHost(TWinControl* Control, QWidget* Parent) : QWidget(Pare
   // The control paints every pixel itself; Qt need not clear the area first.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);
+  // A click gives the control the keyboard, so that it can take keys (the chart's undo key).
+  setFocusPolicy(Qt::ClickFocus);
 }
 
 TControlHost::~TControlHost() {
@@ -332,6 +409,40 @@ void TControlHost::mouseReleaseEvent(QMouseEvent* Event) {
 
 void TControlHost::leaveEvent(QEvent*) {
   Mouse([&] { FControl->SendMouseLeave(); });
+}
+
+void TControlHost::wheelEvent(QWheelEvent* Event) {
+  // Wheels that turn sideways only (tilt) are the parent's to use.
+  int Delta = Event->angleDelta().y();
+  if (!FControl || Delta == 0) return QWidget::wheelEvent(Event);
+  TShiftState S = ShiftStateOf(Event->modifiers(), Event->buttons());
+  QPoint P = Event->position().toPoint();
+  bool Used = false;
+  Mouse([&] { Used = FControl->SendMouseWheel(S, Delta, P.x(), P.y()); });
+  // An unused wheel goes on to the parent (a scrolling area around the control).
+  Event->setAccepted(Used);
+}
+
+bool TControlHost::Key(QKeyEvent* Event, bool Down) {
+  std::optional<TKeyCode> Code = KeyCodeOf(Event->key());
+  if (!FControl || !Code) return false;
+  TKeyCode K = *Code;
+  TShiftState S = ShiftStateOf(Event->modifiers(), QGuiApplication::mouseButtons());
+  Mouse([&] {
+    if (Down)
+      FControl->SendKeyDown(K, S);
+    else
+      FControl->SendKeyUp(K, S);
+  });
+  return K == 0;
+}
+
+void TControlHost::keyPressEvent(QKeyEvent* Event) {
+  if (!Key(Event, true)) QWidget::keyPressEvent(Event);
+}
+
+void TControlHost::keyReleaseEvent(QKeyEvent* Event) {
+  if (!Key(Event, false)) QWidget::keyReleaseEvent(Event);
 }
 
 void TControlHost::closeEvent(QCloseEvent* Event) {

@@ -8,6 +8,7 @@
 // resizes and the mouse. This header hosts widgets: QWidget appears here by declaration only.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -37,6 +38,20 @@ VEX_DECLARE_ENUM(TPanelBevel)
 using TMouseEvent =
     std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
+// WheelDelta: 120 for each notch turned away from the user, negative toward the user. MousePos is
+// in client pixels. A handler that sets Handled keeps the wheel from reaching the parent widget.
+using TMouseWheelEvent =
+    std::function<void(TObject* Sender, TShiftState Shift, int WheelDelta, TPoint MousePos, bool& Handled)>;
+
+// Virtual-key codes of the keys the window system passes to controls; letters and digits are their
+// upper-case character codes ('A' .. 'Z', '0' .. '9'). A key handler that sets Key to 0 has used
+// the key, which then goes no further.
+using TKeyCode = uint16_t;
+constexpr TKeyCode VK_BACK = 0x08, VK_TAB = 0x09, VK_RETURN = 0x0D, VK_ESCAPE = 0x1B, VK_SPACE = 0x20;
+constexpr TKeyCode VK_PRIOR = 0x21, VK_NEXT = 0x22, VK_END = 0x23, VK_HOME = 0x24;
+constexpr TKeyCode VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27, VK_DOWN = 0x28;
+constexpr TKeyCode VK_INSERT = 0x2D, VK_DELETE = 0x2E, VK_F1 = 0x70, VK_F12 = 0x7B;
+using TKeyEvent = std::function<void(TObject* Sender, TKeyCode& Key, TShiftState Shift)>;
 
 // Misuse of a control: a parent loop, an out-of-range child index, a property outside its range.
 class EInvalidOperation : public Exception {
@@ -105,10 +120,19 @@ class TControl : public TComponent {
   void SendMouseMove(TShiftState Shift, int X, int Y);
   void SendMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
   void SendMouseLeave();
+  // The wheel turned over the control; returns whether the control used it.
+  bool SendMouseWheel(TShiftState Shift, int WheelDelta, int X, int Y);
+  // A key went down or up while the control had the keyboard; Key is 0 afterwards when it was used.
+  void SendKeyDown(TKeyCode& Key, TShiftState Shift);
+  void SendKeyUp(TKeyCode& Key, TShiftState Shift);
 
   TMouseEvent OnMouseDown;
   TMouseMoveEvent OnMouseMove;
   TMouseEvent OnMouseUp;
+  TNotifyEvent OnMouseLeave;
+  TMouseWheelEvent OnMouseWheel;
+  TKeyEvent OnKeyDown;
+  TKeyEvent OnKeyUp;
   TNotifyEvent OnClick;
   TNotifyEvent OnDblClick;
 
@@ -119,8 +143,13 @@ class TControl : public TComponent {
   virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
   virtual void Click();
   virtual void DblClick();
-  // The mouse has left the control.
-  virtual void MouseLeave() {}
+  // The mouse has left the control; fires OnMouseLeave.
+  virtual void MouseLeave();
+  // Fires OnMouseWheel; returns whether the wheel was used.
+  virtual bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos);
+  // Fire OnKeyDown and OnKeyUp.
+  virtual void KeyDown(TKeyCode& Key, TShiftState Shift);
+  virtual void KeyUp(TKeyCode& Key, TShiftState Shift);
 
   // Told after the property changed, so that windowed controls can pass it to their widget.
   virtual void VisibleChanged() {}

@@ -30,10 +30,15 @@ class TControlHost : public QWidget {
   void mouseMoveEvent(QMouseEvent* Event) override;
   void mouseReleaseEvent(QMouseEvent* Event) override;
   void leaveEvent(QEvent* Event) override;
+  void wheelEvent(QWheelEvent* Event) override;
+  void keyPressEvent(QKeyEvent* Event) override;
+  void keyReleaseEvent(QKeyEvent* Event) override;
   void closeEvent(QCloseEvent* Event) override;
 
  private:
   void GeometryChanged();
+  // Passes a key to the control; returns whether the control used it.
+  bool Key(QKeyEvent* Event, bool Down);
   // Runs a mouse handler, then shows what it drew on the control canvas.
   template <class F>
   void Mouse(F&& Fn);

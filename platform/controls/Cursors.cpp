@@ -5,8 +5,12 @@
 #include <QCursor>
 #include <QPixmap>
 #include <QScreen>
+#include <QThread>
 #include <QWidget>
+#include <cstdint>
 #include <map>
+#include <mutex>
+#include <optional>
 
 #include "platform/controls/Cursors_p.h"
 #include "platform/graphics/Application.h"
@@ -79,6 +83,29 @@ void CheckCursorImage(const TBitmap& Image, TPoint HotSpot) {
         {IntToStr(HotSpot.X), IntToStr(HotSpot.Y), IntToStr(Image.Width()), IntToStr(Image.Height())}));
 }
 
+// A checked image as a window-system cursor; pixels of TransparentColor (unless clNone) vanish.
+// GUI thread only: the cursor holds a pixmap.
+QCursor CursorFromImage(const TBitmap& Image, TPoint HotSpot, TColor TransparentColor) {
+  QImage Argb = Image.Impl().Current().convertToFormat(QImage::Format_ARGB32);
+  if (TransparentColor != clNone) {
+    auto Key = static_cast<uint32_t>(ColorToRGB(TransparentColor));
+    QRgb See = qRgb(GetRValue(Key), GetGValue(Key), GetBValue(Key));
+    for (int Y = 0; Y < Argb.height(); ++Y) {
+      auto* Line = reinterpret_cast<QRgb*>(Argb.scanLine(Y));
+      for (int X = 0; X < Argb.width(); ++X)
+        if ((Line[X] & 0xFFFFFF) == (See & 0xFFFFFF)) Line[X] = 0;
+    }
+  }
+  return QCursor(QPixmap::fromImage(Argb), HotSpot.X, HotSpot.Y);
+}
+
+// Whether the calling thread is the one the application object lives in. Without an application
+// object there is no GUI thread yet, and no widget either.
+bool OnGuiThread() {
+  QCoreApplication* App = QCoreApplication::instance();
+  return App && QThread::currentThread() == App->thread();
+}
+
 }  // namespace
 
 TIdentMap& CursorIdents() {
@@ -111,12 +138,60 @@ std::optional<TCursor> IdentToCursor(std::string_view Ident) {
 }
 
 struct TScreen::TImpl {
-  std::map<TCursor, QCursor> Custom;
-  bool Overriding = false;  // an application override cursor is pushed
+  // A cursor registered with a painter and not drawn yet.
+  struct TPending {
+    TCursorPainter Paint;
+    TColor TransparentColor = clNone;
+    uint64_t Generation = 0;  // tells a later registration under the same number from this one
+  };
 
-  // Every hosted widget that shows Index takes its current cursor again.
-  void Refresh(TCursor Index) const {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+  // Guards Custom, Pending and NextGeneration: charts register their cursors from whichever thread
+  // creates them, while the GUI thread reads the table.
+  mutable std::mutex Lock;
+  std::map<TCursor, QCursor> Custom;
+  std::map<TCursor, TPending> Pending;
+  uint64_t NextGeneration = 0;
+  bool Overriding = false;  // an application override cursor is pushed; GUI thread only
+
+  // The custom cursor under Index, drawing a pending one first when called on the GUI thread.
+  std::optional<QCursor> Find(TCursor Index) {
+    TPending Job;
+    {
+      std::lock_guard<std::mutex> Hold(Lock);
+      if (auto It = Custom.find(Index); It != Custom.end()) return It->second;
+      auto It = Pending.find(Index);
+      if (It == Pending.end() || !OnGuiThread()) return std::nullopt;
+      Job = It->second;
+    }
+    // Painted without the lock: the painter may use anything, the screen included.
+    QCursor Made(Qt::ArrowCursor);
+    TBitmap Image;
+    TPoint HotSpot = Job.Paint(Image);
+    if (!Image.Empty() && HotSpot.X >= 0 && HotSpot.Y >= 0 && HotSpot.X < Image.Width() &&
+        HotSpot.Y < Image.Height())
+      Made = CursorFromImage(Image, HotSpot, Job.TransparentColor);
+    std::lock_guard<std::mutex> Hold(Lock);
+    auto It = Pending.find(Index);
+    // Replaced or removed while it was painted: the newer state wins.
+    if (It == Pending.end() || It->second.Generation != Job.Generation) {
+      if (auto C = Custom.find(Index); C != Custom.end()) return C->second;
+      return std::nullopt;
+    }
+    Pending.erase(It);
+    Custom[Index] = Made;
+    return Made;
+  }
+
+  // Every hosted widget that shows Index takes its current cursor again. Widgets live on the GUI
+  // thread: from any other thread the refresh is handed to it.
+  void Refresh(TCursor Index) {
+    QCoreApplication* App = QCoreApplication::instance();
+    if (!qobject_cast<QApplication*>(App)) return;
+    if (!OnGuiThread()) {
+      QMetaObject::invokeMethod(
+          App, [this, Index] { Refresh(Index); }, Qt::QueuedConnection);
+      return;
+    }
     for (QWidget* W : QApplication::allWidgets()) {
       QVariant V = W->property(kCursorProperty);
       if (V.isValid() && V.toInt() == Index) ApplyCursor(W, Index);
@@ -129,29 +204,33 @@ TScreen::~TScreen() = default;
 
 QCursor TScreen::Cursors(TCursor Index) const {
   EnsureGuiApplication();
-  auto It = FImpl->Custom.find(Index);
-  if (It != FImpl->Custom.end()) return It->second;
+  if (std::optional<QCursor> C = FImpl->Find(Index)) return *C;
   return QCursor(StandardShape(Index).value_or(Qt::ArrowCursor));
 }
 
 bool TScreen::HasCustomCursor(TCursor Index) const {
-  return FImpl->Custom.count(Index) != 0;
+  std::lock_guard<std::mutex> Hold(FImpl->Lock);
+  return FImpl->Custom.count(Index) != 0 || FImpl->Pending.count(Index) != 0;
+}
+
+void TScreen::RegisterCursor(TCursor Index, TCursorPainter Paint, TColor TransparentColor) {
+  {
+    std::lock_guard<std::mutex> Hold(FImpl->Lock);
+    FImpl->Custom.erase(Index);
+    FImpl->Pending[Index] = {std::move(Paint), TransparentColor, ++FImpl->NextGeneration};
+  }
+  FImpl->Refresh(Index);
 }
 
 void TScreen::SetCursor(TCursor Index, const TBitmap& Image, TPoint HotSpot, TColor TransparentColor) {
   CheckCursorImage(Image, HotSpot);
   EnsureGuiApplication();
-  QImage Argb = Image.Impl().Current().convertToFormat(QImage::Format_ARGB32);
-  if (TransparentColor != clNone) {
-    auto Key = static_cast<uint32_t>(ColorToRGB(TransparentColor));
-    QRgb See = qRgb(GetRValue(Key), GetGValue(Key), GetBValue(Key));
-    for (int Y = 0; Y < Argb.height(); ++Y) {
-      auto* Line = reinterpret_cast<QRgb*>(Argb.scanLine(Y));
-      for (int X = 0; X < Argb.width(); ++X)
-        if ((Line[X] & 0xFFFFFF) == (See & 0xFFFFFF)) Line[X] = 0;
-    }
+  QCursor Made = CursorFromImage(Image, HotSpot, TransparentColor);
+  {
+    std::lock_guard<std::mutex> Hold(FImpl->Lock);
+    FImpl->Pending.erase(Index);
+    FImpl->Custom[Index] = Made;
   }
-  FImpl->Custom[Index] = QCursor(QPixmap::fromImage(Argb), HotSpot.X, HotSpot.Y);
   FImpl->Refresh(Index);
 }
 
@@ -168,12 +247,21 @@ void TScreen::SetCursor(TCursor Index, const TBitmap& Image, const TBitmap& Mask
     for (int X = 0; X < Argb.width(); ++X)
       if (qGray(Mask.Impl().Current().pixel(X, Y)) >= 128) Line[X] = 0;
   }
-  FImpl->Custom[Index] = QCursor(QPixmap::fromImage(Argb), HotSpot.X, HotSpot.Y);
+  QCursor Made(QPixmap::fromImage(Argb), HotSpot.X, HotSpot.Y);
+  {
+    std::lock_guard<std::mutex> Hold(FImpl->Lock);
+    FImpl->Pending.erase(Index);
+    FImpl->Custom[Index] = Made;
+  }
   FImpl->Refresh(Index);
 }
 
 void TScreen::RemoveCursor(TCursor Index) {
-  if (FImpl->Custom.erase(Index) == 0) return;
+  {
+    std::lock_guard<std::mutex> Hold(FImpl->Lock);
+    size_t Gone = FImpl->Custom.erase(Index) + FImpl->Pending.erase(Index);
+    if (Gone == 0) return;
+  }
   FImpl->Refresh(Index);
 }
 

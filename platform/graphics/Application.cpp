@@ -4,11 +4,14 @@
 #include <QApplication>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <string>
 
 namespace vex {
 
-void EnsureGuiApplication() {
+namespace {
+
+void StartGuiApplication() {
   if (QCoreApplication::instance()) return;
   // Without a display and without an explicit choice, Qt would fail to start: draw offscreen.
   if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
@@ -25,9 +28,17 @@ void EnsureGuiApplication() {
   static int Argc = 1;
   static char Arg0[] = "vexplot";
   static char* Argv[] = {Arg0, nullptr};
-  // Lives until the process ends; the host may have no event loop of its own.
-  static QApplication* App = new QApplication(Argc, Argv);
-  (void)App;
+  // Lives until the process ends (Qt keeps the pointer); the host may have no event loop of its own.
+  new QApplication(Argc, Argv);
+}
+
+}  // namespace
+
+void EnsureGuiApplication() {
+  // Qt publishes the application object while its constructor still runs: a second thread that
+  // merely tested for it could use it half made. Every caller waits for the one start instead.
+  static std::once_flag Started;
+  std::call_once(Started, StartGuiApplication);
 }
 
 }  // namespace vex

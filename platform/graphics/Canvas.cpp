@@ -24,6 +24,10 @@ void TCanvas::DoLineTo(TPoint From, TPoint To) {
   DoPolyline(Pts);
 }
 
+void TCanvas::PolylineTo(std::span<const TPoint> Points) {
+  for (TPoint P : Points) LineTo(P.X, P.Y);
+}
+
 void TCanvas::Polyline(std::span<const TPoint> Points) {
   if (Points.size() < 2) return;
   DoPolyline(Points);

@@ -131,6 +131,17 @@ class TCanvas : public TPersistent {
   // into one polyline draw it here at the latest; the others have nothing to do.
   virtual void Flush() {}
 
+  // LineTo to each point in turn, from the pen position, leaving the pen at the last point: what a
+  // run of LineTo calls draws, in one call. Canvases that collect lines take the whole run at once;
+  // the others get one LineTo per point, so that what they record is what separate calls record.
+  virtual void PolylineTo(std::span<const TPoint> Points);
+  // Whether LineTo calls with the current pen are collected and thinned column by column, the
+  // canvas' logical pixels being its device pixels. Then a caller may give every pixel column the
+  // line passes, but the one it ends in, as the column's first point, its two extremes in either
+  // order and its last point, for the same picture. False for canvases that draw or record every
+  // call as it comes.
+  virtual bool ThinsColumns() const { return false; }
+
  protected:
   // The device primitives. Each reads the current pen, brush, font, background, alignment, clip and
   // mapping from this canvas.
@@ -163,6 +174,14 @@ class TCanvas : public TPersistent {
   TClipRegion FClip;
   TMapping FMapping;
 };
+
+// The same two operations for callers that hold a canvas of any kind.
+inline void PolylineTo(TCanvas& Canvas, std::span<const TPoint> Points) {
+  Canvas.PolylineTo(Points);
+}
+inline bool ThinsColumns(const TCanvas& Canvas) {
+  return Canvas.ThinsColumns();
+}
 
 // Anything that can be drawn onto a canvas at a size: bitmaps, metafiles, pictures.
 class TGraphic : public TPersistent {

@@ -7,9 +7,10 @@
 //   it fills exactly the rectangle with the selected brush under any mapping and takes no pen and
 //   no binary raster operation.
 // - A clip is EMR_EXTSELECTCLIPRGN with RGN_COPY and no region (no clipping), then, unless the clip
-//   is removed, the region with RGN_AND: LibreOffice ignores the region data of RGN_COPY. Polygon
-//   clips are written as their region: the scan-line rectangles of the polygon under the alternate
-//   rule, computed exactly as the canvas clips.
+//   is removed, the clip itself in the form players honour: a rectangle as EMR_INTERSECTCLIPRECT, a
+//   polygon as a clip path (EMR_BEGINPATH, the polygon, EMR_ENDPATH, EMR_SELECTCLIPPATH), both in
+//   MM_TEXT, where logical units are device units. Region data (a list of scan-line rectangles)
+//   is valid too, but LibreOffice and Inkscape ignore it; the reader still takes it.
 // - The mapping mode and window/viewport records are written as the drawing set them; the frame in
 //   the header tells players where the picture is.
 #include <QRegion>
@@ -37,6 +38,7 @@ enum : uint32_t {
   EMR_SETPIXELV = 15,
   EMR_SETMAPMODE = 17,
   EMR_SETBKMODE = 18,
+  EMR_SETPOLYFILLMODE = 19,
   EMR_SETROP2 = 20,
   EMR_SETTEXTALIGN = 22,
   EMR_SETTEXTCOLOR = 24,
@@ -57,6 +59,14 @@ enum : uint32_t {
   EMR_PIE = 47,
   EMR_CREATEPALETTE = 49,
   EMR_LINETO = 54,
+  EMR_BEGINPATH = 59,
+  EMR_ENDPATH = 60,
+  EMR_CLOSEFIGURE = 61,
+  EMR_FILLPATH = 62,
+  EMR_STROKEANDFILLPATH = 63,
+  EMR_STROKEPATH = 64,
+  EMR_SELECTCLIPPATH = 67,
+  EMR_ABORTPATH = 68,
   EMR_EXTSELECTCLIPRGN = 75,
   EMR_BITBLT = 76,
   EMR_STRETCHBLT = 77,
@@ -84,6 +94,7 @@ constexpr uint32_t RGN_AND = 1, RGN_OR = 2, RGN_XOR = 3, RGN_DIFF = 4, RGN_COPY 
 constexpr uint32_t PS_GEOMETRIC = 0x00010000;
 constexpr uint32_t ETO_OPAQUE = 0x0002, ETO_NO_RECT = 0x0100;
 constexpr uint32_t GM_COMPATIBLE = 1;
+constexpr uint32_t ALTERNATE = 1;
 constexpr uint32_t DEFAULT_CHARSET = 1;
 constexpr size_t kLogFontSize = 92;
 constexpr size_t kLogFontPanoseSize = 320;  // what the platform writes: readers expect at least this
@@ -164,6 +175,7 @@ class TEmfWriter {
   }
 
   void WritePoly(const TCanvasRecord& R, bool Polygon);
+  void WritePoints(std::span<const TPoint> Points, bool Polygon, const TRect& Extent);
   void WriteBox(uint32_t Type, const TCanvasRecord& R);
   void WriteText(const TCanvasRecord& R);
   void WriteFill(const TCanvasRecord& R);
@@ -185,7 +197,7 @@ class TEmfWriter {
   std::optional<bool> FNullBrush;
   std::optional<TFontData> FFont;
   uint32_t FFontHandle = 0;
-  std::optional<uint32_t> FBkColor, FBkMode, FTextColor, FTextAlign, FRop2;
+  std::optional<uint32_t> FBkColor, FBkMode, FTextColor, FTextAlign, FRop2, FPolyFill;
   // The device context starts in MM_TEXT with zero origins and unit extents.
   uint32_t FMapMode = MM_TEXT;
   TPoint FWindowOrg, FViewportOrg;
@@ -325,13 +337,16 @@ void TEmfWriter::SyncFont(const TFontData& F) {
 }
 
 void TEmfWriter::WritePoly(const TCanvasRecord& R, bool Polygon) {
-  bool Short =
-      std::all_of(R.Points.begin(), R.Points.end(), [](TPoint P) { return Fits16(P.X) && Fits16(P.Y); });
+  WritePoints(R.Points, Polygon, DeviceExtent(R));
+}
+
+void TEmfWriter::WritePoints(std::span<const TPoint> Points, bool Polygon, const TRect& Extent) {
+  bool Short = std::all_of(Points.begin(), Points.end(), [](TPoint P) { return Fits16(P.X) && Fits16(P.Y); });
   uint32_t Type = Polygon ? (Short ? EMR_POLYGON16 : EMR_POLYGON) : (Short ? EMR_POLYLINE16 : EMR_POLYLINE);
   size_t At = Begin(Type);
-  Bounds(DeviceExtent(R));
-  FOut.U32(static_cast<uint32_t>(R.Points.size()));
-  for (TPoint P : R.Points) {
+  Bounds(Extent);
+  FOut.U32(static_cast<uint32_t>(Points.size()));
+  for (TPoint P : Points) {
     if (Short) {
       FOut.I16(P.X);
       FOut.I16(P.Y);
@@ -432,22 +447,24 @@ void TEmfWriter::WriteClip(const TClipRegion& C) {
   FOut.U32(RGN_COPY);
   End(At);
   if (C.Kind == TClipRegion::ckNone) return;
-  // Then the region, combined with RGN_AND: some readers take RGN_COPY as "no clip" whatever its
-  // data says, while the device and every reader intersect with an absent clip as with the whole
-  // surface.
-  QRegion Region = ToRegion(C);
-  auto Count = static_cast<uint32_t>(Region.rectCount());
-  At = Begin(EMR_EXTSELECTCLIPRGN);
-  FOut.U32(32 + Count * 16);
-  FOut.U32(RGN_AND);
-  FOut.U32(32);  // region data header
-  FOut.U32(1);   // RDH_RECTANGLES
-  FOut.U32(Count);
-  FOut.U32(Count * 16);
-  QRect B = Region.boundingRect();
-  Rect(Region.isEmpty() ? TRect{} : TRect{B.x(), B.y(), B.x() + B.width(), B.y() + B.height()});
-  for (const QRect& K : Region) Rect({K.x(), K.y(), K.x() + K.width(), K.y() + K.height()});
+  // Clips are in device units, which are logical units in MM_TEXT with both origins at 0.
+  SyncMapping({});
+  if (C.Kind == TClipRegion::ckRect || C.Points.size() < 3) {
+    // A polygon of fewer than three points encloses nothing: an empty rectangle.
+    At = Begin(EMR_INTERSECTCLIPRECT);
+    Rect(C.Kind == TClipRegion::ckRect ? C.Rect : TRect{});
+    End(At);
+    return;
+  }
+  SyncValue(FPolyFill, EMR_SETPOLYFILLMODE, ALTERNATE);
+  At = Begin(EMR_BEGINPATH);
   End(At);
+  TRect Extent;
+  for (TPoint P : C.Points) Extent = UnionRect(Extent, {P.X, P.Y, P.X + 1, P.Y + 1});
+  WritePoints(C.Points, true, Extent);
+  At = Begin(EMR_ENDPATH);
+  End(At);
+  One(EMR_SELECTCLIPPATH, RGN_COPY);
 }
 
 void TEmfWriter::WriteRecord(const TCanvasRecord& R) {
@@ -572,6 +589,53 @@ struct TObject {
   TFontData Font;
 };
 
+// The records that only change the device context's state.
+constexpr TStateRecordType kStateRecords[] = {
+    {EMR_SETBKCOLOR, srBkColor},
+    {EMR_SETBKMODE, srBkMode},
+    {EMR_SETTEXTCOLOR, srTextColor},
+    {EMR_SETTEXTALIGN, srTextAlign},
+    {EMR_SETROP2, srRop2},
+    {EMR_SETMAPMODE, srMapMode},
+    {EMR_SETWINDOWORGEX, srWindowOrg},
+    {EMR_SETVIEWPORTORGEX, srViewportOrg},
+    {EMR_SETWINDOWEXTEX, srWindowExt},
+    {EMR_SETVIEWPORTEXTEX, srViewportExt},
+    {EMR_SAVEDC, srSaveDC},
+    {EMR_RESTOREDC, srRestoreDC},
+    {EMR_INTERSECTCLIPRECT, srIntersectClip},
+    {EMR_EXCLUDECLIPRECT, srExcludeClip},
+};
+
+TPoint ReadPoint(TByteReader& R, bool Short) {
+  int X = Short ? R.I16() : R.I32();
+  int Y = Short ? R.I16() : R.I32();
+  return {X, Y};
+}
+
+TRect ReadRect(TByteReader& R) {
+  int L = R.I32(), T = R.I32(), Rt = R.I32(), B = R.I32();
+  return {L, T, Rt, B};
+}
+
+// Their operands as enhanced metafiles store them: 32-bit values, X before Y.
+class TEmfOperands final : public TStateOperands {
+ public:
+  explicit TEmfOperands(TByteReader& R) : FR(R) {}
+  uint32_t Color() override { return FR.U32(); }
+  uint32_t Number() override { return FR.U32(); }
+  int Level() override { return FR.I32(); }
+  TPoint Point() override { return ReadPoint(FR, false); }
+  TSize Extent() override {
+    TPoint E = ReadPoint(FR, false);
+    return {E.X, E.Y};
+  }
+  TRect Rect() override { return ReadRect(FR); }
+
+ private:
+  TByteReader& FR;
+};
+
 class TEmfReader {
  public:
   TPicture Read(std::span<const uint8_t> Bytes);
@@ -581,18 +645,10 @@ class TEmfReader {
     throw EInvalidGraphic("The enhanced metafile is damaged: " + Why);
   }
   std::string Where() const {
-    return FmtStr("record %s (type %s) at byte %s", {IntToStr(FIndex), IntToStr(FType), IntToStr(FOffset)});
+    return FmtStr("record %s (type %s) at byte %s",
+                  {IntToStr(FIndex), IntToStr(FType), IntToStr(static_cast<int64_t>(FOffset))});
   }
   TObject& Slot(uint32_t Index, bool Creating);
-  TPoint Point(TByteReader& R, bool Short) {
-    int X = Short ? R.I16() : R.I32();
-    int Y = Short ? R.I16() : R.I32();
-    return {X, Y};
-  }
-  TRect ReadRect(TByteReader& R) {
-    int L = R.I32(), T = R.I32(), Rt = R.I32(), B = R.I32();
-    return {L, T, Rt, B};
-  }
   void Poly(TByteReader& R, bool Short, bool Polygon);
   void PolyPoly(TByteReader& R, bool Short, bool Polygon);
   void Text(TByteReader& R, bool Wide);
@@ -601,6 +657,10 @@ class TEmfReader {
   void Picture(std::span<const uint8_t> Record, uint32_t OffBmi, uint32_t CbBmi, uint32_t OffBits,
                uint32_t CbBits, const TRect& Dest, std::optional<TRect> Source, uint32_t Usage);
   void ClipRegion(TByteReader& R);
+  void CombineClip(std::optional<QRegion> Region, uint32_t Mode);
+  // Inside a path bracket drawing records shape the path instead of drawing; true when R was one.
+  bool PathRecord(TByteReader& R);
+  void SelectClipPath(uint32_t Mode);
   void SelectObject(uint32_t Index);
   void Dispatch(TByteReader& R);
 
@@ -610,6 +670,10 @@ class TEmfReader {
   uint32_t FType = 0;
   size_t FOffset = 0;
   std::span<const uint8_t> FRecord;
+  // The path being defined (between EMR_BEGINPATH and EMR_ENDPATH) or defined last: its closed
+  // figures in file device units, filled with the alternate rule.
+  bool FInPath = false;
+  std::vector<std::vector<TPoint>> FPath;
 };
 
 TObject& TEmfReader::Slot(uint32_t Index, bool Creating) {
@@ -694,7 +758,7 @@ void TEmfReader::Poly(TByteReader& R, bool Short, bool Polygon) {
   uint32_t Count = R.U32();
   R.Need(Count, Short ? 4 : 8);
   std::vector<TPoint> Points(Count);
-  for (TPoint& P : Points) P = Point(R, Short);
+  for (TPoint& P : Points) P = ReadPoint(R, Short);
   if (Points.size() < 2) return;
   FB->Add(Polygon ? rkPolygon : rkPolyline).Points = std::move(Points);
 }
@@ -710,14 +774,14 @@ void TEmfReader::PolyPoly(TByteReader& R, bool Short, bool Polygon) {
   R.Need(Total, Short ? 4 : 8);
   for (uint32_t C : Counts) {
     std::vector<TPoint> Points(C);
-    for (TPoint& P : Points) P = Point(R, Short);
+    for (TPoint& P : Points) P = ReadPoint(R, Short);
     if (Points.size() >= 2) FB->Add(Polygon ? rkPolygon : rkPolyline).Points = std::move(Points);
   }
 }
 
 void TEmfReader::Text(TByteReader& R, bool Wide) {
   R.Skip(16 + 12);  // bounds, graphics mode, scales
-  TPoint At = Point(R, false);
+  TPoint At = ReadPoint(R, false);
   uint32_t Chars = R.U32(), OffString = R.U32(), Options = R.U32();
   TRect Opaque;
   if (!(Options & ETO_NO_RECT)) Opaque = ReadRect(R);
@@ -830,6 +894,10 @@ void TEmfReader::ClipRegion(TByteReader& R) {
     }
     Region = std::move(Rg);
   }
+  CombineClip(std::move(Region), Mode);
+}
+
+void TEmfReader::CombineClip(std::optional<QRegion> Region, uint32_t Mode) {
   const std::optional<QRegion>& Clip = FB->S.Clip;
   switch (Mode) {
     case RGN_COPY:
@@ -852,9 +920,117 @@ void TEmfReader::ClipRegion(TByteReader& R) {
   }
 }
 
+bool TEmfReader::PathRecord(TByteReader& R) {
+  auto Figure = [&](std::vector<TPoint> Points) {
+    for (TPoint& P : Points) P = MapPoint(FB->Mapping(), P);
+    if (Points.size() >= 3) FPath.push_back(std::move(Points));
+  };
+  auto Figures = [&](bool Short) {
+    R.Skip(16);
+    uint32_t Polys = R.U32(), Total = R.U32();
+    R.Need(Polys, 4);
+    std::vector<uint32_t> Counts(Polys);
+    uint64_t Sum = 0;
+    for (uint32_t& C : Counts) Sum += (C = R.U32());
+    if (Sum != Total) R.Fail("has point counts that do not add up to its total");
+    R.Need(Total, Short ? 4 : 8);
+    for (uint32_t C : Counts) {
+      std::vector<TPoint> Points(C);
+      for (TPoint& P : Points) P = ReadPoint(R, Short);
+      Figure(std::move(Points));
+    }
+  };
+  switch (FType) {
+    case EMR_POLYGON16:
+    case EMR_POLYGON: {
+      const bool Short = FType == EMR_POLYGON16;
+      R.Skip(16);
+      uint32_t Count = R.U32();
+      R.Need(Count, Short ? 4 : 8);
+      std::vector<TPoint> Points(Count);
+      for (TPoint& P : Points) P = ReadPoint(R, Short);
+      Figure(std::move(Points));
+      return true;
+    }
+    case EMR_POLYPOLYGON16:
+    case EMR_POLYPOLYGON:
+      Figures(FType == EMR_POLYPOLYGON16);
+      return true;
+    case EMR_RECTANGLE: {
+      TRect B = ReadRect(R);
+      Figure({{B.Left, B.Top}, {B.Right, B.Top}, {B.Right, B.Bottom}, {B.Left, B.Bottom}});
+      return true;
+    }
+    case EMR_ENDPATH:
+      FInPath = false;
+      return true;
+    case EMR_ABORTPATH:
+      FInPath = false;
+      FPath.clear();
+      return true;
+    // Lines, curves and text shape a path only by their outlines, which a clip does not take;
+    // none of them is drawn while the path is being defined.
+    case EMR_POLYLINE16:
+    case EMR_POLYLINE:
+    case EMR_POLYPOLYLINE16:
+    case EMR_POLYPOLYLINE:
+    case EMR_ELLIPSE:
+    case EMR_ROUNDRECT:
+    case EMR_ARC:
+    case EMR_PIE:
+    case EMR_LINETO:
+    case EMR_EXTTEXTOUTW:
+    case EMR_EXTTEXTOUTA:
+    case EMR_CLOSEFIGURE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TEmfReader::SelectClipPath(uint32_t Mode) {
+  if (FPath.size() == 1 && (Mode == RGN_COPY || (Mode == RGN_AND && !FB->S.Clip))) {
+    // One polygon in place of the clip: kept as the polygon it is.
+    FB->SetClipPolygon(std::move(FPath.front()));
+    FPath.clear();
+    return;
+  }
+  QRegion Region;
+  for (const std::vector<TPoint>& F : FPath) {
+    TClipRegion C;
+    C.Kind = TClipRegion::ckPolygon;
+    C.Points = F;
+    Region ^= ToRegion(C);
+  }
+  FPath.clear();
+  CombineClip(std::move(Region), Mode);
+}
+
 void TEmfReader::Dispatch(TByteReader& R) {
   TRecordBuilder::TState& S = FB->S;
+  if (FInPath && PathRecord(R)) return;
+  if (std::optional<TStateRecord> State = FindStateRecord(kStateRecords, FType)) {
+    TEmfOperands Operands(R);
+    FB->ApplyState(*State, Operands);
+    return;
+  }
   switch (FType) {
+    case EMR_BEGINPATH:
+      FInPath = true;
+      FPath.clear();
+      break;
+    case EMR_ABORTPATH:
+      FPath.clear();
+      break;
+    case EMR_SELECTCLIPPATH:
+      SelectClipPath(R.U32());
+      break;
+    case EMR_FILLPATH:
+    case EMR_STROKEPATH:
+    case EMR_STROKEANDFILLPATH:
+      // Drawing a path consumes it; the figures a clip path is made of are not drawn here.
+      FPath.clear();
+      break;
     case EMR_POLYLINE16:
       Poly(R, true, false);
       break;
@@ -896,23 +1072,23 @@ void TEmfReader::Dispatch(TByteReader& R) {
     case EMR_ARC:
     case EMR_PIE: {
       TRect Box = ReadRect(R);
-      TPoint A = Point(R, false), B = Point(R, false);
+      TPoint A = ReadPoint(R, false), B = ReadPoint(R, false);
       TCanvasRecord& Rec = FB->Add(FType == EMR_ARC ? rkArc : rkPie);
       Rec.Rect = Box;
       Rec.Points = {A, B};
       break;
     }
     case EMR_MOVETOEX:
-      S.Pos = Point(R, false);
+      S.Pos = ReadPoint(R, false);
       break;
     case EMR_LINETO: {
-      TPoint P = Point(R, false);
+      TPoint P = ReadPoint(R, false);
       FB->Add(rkPolyline).Points = {S.Pos, P};
       S.Pos = P;
       break;
     }
     case EMR_SETPIXELV: {
-      TPoint P = Point(R, false);
+      TPoint P = ReadPoint(R, false);
       uint32_t C = R.U32();
       TCanvasRecord& Rec = FB->Add(rkSetPixel);
       Rec.At = P;
@@ -994,7 +1170,8 @@ void TEmfReader::Dispatch(TByteReader& R) {
       L.Underline = R.U8();
       L.StrikeOut = R.U8();
       L.CharSet = R.U8();
-      R.Skip(3);
+      L.OutPrecision = R.U8();
+      R.Skip(2);
       L.PitchAndFamily = R.U8();
       std::u16string Face;
       for (int I = 0; I < kFontFaceChars; ++I) {
@@ -1015,58 +1192,8 @@ void TEmfReader::Dispatch(TByteReader& R) {
       if (!(Index & kStock)) Slot(Index, false) = {};
       break;
     }
-    case EMR_SETBKCOLOR:
-      S.BkColor = FromColorRef(R.U32());
-      break;
-    case EMR_SETBKMODE: {
-      uint32_t M = R.U32();
-      if (M == TRANSPARENT || M == OPAQUE) S.BkMode = static_cast<int>(M);
-      break;
-    }
-    case EMR_SETTEXTCOLOR:
-      S.Font.Color = FromColorRef(R.U32());
-      break;
-    case EMR_SETTEXTALIGN:
-      S.Align = R.U32() & (TA_HORZMASK | TA_VERTMASK);
-      break;
-    case EMR_SETROP2: {
-      uint32_t Rop = R.U32();
-      if (Rop >= 1 && Rop <= 16) S.Rop2 = Rop;
-      break;
-    }
-    case EMR_SETMAPMODE:
-      FB->SetMapMode(R.U32());
-      break;
-    case EMR_SETWINDOWEXTEX: {
-      int CX = R.I32(), CY = R.I32();
-      if (CX != 0 && CY != 0) S.WindowExt = {CX, CY};
-      break;
-    }
-    case EMR_SETVIEWPORTEXTEX: {
-      int CX = R.I32(), CY = R.I32();
-      if (CX != 0 && CY != 0) S.ViewportExt = {CX, CY};
-      break;
-    }
-    case EMR_SETWINDOWORGEX:
-      S.WindowOrg = Point(R, false);
-      break;
-    case EMR_SETVIEWPORTORGEX:
-      S.ViewportOrg = Point(R, false);
-      break;
-    case EMR_SAVEDC:
-      FB->Save();
-      break;
-    case EMR_RESTOREDC:
-      FB->Restore(R.I32());
-      break;
     case EMR_EXTSELECTCLIPRGN:
       ClipRegion(R);
-      break;
-    case EMR_INTERSECTCLIPRECT:
-      FB->IntersectClip(ReadRect(R));
-      break;
-    case EMR_EXCLUDECLIPRECT:
-      FB->ExcludeClip(ReadRect(R));
       break;
     default:
       break;  // comments, colour management and the rest draw nothing we keep

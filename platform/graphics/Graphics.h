@@ -1,6 +1,7 @@
 // Pens, brushes and fonts: persistent drawing attributes that report every change to their owner.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/classes/Persistent.h"
@@ -64,6 +65,11 @@ struct TBrushData {
   friend bool operator==(const TBrushData&, const TBrushData&) = default;
 };
 
+// Output precisions of a font, as the platform's device takes them: any matching font, or only
+// TrueType outlines (which every device can rotate).
+constexpr uint8_t OUT_DEFAULT_PRECIS = 0;
+constexpr uint8_t OUT_TT_ONLY_PRECIS = 7;
+
 struct TFontData {
   std::string Name = "Arial";
   int Height = -11;  // pixels at PixelsPerInch; negative: character height without internal leading
@@ -72,6 +78,7 @@ struct TFontData {
   TFontPitch Pitch = fpDefault;
   int Orientation = 0;  // escapement in tenths of a degree, counter-clockwise
   int PixelsPerInch = 96;
+  uint8_t OutPrecision = OUT_DEFAULT_PRECIS;  // what the font asks of the device's font matching
   friend bool operator==(const TFontData&, const TFontData&) = default;
 };
 

@@ -199,7 +199,11 @@ TSize ReferenceSize(TCanvas* Device) {
 TMetafileCanvas::TMetafileCanvas(TMetafile& Target, TCanvas* ReferenceDevice)
     : TRecordingCanvas(ReferenceSize(ReferenceDevice).cx, ReferenceSize(ReferenceDevice).cy,
                        ReferenceDevice ? ReferenceDevice->PixelsPerInch() : 96),
-      FTarget(&Target) {}
+      FTarget(&Target) {
+  // A dense line becomes one record per pen run, thinned to the picture's pixels, instead of a
+  // record per point.
+  SetCollectLines(true);
+}
 
 TMetafileCanvas::~TMetafileCanvas() {
   Close();
@@ -209,6 +213,7 @@ void TMetafileCanvas::Close() {
   if (FClosed) return;
   FClosed = true;
   std::vector<TCanvasRecord> Records = TakeRecords();
+  SetCollectLines(false);
   if (FTarget->FWidth <= 0 || FTarget->FHeight <= 0) {
     TRect B = mf::DrawingBounds(Records);
     FTarget->FWidth = std::max(B.Right, 0);
@@ -222,6 +227,9 @@ void TMetafileCanvas::Close() {
 // Once closed, the picture is the metafile's: later drawing goes nowhere.
 void TMetafileCanvas::DoPolyline(std::span<const TPoint> Points) {
   if (!FClosed) TRecordingCanvas::DoPolyline(Points);
+}
+void TMetafileCanvas::DoLineTo(TPoint From, TPoint To) {
+  if (!FClosed) TRecordingCanvas::DoLineTo(From, To);
 }
 void TMetafileCanvas::DoPolygon(std::span<const TPoint> Points) {
   if (!FClosed) TRecordingCanvas::DoPolygon(Points);

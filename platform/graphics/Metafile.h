@@ -69,7 +69,8 @@ class TMetafile : public TGraphic {
 // A canvas that records onto a metafile. It measures and reports sizes as its reference device does;
 // what is drawn becomes the metafile's picture when Close is called or the canvas is destroyed,
 // whichever comes first. Drawing after that is ignored. A metafile that has no size yet takes the
-// extent of the drawing, measured from (0, 0).
+// extent of the drawing, measured from (0, 0). It collects lines (see TRecordingCanvas): a run of
+// LineTo calls is one polyline record, thinned to the picture's pixels where it is drawn unscaled.
 class TMetafileCanvas : public TRecordingCanvas {
   VEX_CLASS(TMetafileCanvas)
  public:
@@ -84,6 +85,7 @@ class TMetafileCanvas : public TRecordingCanvas {
 
  protected:
   void DoPolyline(std::span<const TPoint> Points) override;
+  void DoLineTo(TPoint From, TPoint To) override;
   void DoPolygon(std::span<const TPoint> Points) override;
   void DoRectangle(const TRect& R) override;
   void DoRoundRect(const TRect& R, int CornerWidth, int CornerHeight) override;

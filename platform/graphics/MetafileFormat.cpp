@@ -572,7 +572,7 @@ bool SameBrush(const TBrushData& A, const TBrushData& B) {
 
 bool SameFont(const TFontData& A, const TFontData& B) {
   return A.Name == B.Name && A.Height == B.Height && A.Style == B.Style && A.Pitch == B.Pitch &&
-         A.Orientation == B.Orientation;
+         A.Orientation == B.Orientation && A.OutPrecision == B.OutPrecision;
 }
 
 TLogFont LogFontOf(const TFontData& F, uint8_t CharSet) {
@@ -585,6 +585,7 @@ TLogFont LogFontOf(const TFontData& F, uint8_t CharSet) {
   L.StrikeOut = F.Style.Contains(fsStrikeOut);
   L.CharSet = CharSet;
   L.PitchAndFamily = F.Pitch == fpFixed ? 1 : F.Pitch == fpVariable ? 2 : 0;
+  L.OutPrecision = F.OutPrecision;
   return L;
 }
 
@@ -609,6 +610,7 @@ TFontData FontDataOf(const TLogFont& L, const std::string& Face, int PixelsPerIn
       break;
   }
   F.PixelsPerInch = PixelsPerInch;
+  F.OutPrecision = L.OutPrecision;
   return F;
 }
 
@@ -988,10 +990,16 @@ TCanvasRecord& TRecordBuilder::Add(TRecordKind Kind) {
   if (FClipDirty) {
     // A run of clip records (a rectangle and the rectangles cut from it) becomes one clip change.
     FClipDirty = false;
-    if (S.Clip != FEmittedClip) {
+    if (S.Clip != FEmittedClip || S.ClipPolygon != FEmittedPolygon) {
       FEmittedClip = S.Clip;
+      FEmittedPolygon = S.ClipPolygon;
       TCanvasRecord& Clip = Add(rkClip);
-      if (S.Clip) Clip.Clip = FromRegion(S.Clip->translated(-FOffset.X, -FOffset.Y));
+      if (S.ClipPolygon) {
+        Clip.Clip.Kind = TClipRegion::ckPolygon;
+        for (TPoint P : *S.ClipPolygon) Clip.Clip.Points.push_back({P.X - FOffset.X, P.Y - FOffset.Y});
+      } else if (S.Clip) {
+        Clip.Clip = FromRegion(S.Clip->translated(-FOffset.X, -FOffset.Y));
+      }
     }
   }
   TCanvasRecord& R = FRecords.emplace_back();
@@ -1011,8 +1019,18 @@ void TRecordBuilder::ClipChanged() {
   FClipDirty = true;
 }
 
+void TRecordBuilder::SetClipPolygon(std::vector<TPoint> DevicePoints) {
+  TClipRegion C;
+  C.Kind = TClipRegion::ckPolygon;
+  C.Points = std::move(DevicePoints);
+  S.Clip = ToRegion(C);
+  S.ClipPolygon = std::move(C.Points);
+  ClipChanged();
+}
+
 void TRecordBuilder::SetClip(std::optional<QRegion> DeviceRegion) {
   S.Clip = std::move(DeviceRegion);
+  S.ClipPolygon.reset();
   ClipChanged();
 }
 
@@ -1054,10 +1072,61 @@ void TRecordBuilder::Restore(int Which) {
     if (Which == 0 || static_cast<size_t>(Which) > FSaved.size()) return;
     Keep = static_cast<size_t>(Which) - 1;
   }
-  bool ClipDiffers = FSaved[Keep].Clip != S.Clip;
+  bool ClipDiffers = FSaved[Keep].Clip != S.Clip || FSaved[Keep].ClipPolygon != S.ClipPolygon;
   S = FSaved[Keep];
   FSaved.resize(Keep);
   if (ClipDiffers) ClipChanged();
+}
+
+void TRecordBuilder::ApplyState(TStateRecord Record, TStateOperands& Operands) {
+  switch (Record) {
+    case srBkColor:
+      S.BkColor = FromColorRef(Operands.Color());
+      break;
+    case srBkMode: {
+      uint32_t M = Operands.Number();
+      if (M == TRANSPARENT || M == OPAQUE) S.BkMode = static_cast<int>(M);
+      break;
+    }
+    case srTextColor:
+      S.Font.Color = FromColorRef(Operands.Color());
+      break;
+    case srTextAlign:
+      S.Align = Operands.Number() & (TA_HORZMASK | TA_VERTMASK);
+      break;
+    case srRop2: {
+      uint32_t Rop = Operands.Number();
+      if (Rop >= 1 && Rop <= 16) S.Rop2 = Rop;
+      break;
+    }
+    case srMapMode:
+      SetMapMode(Operands.Number());
+      break;
+    case srWindowOrg:
+      S.WindowOrg = Operands.Point();
+      break;
+    case srViewportOrg:
+      S.ViewportOrg = Operands.Point();
+      break;
+    case srWindowExt:
+    case srViewportExt: {
+      TSize E = Operands.Extent();
+      if (E.cx != 0 && E.cy != 0) (Record == srWindowExt ? S.WindowExt : S.ViewportExt) = E;
+      break;
+    }
+    case srSaveDC:
+      Save();
+      break;
+    case srRestoreDC:
+      Restore(Operands.Level());
+      break;
+    case srIntersectClip:
+      IntersectClip(Operands.Rect());
+      break;
+    case srExcludeClip:
+      ExcludeClip(Operands.Rect());
+      break;
+  }
 }
 
 }  // namespace vex::mf

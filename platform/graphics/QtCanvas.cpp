@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPainterPathStroker>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <numbers>
 #include <optional>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "platform/classes/Properties.h"
 #include "platform/graphics/Application.h"
 #include "platform/graphics/Bitmap_p.h"
+#include "platform/graphics/LineThinning_p.h"
 #include "platform/graphics/RecordingCanvas.h"
 
 namespace vex {
@@ -171,140 +174,6 @@ void StepLine(TPoint A, TPoint B, Emit&& Out) {
   }
 }
 
-// Whether drawing a pixel twice in this mode leaves it as drawing it once: the modes whose result
-// does not depend on what is below, and OR and AND. Only for these can a polyline be thinned to
-// the pixels it covers.
-bool Idempotent(TPenMode Mode) {
-  switch (Mode) {
-    case pmBlack:
-    case pmWhite:
-    case pmCopy:
-    case pmNotCopy:
-    case pmMerge:
-    case pmMask:
-      return true;
-    default:
-      return false;
-  }
-}
-
-// Whether the last vertex of a run Dev[First..Last] within one column is drawn by the segments of
-// the run: it is when some earlier segment starts on its row and moves, or crosses its row.
-bool LastRowDrawn(const std::vector<TPoint>& Dev, size_t First, size_t Last) {
-  const int Row = Dev[Last].Y;
-  for (size_t k = First; k < Last; ++k) {
-    int A = Dev[k].Y, B = Dev[k + 1].Y;
-    if ((A == Row && B != A) || (A < Row && Row < B) || (B < Row && Row < A)) return true;
-  }
-  return false;
-}
-
-// Thinned runs keep at most this many points: entry, the two extremes and exit.
-constexpr size_t kReducedRun = 4;
-
-// Replaces every run of consecutive device points in one pixel column by at most four: entry,
-// the two extremes and exit. The segments of such a run are vertical, without their end points;
-// together they cover every row between the extremes except, possibly, the exit row, and the
-// thinned run covers the same. The exit row matters only for the polyline's last run, since
-// otherwise the segment out of the column starts there; for that run the order of the extremes is
-// chosen so the exit row is drawn exactly when it was. Segments between columns keep their end
-// points and so their pixels.
-void ReduceColumns(std::vector<TPoint>& Dev) {
-  const size_t N = Dev.size();
-  size_t Out = 0;
-  for (size_t First = 0; First < N;) {
-    const int X = Dev[First].X;
-    size_t Last = First, LoAt = First, HiAt = First;
-    while (Last + 1 < N && Dev[Last + 1].X == X) {
-      ++Last;
-      if (Dev[Last].Y < Dev[LoAt].Y) LoAt = Last;
-      if (Dev[Last].Y > Dev[HiAt].Y) HiAt = Last;
-    }
-    if (Last - First < kReducedRun) {
-      for (size_t k = First; k <= Last; ++k) Dev[Out++] = Dev[k];
-    } else {
-      const int Entry = Dev[First].Y, Exit = Dev[Last].Y, Lo = Dev[LoAt].Y, Hi = Dev[HiAt].Y;
-      bool LoFirst = LoAt < HiAt;
-      if (Last == N - 1 && Lo != Hi) {
-        // Going to the exit's extreme first draws its row; reaching it last leaves it out.
-        bool Drawn = LastRowDrawn(Dev, First, Last);
-        if (Exit == Lo)
-          LoFirst = Drawn;
-        else if (Exit == Hi)
-          LoFirst = !Drawn;
-      }
-      Dev[Out++] = {X, Entry};
-      Dev[Out++] = {X, LoFirst ? Lo : Hi};
-      Dev[Out++] = {X, LoFirst ? Hi : Lo};
-      Dev[Out++] = {X, Exit};
-    }
-    First = Last + 1;
-  }
-  Dev.resize(Out);
-}
-
-// One run of ReduceColumns built point by point, for lines that arrive one point at a time: the
-// first points while the run is short, else entry, extremes (and which came first) and exit, and
-// whether the run's own segments draw the exit row. EmitTo gives what ReduceColumns makes of the
-// run; Final for the run that ends the polyline.
-class TColumnRun {
- public:
-  bool Empty() const { return FCount == 0; }
-  int X() const { return FX; }
-  TPoint Back() const { return {FX, FExit}; }
-  void Start(TPoint P) {
-    FX = P.X;
-    FCount = 1;
-    FFirst[0] = P;
-    FEntry = FLo = FHi = FExit = P.Y;
-    FLoAt = FHiAt = 0;
-    FExitDrawn = false;
-  }
-  // The next point of the run, in the same column.
-  void Add(int Y) {
-    // The segments so far draw every row between the extremes except perhaps the exit row (the
-    // line passes every such row, and leaves each one it stops on but the last); the new segment
-    // ends at Y, which it leaves out.
-    FExitDrawn = Y >= FLo && Y <= FHi && (Y != FExit || FExitDrawn);
-    if (FCount < static_cast<int>(kReducedRun)) FFirst[FCount] = {FX, Y};
-    if (Y < FLo) {
-      FLo = Y;
-      FLoAt = FCount;
-    }
-    if (Y > FHi) {
-      FHi = Y;
-      FHiAt = FCount;
-    }
-    FExit = Y;
-    ++FCount;
-  }
-  void EmitTo(std::vector<TPoint>& Out, bool Final) const {
-    if (FCount <= static_cast<int>(kReducedRun)) {
-      Out.insert(Out.end(), FFirst, FFirst + FCount);
-      return;
-    }
-    bool LoFirst = FLoAt < FHiAt;
-    if (Final && FLo != FHi) {
-      // Going to the exit's extreme first draws its row; reaching it last leaves it out.
-      if (FExit == FLo)
-        LoFirst = FExitDrawn;
-      else if (FExit == FHi)
-        LoFirst = !FExitDrawn;
-    }
-    Out.push_back({FX, FEntry});
-    Out.push_back({FX, LoFirst ? FLo : FHi});
-    Out.push_back({FX, LoFirst ? FHi : FLo});
-    Out.push_back({FX, FExit});
-  }
-
- private:
-  int FX = 0, FCount = 0;
-  TPoint FFirst[kReducedRun];
-  int FEntry = 0, FLo = 0, FHi = 0, FExit = 0;  // rows
-  int FLoAt = 0, FHiAt = 0;                     // where in the run each extreme is first reached
-  bool FExitDrawn = false;
-};
-
 // An image whose pixels a one-pixel line in an opaque colour (and its gaps), copied onto it, may
 // be written directly: the painter would set exactly these pixels, one point at a time.
 struct TPixelTarget {
@@ -345,7 +214,7 @@ std::optional<TPixelTarget> PixelTarget(QPainter& Painter, QImage* Image, QPaint
 void StepThinPolyline(QPainter& P, std::vector<TPoint>& Dev, std::span<const int> Pattern,
                       const QColor& PenColor, const std::optional<QColor>& GapColor, bool Reduce,
                       const std::optional<TPixelTarget>& Target = std::nullopt) {
-  if (Reduce && Pattern.empty()) ReduceColumns(Dev);
+  if (Reduce && Pattern.empty()) lines::ReduceColumns(Dev);
   std::vector<QPoint> On, Off;
   int PatternIndex = 0, PatternLeft = Pattern.empty() ? 0 : Pattern[0];
   bool PatternOn = true;
@@ -433,12 +302,34 @@ void ClearUpperVectorState() {
 #endif
 }
 
-// Restores the painter's pen, brush and composition mode on every path out of a primitive.
+// Restores the painter's state on every path out of a primitive. Raster engines get save and
+// restore. The vector engines hand every state they are given to the document at once, and
+// QSvgGenerator writes each one as a group of its own: restore would leave an empty group behind
+// every primitive. There the pen, brush, composition mode, transformation and font are put back
+// through the setters instead, which reach the engine only with the next drawing.
 class TPainterGuard {
  public:
-  explicit TPainterGuard(QPainter& P) : FP(P) { FP.save(); }
+  explicit TPainterGuard(QPainter& P) : FP(P), FSaves(P.paintEngine() && P.paintEngine()->isExtended()) {
+    if (FSaves) {
+      FP.save();
+      return;
+    }
+    FPen = FP.pen();
+    FBrush = FP.brush();
+    FMode = FP.compositionMode();
+    FTransform = FP.worldTransform();
+    FFont = FP.font();
+  }
   ~TPainterGuard() {
-    FP.restore();
+    if (FSaves) {
+      FP.restore();
+    } else {
+      FP.setPen(FPen);
+      FP.setBrush(FBrush);
+      if (FP.compositionMode() != FMode) FP.setCompositionMode(FMode);
+      if (FP.worldTransform() != FTransform) FP.setWorldTransform(FTransform);
+      if (FP.font() != FFont) FP.setFont(FFont);
+    }
     ClearUpperVectorState();
   }
   TPainterGuard(const TPainterGuard&) = delete;
@@ -446,78 +337,16 @@ class TPainterGuard {
 
  private:
   QPainter& FP;
+  bool FSaves;
+  QPen FPen;
+  QBrush FBrush;
+  QPainter::CompositionMode FMode = QPainter::CompositionMode_SourceOver;
+  QTransform FTransform;
+  QFont FFont;
 };
 
-}  // namespace
-
-struct TQtCanvas::TImpl {
-  QPaintDevice* Device = nullptr;
-  std::unique_ptr<QPainter> Painter;
-  QImage* Image = nullptr;  // the device when it is an image, for reading pixels
-  bool Raster = false;      // pixel-exact one-pixel lines
-  std::optional<TRect> DeviceClip;
-  // Devices that ignore clip regions (SVG) get the clip applied to the geometry instead.
-  bool EmulateClip = false;
-  bool HasClip = false;
-  QPainterPath ClipPath;  // device units
-  bool Clipping() const { return EmulateClip && HasClip; }
-  // LineTo calls held back as one polyline in device units, with the pen they were made with.
-  std::optional<bool> BatchChoice;  // set by SetBatchLines; otherwise by the kind of device
-  bool Batch = false;
-  // Columns the polyline has left are thinned at once (ReduceColumns), so a million points held
-  // back take the room of a few per column; the open column waits in Run until the line leaves it
-  // or is drawn. Lines whose pen mode forbids thinning keep every point.
-  bool HasPending = false;
-  std::vector<TPoint> Pending;
-  TColumnRun Run;
-  bool ThinRuns = false;
-  TPenData PendingPen;
-  TPoint PendingBack() const { return ThinRuns ? Run.Back() : Pending.back(); }
-  // Starts a pending polyline at A with the pen PD, or continues the one held back when it ends at
-  // A with the same pen; otherwise draws that one first.
-  void StartPending(TPoint A, const TPenData& PD) {
-    if (HasPending && (PendingBack() != A || !(PendingPen == PD))) FlushLines();
-    if (HasPending) return;
-    HasPending = true;
-    PendingPen = PD;
-    ThinRuns = Idempotent(PD.Mode);
-    Pending.clear();
-    if (ThinRuns)
-      Run.Start(A);
-    else
-      Pending.push_back(A);
-  }
-  void AppendPending(TPoint B) {
-    if (!ThinRuns) {
-      Pending.push_back(B);
-    } else if (B.X == Run.X()) {
-      Run.Add(B.Y);
-    } else {
-      Run.EmitTo(Pending, false);
-      Run.Start(B);
-    }
-  }
-  void FlushLines();
-};
-
-void TQtCanvas::TImpl::FlushLines() {
-  if (!HasPending) return;
-  HasPending = false;
-  if (ThinRuns) Run.EmitTo(Pending, true);
-  if (Pending.size() >= 2 && Painter) {
-    // Only solid one-pixel pens on raster devices are held back (see CollectsLines); the points
-    // are thinned already.
-    TRop Rop = RopFor(PendingPen.Mode, true);
-    QColor Color = Rop.Color.value_or(ToQColor(PendingPen.Color));
-    TPainterGuard Guard(*Painter);
-    Painter->setCompositionMode(Rop.Mode);
-    StepThinPolyline(*Painter, Pending, {}, Color, std::nullopt, false,
-                     PixelTarget(*Painter, Image, Rop.Mode, Color));
-  }
-  Pending.clear();
-}
-
-namespace {
+// Where a shape lies against the clip of a device that cannot clip by itself.
+enum TClipFit { cfInside, cfCrossing, cfOutside };
 
 // Fills Shape, or only its part inside Clip when there is one.
 void FillShape(QPainter& P, const QPainterPath* Clip, const QPainterPath& Shape, const QBrush& B) {
@@ -533,6 +362,145 @@ void StrokeShape(QPainter& P, const QPainterPath* Clip, const QPainterPath& Line
 }
 
 }  // namespace
+
+struct TQtCanvas::TImpl {
+  QPaintDevice* Device = nullptr;
+  std::unique_ptr<QPainter> Painter;
+  QImage* Image = nullptr;  // the device when it is an image, for reading pixels
+  bool Raster = false;      // pixel-exact one-pixel lines
+  std::optional<TRect> DeviceClip;
+  // Devices that ignore clip regions (SVG) get the clip applied to the geometry instead.
+  bool EmulateClip = false;
+  bool HasClip = false;
+  // The clip of vector devices, device units: the clip polygon itself (alternate rule) or its
+  // rectangle, within the device clip. Raster devices clip to the pixels of its region instead.
+  QPainterPath ClipPath;
+  QRectF ClipBounds;        // of ClipPath
+  bool ClipIsRect = false;  // ClipPath is ClipBounds
+  bool Clipping() const { return EmulateClip && HasClip; }
+  // Whether a shape within Bounds (device units, the pen's reach included) is inside, outside or
+  // across the emulated clip. Without an emulated clip everything is inside.
+  TClipFit Fit(const QRectF& Bounds) const {
+    if (!Clipping()) return cfInside;
+    if (!ClipBounds.intersects(Bounds)) return cfOutside;
+    if (ClipBounds.contains(Bounds)) {
+      if (ClipIsRect || ClipPath.contains(Bounds)) return cfInside;
+    }
+    return cfCrossing;
+  }
+  // For a shape within Bounds: nullptr when it is drawn as it is, the clip to cut it by when it
+  // crosses the clip's edge. Outside tells that it is not drawn at all.
+  const QPainterPath* ClipFor(const QRectF& Bounds, bool& Outside) const {
+    const TClipFit F = Fit(Bounds);
+    Outside = F == cfOutside;
+    return F == cfCrossing ? &ClipPath : nullptr;
+  }
+  // LineTo calls held back as one polyline in device units, with the pen they were made with and
+  // its width on the device then.
+  std::optional<bool> BatchChoice;  // set by SetBatchLines; otherwise by the kind of device
+  bool Batch = false;
+  lines::TLineCollector Lines;
+  int LinesWidth = 1;  // device pixels
+  void FlushLines();
+  // A solid or dashed line in device units on a vector device, clipped by geometry where the
+  // device cannot clip: runs of segments inside the clip go to the device as one polyline, each
+  // segment across its edge is cut by the clip, and the segments outside are left out.
+  void VectorLine(std::vector<TPoint>& Dev, const QColor& Color, int Width, std::span<const int> Dashes);
+};
+
+void TQtCanvas::TImpl::FlushLines() {
+  if (!Lines.Pending()) return;
+  std::vector<TPoint>& Dev = Lines.Finish();
+  if (Dev.size() < 2 || !Painter) return;
+  TRop Rop = RopFor(Lines.Pen().Mode, Raster);
+  QColor Color = Rop.Color.value_or(ToQColor(Lines.Pen().Color));
+  TPainterGuard Guard(*Painter);
+  Painter->setCompositionMode(Rop.Mode);
+  if (!Raster) {
+    VectorLine(Dev, Color, LinesWidth, {});
+    return;
+  }
+  // Only solid one-pixel pens are held back on raster devices (see CollectsLines); the points are
+  // thinned already.
+  StepThinPolyline(*Painter, Dev, {}, Color, std::nullopt, false,
+                   PixelTarget(*Painter, Image, Rop.Mode, Color));
+}
+
+void TQtCanvas::TImpl::VectorLine(std::vector<TPoint>& Dev, const QColor& Color, int Width,
+                                  std::span<const int> Dashes) {
+  QPainter& P = *Painter;
+  const bool Wide = Width > 1;
+  QPen Pen(Color, Width, Qt::SolidLine, Wide ? Qt::RoundCap : Qt::FlatCap,
+           Wide ? Qt::RoundJoin : Qt::MiterJoin);
+  if (!Wide && !Dashes.empty()) Pen.setDashPattern(QList<qreal>(Dashes.begin(), Dashes.end()));
+  // Lines stand for the pixels the raster device would set: a line of odd width is centred on its
+  // pixels' centres, one of even width on the pixel edge that the raster device centres it on.
+  const double Centre = Width % 2 == 1 ? 0.5 : 0.0;
+  auto At = [Centre](TPoint D) { return QPointF(D.X + Centre, D.Y + Centre); };
+  P.setPen(Pen);
+  P.setBrush(Qt::NoBrush);
+  if (Dev.size() == 2 && Dev[0] == Dev[1]) {
+    // A line of no length with a wide pen is a dot of the pen's width; a thin one draws nothing.
+    if (Wide && Fit(QRectF(At(Dev[0]), QSizeF()).adjusted(-Width, -Width, Width, Width)) != cfOutside)
+      P.drawPoint(At(Dev[0]));
+    return;
+  }
+  // Qt strokes long noisy wide lines slowly where it strokes them itself, so wide lines go to the
+  // device in short overlapping pieces; their round ends make the joins between pieces look like
+  // any other join.
+  const qsizetype Piece = Wide ? 32 : std::numeric_limits<int>::max() / 2;
+  // How far the stroke reaches beyond the points: half its width with round ends, the pen's width
+  // at a mitred join of a thin line.
+  const double Reach = Wide ? Width / 2.0 : 1.0;
+  QPolygonF Run;
+  auto DrawRun = [&] {
+    for (qsizetype First = 0; First + 1 < Run.size(); First += Piece) {
+      qsizetype Count = std::min<qsizetype>(Piece + 1, Run.size() - First);
+      P.drawPolyline(Run.constData() + First, static_cast<int>(Count));
+    }
+    Run.clear();
+  };
+  for (TPoint D : Dev) Run << At(D);
+  switch (Fit(Run.boundingRect().adjusted(-Reach, -Reach, Reach, Reach))) {
+    case cfInside:
+      DrawRun();
+      return;
+    case cfOutside:
+      return;
+    case cfCrossing:
+      break;
+  }
+  if (!Dashes.empty()) {
+    // A dashed line keeps its pattern along the whole line, so it is cut as one shape.
+    QPainterPath Line;
+    Line.addPolygon(Run);
+    StrokeShape(P, &ClipPath, Line, Pen);
+    return;
+  }
+  Run.clear();
+  for (size_t I = 1; I < Dev.size(); ++I) {
+    QPointF A = At(Dev[I - 1]), B = At(Dev[I]);
+    QRectF Bounds = QRectF(A, B).normalized().adjusted(-Reach, -Reach, Reach, Reach);
+    switch (Fit(Bounds)) {
+      case cfInside:
+        if (Run.isEmpty()) Run << A;
+        Run << B;
+        break;
+      case cfCrossing: {
+        DrawRun();
+        QPainterPath Segment;
+        Segment.moveTo(A);
+        Segment.lineTo(B);
+        StrokeShape(P, &ClipPath, Segment, Pen);
+        break;
+      }
+      case cfOutside:
+        DrawRun();
+        break;
+    }
+  }
+  DrawRun();
+}
 
 TQtCanvas::TQtCanvas(QPaintDevice* Device) : FImpl(std::make_unique<TImpl>()) {
   Begin(Device);
@@ -556,7 +524,9 @@ void TQtCanvas::Begin(QPaintDevice* Device) {
   int Type = Device->devType();
   FImpl->Raster = Type == QInternal::Image || Type == QInternal::Pixmap || Type == QInternal::Widget;
   FImpl->Image = Type == QInternal::Image ? static_cast<QImage*>(Device) : nullptr;
-  FImpl->Batch = FImpl->BatchChoice.value_or(Type == QInternal::Widget || Type == QInternal::Image);
+  // Vector devices cannot be read back, so nothing can see a line held back there.
+  FImpl->Batch =
+      FImpl->BatchChoice.value_or(Type == QInternal::Widget || Type == QInternal::Image || !FImpl->Raster);
   FImpl->Painter->setRenderHint(QPainter::Antialiasing, false);
   FImpl->Painter->setRenderHint(QPainter::TextAntialiasing, true);
   FImpl->Painter->setBackgroundMode(Qt::TransparentMode);
@@ -684,15 +654,10 @@ void TQtCanvas::DoPolyline(std::span<const TPoint> Points) {
   std::vector<TPoint> Dev(Points.size());
   for (size_t i = 0; i < Points.size(); ++i) Dev[i] = LPtoDP(Points[i]);
 
-  if (FImpl->Clipping()) {
-    QPainterPath Line;
-    Line.moveTo(Dev[0].X + 0.5, Dev[0].Y + 0.5);
-    for (size_t i = 1; i < Dev.size(); ++i) Line.lineTo(Dev[i].X + 0.5, Dev[i].Y + 0.5);
-    QPen QP(PenColor, W, Qt::SolidLine, W > 1 ? Qt::RoundCap : Qt::FlatCap,
-            W > 1 ? Qt::RoundJoin : Qt::MiterJoin);
-    std::span<const int> Dashes = DashPattern(Pen()->Style());
-    if (W <= 1 && !Dashes.empty()) QP.setDashPattern(QList<qreal>(Dashes.begin(), Dashes.end()));
-    StrokeShape(*P, &FImpl->ClipPath, Line, QP);
+  std::span<const int> Pattern = DashPattern(Pen()->Style());
+  if (!FImpl->Raster || FImpl->Clipping()) {
+    // Vector output: true lines centred on the pixels they stand for.
+    FImpl->VectorLine(Dev, PenColor, W, Pattern);
     return;
   }
   if (W > 1) {
@@ -718,24 +683,10 @@ void TQtCanvas::DoPolyline(std::span<const TPoint> Points) {
     return;
   }
 
-  std::span<const int> Pattern = DashPattern(Pen()->Style());
-  if (!FImpl->Raster) {
-    // Vector output: true lines centred on the pixels they stand for.
-    QPen QP(PenColor, 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-    if (!Pattern.empty()) QP.setDashPattern(QList<qreal>(Pattern.begin(), Pattern.end()));
-    P->setPen(QP);
-    P->setBrush(Qt::NoBrush);
-    P->translate(0.5, 0.5);
-    QPolygon Poly;
-    for (TPoint D : Dev) Poly << QPoint(D.X, D.Y);
-    P->drawPolyline(Poly);
-    return;
-  }
-
   // Raster output: step every pixel ourselves, as the device does.
   std::optional<QColor> Gaps;
   if (BackMode() == OPAQUE) Gaps = ToQColor(BackColor());
-  StepThinPolyline(*P, Dev, Pattern, PenColor, Gaps, Idempotent(Pen()->Mode()),
+  StepThinPolyline(*P, Dev, Pattern, PenColor, Gaps, lines::Idempotent(Pen()->Mode()),
                    PixelTarget(*P, FImpl->Image, Rop.Mode, PenColor));
 }
 
@@ -744,61 +695,54 @@ void TQtCanvas::DoLineTo(TPoint From, TPoint To) {
     TCanvas::DoLineTo(From, To);
     return;
   }
-  FImpl->StartPending(LPtoDP(From), Pen()->Data());
-  FImpl->AppendPending(LPtoDP(To));
+  HoldLinesFrom(LPtoDP(From));
+  FImpl->Lines.Add(LPtoDP(To));
+}
+
+void TQtCanvas::HoldLinesFrom(TPoint DeviceStart) {
+  TImpl& I = *FImpl;
+  const TPenData& PD = Pen()->Data();
+  if (I.Lines.Continues(DeviceStart, PD)) return;
+  I.FlushLines();
+  I.Lines.Start(DeviceStart, PD, ThinsLines());
+  I.LinesWidth = DevicePenWidth(*this);
 }
 
 bool TQtCanvas::CollectsLines() const {
-  // Only where one polyline draws exactly what separate lines do: one-pixel raster lines without
-  // dashes (each LineTo call starts its dash pattern afresh), and without emulated clipping.
+  // Only where one polyline draws what separate lines do: lines without dashes (each LineTo call
+  // starts its dash pattern afresh). On raster devices only one-pixel lines, without emulated
+  // clipping: wide ones are stroked by Qt, whose pixels along a joined line differ from those of
+  // separate pieces. On vector devices wide lines too: round ends and round joins cover the same.
   const TPenData& PD = Pen()->Data();
-  return FImpl->Batch && FImpl->Painter && FImpl->Raster && !FImpl->Clipping() && PD.Width <= 1 &&
-         PD.Style != psClear && PD.Mode != pmNop && DashPattern(PD.Style).empty();
+  if (!FImpl->Batch || !FImpl->Painter || PD.Style == psClear || PD.Mode == pmNop ||
+      !DashPattern(PD.Style).empty())
+    return false;
+  return !FImpl->Raster || (!FImpl->Clipping() && PD.Width <= 1);
+}
+
+bool TQtCanvas::ThinsLines() const {
+  // On raster devices only where a pixel drawn twice looks as drawn once, in device pixels whatever
+  // the mapping. On vector devices the points of a column cover one strip of it, which the thinned
+  // points cover as well; but a picture drawn scaled keeps its exact path.
+  return FImpl->Raster ? lines::Idempotent(Pen()->Mode()) : Mapping().Mode == mmText;
 }
 
 bool TQtCanvas::ThinsColumns() const {
-  return CollectsLines() && Idempotent(Pen()->Mode()) && Mapping().Mode == mmText;
+  return CollectsLines() && ThinsLines() && Mapping().Mode == mmText;
 }
 
 void TQtCanvas::PolylineTo(std::span<const TPoint> Points) {
   if (Points.empty()) return;
   if (!CollectsLines()) {
-    for (TPoint P : Points) LineTo(P.X, P.Y);
+    TCanvas::PolylineTo(Points);
     return;
   }
-  TImpl& I = *FImpl;
-  I.StartPending(LPtoDP(PenPos()), Pen()->Data());
-  const bool Identity = Mapping().Mode == mmText;
-  if (!I.ThinRuns) {
-    for (TPoint P : Points) I.Pending.push_back(Identity ? P : LPtoDP(P));
-  } else {
-    // The open run works on a copy, so that its state stays in registers over the whole call.
-    TColumnRun Run = I.Run;
-    for (TPoint P : Points) {
-      if (!Identity) P = LPtoDP(P);
-      if (P.X == Run.X()) {
-        Run.Add(P.Y);
-      } else {
-        Run.EmitTo(I.Pending, false);
-        Run.Start(P);
-      }
-    }
-    I.Run = Run;
-  }
+  HoldLinesFrom(LPtoDP(PenPos()));
+  if (Mapping().Mode == mmText)
+    FImpl->Lines.AddAll(Points, [](TPoint P) { return P; });
+  else
+    FImpl->Lines.AddAll(Points, [this](TPoint P) { return LPtoDP(P); });
   SetPenPos(Points.back());
-}
-
-void PolylineTo(TCanvas& Canvas, std::span<const TPoint> Points) {
-  if (auto* Q = dynamic_cast<TQtCanvas*>(&Canvas)) {
-    Q->PolylineTo(Points);
-    return;
-  }
-  for (TPoint P : Points) Canvas.LineTo(P.X, P.Y);
-}
-
-bool ThinsColumns(const TCanvas& Canvas) {
-  auto* Q = dynamic_cast<const TQtCanvas*>(&Canvas);
-  return Q && Q->ThinsColumns();
 }
 
 namespace {
@@ -879,13 +823,18 @@ void TQtCanvas::DoPolygon(std::span<const TPoint> Points) {
     TPainterGuard Guard(*P);
     P->setCompositionMode(S.Rop.Mode);
     P->setPen(Qt::NoPen);
-    if (FImpl->Clipping()) {
+    bool Outside = false;
+    QPolygonF Area(Poly);
+    const QPainterPath* Clip = FImpl->ClipFor(Area.boundingRect(), Outside);
+    if (Outside) {
+      // Only the outline may still reach into the clip.
+    } else if (Clip) {
       QPainterPath Shape;
       Shape.setFillRule(Qt::OddEvenFill);
       Shape.addPolygon(Poly);
       Shape.closeSubpath();
-      if (S.FillBackground) FillShape(*P, &FImpl->ClipPath, Shape, S.Background);
-      if (S.Fill) FillShape(*P, &FImpl->ClipPath, Shape, S.Brush);
+      if (S.FillBackground) FillShape(*P, Clip, Shape, S.Background);
+      if (S.Fill) FillShape(*P, Clip, Shape, S.Brush);
     } else {
       if (S.FillBackground) {
         P->setBrush(S.Background);
@@ -925,7 +874,12 @@ void TQtCanvas::DoRectangle(const TRect& R) {
   QRect Fill = !S.Outline ? QRect(D.Left, D.Top, D.Width() - 1, D.Height() - 1)
                : W <= 1   ? QRect(D.Left + 1, D.Top + 1, D.Width() - 2, D.Height() - 2)
                           : QRect(D.Left, D.Top, D.Width(), D.Height());
-  const QPainterPath* Clip = FImpl->Clipping() ? &FImpl->ClipPath : nullptr;
+  bool Outside = false;
+  // A one-pixel outline stays within the rectangle; a wide one reaches out by half its width.
+  const double Reach = S.Outline && W > 1 ? W / 2.0 : 0.0;
+  const QPainterPath* Clip = FImpl->ClipFor(
+      QRectF(D.Left, D.Top, D.Width(), D.Height()).adjusted(-Reach, -Reach, Reach, Reach), Outside);
+  if (Outside) return;
   if (Fill.width() > 0 && Fill.height() > 0) {
     QPainterPath Shape;
     if (Clip) Shape.addRect(Fill);
@@ -976,10 +930,14 @@ void TQtCanvas::DoRoundRect(const TRect& R, int CornerWidth, int CornerHeight) {
   TDeviceState Sc = ScalesOf(Mapping());
   double RX = std::fabs(CornerWidth * Sc.ScaleX) / 2.0, RY = std::fabs(CornerHeight * Sc.ScaleY) / 2.0;
   QRectF Box(D.Left, D.Top, D.Width() - 1, D.Height() - 1);
+  bool Outside = false;
+  const double Reach = S.Outline ? std::max(S.Pen.widthF(), 1.0) / 2 : 0.0;
+  const QPainterPath* Clip = FImpl->ClipFor(QRectF(Box).adjusted(-Reach, -Reach, Reach, Reach), Outside);
+  if (Outside) return;
   TPainterGuard Guard(*P);
   P->setCompositionMode(S.Rop.Mode);
   PaintFigure(
-      *P, S, FImpl->Clipping() ? &FImpl->ClipPath : nullptr, true,
+      *P, S, Clip, true,
       [&] {
         QPainterPath Shape;
         Shape.addRoundedRect(Box, RX, RY);
@@ -997,10 +955,14 @@ void TQtCanvas::DoEllipse(const TRect& R) {
   TRect D = DeviceRect(*this, R);
   if (D.IsEmpty()) return;
   QRect Box(D.Left, D.Top, D.Width() - 1, D.Height() - 1);
+  bool Outside = false;
+  const double Reach = S.Outline ? std::max(S.Pen.widthF(), 1.0) / 2 : 0.0;
+  const QPainterPath* Clip = FImpl->ClipFor(QRectF(Box).adjusted(-Reach, -Reach, Reach, Reach), Outside);
+  if (Outside) return;
   TPainterGuard Guard(*P);
   P->setCompositionMode(S.Rop.Mode);
   PaintFigure(
-      *P, S, FImpl->Clipping() ? &FImpl->ClipPath : nullptr, true,
+      *P, S, Clip, true,
       [&] {
         QPainterPath Shape;
         Shape.addEllipse(QRectF(Box));
@@ -1032,11 +994,15 @@ void TQtCanvas::DoArc(const TRect& R, TPoint Start, TPoint End, bool Pie) {
   if (Span <= 0) Span = 360.0;  // coinciding rays give the full ellipse
   int Start16 = static_cast<int>(std::lround(StartDeg * 16)),
       Span16 = static_cast<int>(std::lround(Span * 16));
+  bool Outside = false;
+  const double Reach = S.Outline ? std::max(S.Pen.widthF(), 1.0) / 2 : 0.0;
+  const QPainterPath* Clip = FImpl->ClipFor(QRectF(Box).adjusted(-Reach, -Reach, Reach, Reach), Outside);
+  if (Outside) return;
   TPainterGuard Guard(*P);
   P->setCompositionMode(S.Rop.Mode);
   if (!Pie && !S.Outline) return;
   PaintFigure(
-      *P, S, FImpl->Clipping() ? &FImpl->ClipPath : nullptr, Pie,
+      *P, S, Clip, Pie,
       [&] {
         QPainterPath Shape;
         if (Pie) {
@@ -1089,9 +1055,12 @@ void TQtCanvas::DoTextOut(int X, int Y, const std::string& Text) {
   P->setCompositionMode(QPainter::CompositionMode_SourceOver);
   P->translate(D.X, D.Y);
   if (int O = Font()->Orientation(); O % 3600 != 0) P->rotate(-O / 10.0);
-  if (FImpl->Clipping()) {
+  bool Outside = false;
+  const QPainterPath* DeviceClip = FImpl->ClipFor(P->transform().mapRect(QRectF(DX, Top, W, H)), Outside);
+  if (Outside) return;
+  if (DeviceClip) {
     // The clip is in device units; the text is laid out in its own rotated frame.
-    QPainterPath Clip = P->transform().inverted().map(FImpl->ClipPath);
+    QPainterPath Clip = P->transform().inverted().map(*DeviceClip);
     QPainterPath Cell, Glyphs;
     Cell.addRect(QRectF(DX, Top, W, H));
     if (BackMode() == OPAQUE) FillShape(*P, &Clip, Cell, ToQColor(BackColor()));
@@ -1154,14 +1123,15 @@ void TQtCanvas::DoFillRect(const TRect& R) {
   P->setCompositionMode(QPainter::CompositionMode_SourceOver);
   const TBrushData& B = Brush()->Data();
   QBrush Fill(ToQColor(B.Color), HatchStyle(B.Style));
-  if (FImpl->Clipping()) {
+  bool Outside = false;
+  if (const QPainterPath* Clip = FImpl->ClipFor(QRectF(Q), Outside)) {
     QPainterPath Shape;
     Shape.addRect(Q);
-    if (IsHatch(B.Style) && BackMode() == OPAQUE)
-      FillShape(*P, &FImpl->ClipPath, Shape, ToQColor(BackColor()));
-    FillShape(*P, &FImpl->ClipPath, Shape, Fill);
+    if (IsHatch(B.Style) && BackMode() == OPAQUE) FillShape(*P, Clip, Shape, ToQColor(BackColor()));
+    FillShape(*P, Clip, Shape, Fill);
     return;
   }
+  if (Outside) return;
   if (IsHatch(B.Style) && BackMode() == OPAQUE) P->fillRect(Q, ToQColor(BackColor()));
   P->fillRect(Q, Fill);
 }
@@ -1175,18 +1145,24 @@ void TQtCanvas::DoStretchDraw(const TRect& R, const TGraphic& Graphic) {
     if (D.IsEmpty()) return;
     TPainterGuard Guard(*P);
     P->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    QImage Image = Bmp->Impl().Visible(Bmp->Monochrome());
+    // Drawn from the bitmap's own pixels; only a bitmap drawn onto itself needs a copy to read from.
+    const QImage& Shown = Bmp->Impl().Visible(Bmp->Monochrome());
+    QImage Own;
+    if (static_cast<const QPaintDevice*>(&Shown) == FImpl->Device) Own = Shown.copy();
+    const QImage& Image = Own.isNull() ? Shown : Own;
     QRectF Target(D.Left, D.Top, D.Width(), D.Height());
-    if (FImpl->Clipping()) {
+    bool Outside = false;
+    if (FImpl->ClipFor(Target, Outside)) {
       // Only the part inside the clip's bounds is drawn (exact for rectangular clips).
-      QRectF Shown = Target.intersected(FImpl->ClipPath.boundingRect());
-      if (Shown.isEmpty()) return;
+      QRectF Part = Target.intersected(FImpl->ClipBounds);
+      if (Part.isEmpty()) return;
       double SX = Image.width() / Target.width(), SY = Image.height() / Target.height();
-      QRectF Source((Shown.left() - Target.left()) * SX, (Shown.top() - Target.top()) * SY,
-                    Shown.width() * SX, Shown.height() * SY);
-      P->drawImage(Shown, Image, Source);
+      QRectF Source((Part.left() - Target.left()) * SX, (Part.top() - Target.top()) * SY, Part.width() * SX,
+                    Part.height() * SY);
+      P->drawImage(Part, Image, Source);
       return;
     }
+    if (Outside) return;
     P->drawImage(Target, Image);
     return;
   }
@@ -1197,27 +1173,71 @@ void TQtCanvas::DoClipChanged() {
   FImpl->FlushLines();
   QPainter* P = FImpl->Painter.get();
   if (!P) return;
+  TImpl& I = *FImpl;
   const TClipRegion& C = ClipRegion();
-  std::optional<QRegion> Region;
-  if (C.Kind == TClipRegion::ckRect) {
-    Region = QRegion(QRect(C.Rect.Left, C.Rect.Top, C.Rect.Width(), C.Rect.Height()));
-  } else if (C.Kind == TClipRegion::ckPolygon) {
-    QPolygon Poly;
-    for (TPoint Pt : C.Points) Poly << QPoint(Pt.X, Pt.Y);
-    Region = QRegion(Poly, Qt::OddEvenFill);
-  }
-  if (FImpl->DeviceClip) {
-    const TRect& DC = *FImpl->DeviceClip;
-    QRegion Outer(QRect(DC.Left, DC.Top, DC.Width(), DC.Height()));
-    Region = Region ? Region->intersected(Outer) : Outer;
-  }
-  FImpl->HasClip = Region.has_value();
-  FImpl->ClipPath = QPainterPath();
-  if (Region) FImpl->ClipPath.addRegion(*Region);
+  const std::optional<TRect>& DC = I.DeviceClip;
+  I.HasClip = C.Kind != TClipRegion::ckNone || DC;
+  I.ClipPath = QPainterPath();
+  I.ClipIsRect = false;
   // Clip regions are in device units: set them with no transformation in force.
   P->resetTransform();
-  if (Region && !FImpl->EmulateClip)
-    P->setClipRegion(*Region);
+  if (I.Raster) {
+    // The pixels of the region, exactly as the platform's device clips.
+    std::optional<QRegion> Region;
+    if (C.Kind == TClipRegion::ckRect) {
+      Region = QRegion(QRect(C.Rect.Left, C.Rect.Top, C.Rect.Width(), C.Rect.Height()));
+    } else if (C.Kind == TClipRegion::ckPolygon) {
+      QPolygon Poly;
+      for (TPoint Pt : C.Points) Poly << QPoint(Pt.X, Pt.Y);
+      Region = QRegion(Poly, Qt::OddEvenFill);
+    }
+    if (DC) {
+      QRegion Outer(QRect(DC->Left, DC->Top, DC->Width(), DC->Height()));
+      Region = Region ? Region->intersected(Outer) : Outer;
+    }
+    if (Region) {
+      I.ClipPath.addRegion(*Region);
+      I.ClipIsRect = Region->rectCount() <= 1;
+    }
+    I.ClipBounds = I.ClipPath.boundingRect();
+    if (Region && !I.EmulateClip)
+      P->setClipRegion(*Region);
+    else
+      P->setClipping(false);
+    return;
+  }
+  // Vector devices clip to the geometry itself: the polygon, or the rectangle, within the device
+  // clip. A region would be a path of one rectangle per scan line, which every shape crossing it
+  // would be cut by.
+  auto RectOf = [](const TRect& R) {
+    return QRectF(R.Left, R.Top, std::max(0, R.Width()), std::max(0, R.Height()));
+  };
+  if (C.Kind == TClipRegion::ckRect) {
+    I.ClipBounds = RectOf(C.Rect);
+    I.ClipIsRect = true;
+  } else if (C.Kind == TClipRegion::ckPolygon) {
+    QPolygonF Poly;
+    for (TPoint Pt : C.Points) Poly << QPointF(Pt.X, Pt.Y);
+    I.ClipPath.setFillRule(Qt::OddEvenFill);
+    I.ClipPath.addPolygon(Poly);
+    I.ClipPath.closeSubpath();
+  }
+  if (DC) {
+    if (C.Kind == TClipRegion::ckPolygon) {
+      QPainterPath Outer;
+      Outer.addRect(RectOf(*DC));
+      I.ClipPath = I.ClipPath.intersected(Outer);
+    } else {
+      I.ClipBounds = C.Kind == TClipRegion::ckRect ? I.ClipBounds.intersected(RectOf(*DC)) : RectOf(*DC);
+      I.ClipIsRect = true;
+    }
+  }
+  if (I.ClipIsRect)
+    I.ClipPath.addRect(I.ClipBounds);
+  else
+    I.ClipBounds = I.ClipPath.boundingRect();
+  if (I.HasClip && !I.EmulateClip)
+    P->setClipPath(I.ClipPath);
   else
     P->setClipping(false);
 }

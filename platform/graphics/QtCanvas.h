@@ -1,6 +1,5 @@
 // The device canvas on a Qt paint device: bitmaps, widgets, printers, SVG and PDF generators.
-// Qt's types are only named here; the rest of the library reaches this canvas through TCanvas and
-// PolylineTo.
+// Qt's types are only named here; the rest of the library reaches this canvas through TCanvas.
 #pragma once
 
 #include <memory>
@@ -32,20 +31,20 @@ class TQtCanvas : public TCanvas {
   // For devices that ignore clip regions (SVG): clip the geometry of every primitive instead.
   void SetEmulateClip(bool Value);
 
-  // Collecting LineTo calls: on raster devices, consecutive LineTo calls with the same solid
-  // one-pixel pen are held back as one polyline and drawn when anything else draws, reads a pixel,
-  // changes the clip or mapping, ends painting, or on Flush. The picture is the same as drawing
-  // each call at once. It is on for widgets and off for images and pixmaps, whose pixels can be
-  // read around the canvas: whoever turns it on there must call Flush before reading them.
+  // Collecting LineTo calls: consecutive LineTo calls with the same solid pen are held back as one
+  // polyline and drawn when anything else draws, reads a pixel, changes the clip or mapping, ends
+  // painting, or on Flush. On raster devices (one-pixel pens only) the picture is the same as drawing
+  // each call at once; on vector devices (SVG, PDF, printers: pens of any width) the document gets
+  // one path per run instead of one per call, and where logical units are device pixels the points
+  // of each pixel column are thinned to the few that shape it (the same covered strip), while a
+  // scaled picture keeps every point. It is on for widgets, images (a bitmap draws what its canvas
+  // holds back before its pixels are read) and vector devices, and off for pixmaps, whose pixels can
+  // be read around the canvas: whoever turns it on there must call Flush before reading them.
   bool BatchLines() const;
   void SetBatchLines(bool Value);
   void Flush() override;
-  // LineTo to each point in turn, in one call: what a run of LineTo calls draws, without a call
-  // per point when the canvas collects them.
-  void PolylineTo(std::span<const TPoint> Points);
-  // Whether LineTo calls with the current pen are collected and thinned: of the points in a pixel
-  // column that the line has left, only the first, the last and the extremes change the picture.
-  bool ThinsColumns() const;
+  void PolylineTo(std::span<const TPoint> Points) override;
+  bool ThinsColumns() const override;
 
   int DeviceWidth() const override;
   int DeviceHeight() const override;
@@ -69,19 +68,14 @@ class TQtCanvas : public TCanvas {
   void DoMappingChanged() override;
 
  private:
-  // Whether LineTo calls with the current pen are collected.
+  // Whether LineTo calls with the current pen are collected, and whether their columns are thinned.
   bool CollectsLines() const;
+  bool ThinsLines() const;
+  // Continues the polyline held back when it ends at DeviceStart with the current pen; otherwise
+  // draws that one and starts another there.
+  void HoldLinesFrom(TPoint DeviceStart);
   struct TImpl;
   std::unique_ptr<TImpl> FImpl;
 };
-
-// LineTo to each point in turn, from the pen position, leaving the pen at the last point. Canvases
-// that collect lines take the whole run at once; any other canvas gets one LineTo per point, so
-// that what it records is what separate calls record.
-void PolylineTo(TCanvas& Canvas, std::span<const TPoint> Points);
-// Whether Canvas thins what PolylineTo gives it (its logical pixels being its device pixels): then
-// a caller may give every pixel column the line passes, but the one it ends in, as the column's
-// first point, its two extremes in either order and its last point, for the same picture.
-bool ThinsColumns(const TCanvas& Canvas);
 
 }  // namespace vex

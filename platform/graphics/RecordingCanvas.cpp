@@ -3,14 +3,97 @@
 #include <cmath>
 
 #include "platform/classes/Properties.h"
+#include "platform/graphics/LineThinning_p.h"
 
 namespace vex {
 
 VEX_IMPLEMENT_CLASS_NOPROPS(TRecordingCanvas, TCanvas)
 
+// The line being collected: its points and the record it becomes.
+struct TRecordingCanvas::TLines {
+  lines::TLineCollector Points;
+  TCanvasRecord Record;
+};
+
 TRecordingCanvas::TRecordingCanvas(int AWidth, int AHeight, int APixelsPerInch)
-    : FWidth(AWidth), FHeight(AHeight), FPixelsPerInch(APixelsPerInch > 0 ? APixelsPerInch : 96) {
+    : FLines(std::make_unique<TLines>()),
+      FWidth(AWidth),
+      FHeight(AHeight),
+      FPixelsPerInch(APixelsPerInch > 0 ? APixelsPerInch : 96) {
   Font()->SetPixelsPerInch(FPixelsPerInch);
+}
+
+TRecordingCanvas::~TRecordingCanvas() = default;
+
+const std::vector<TCanvasRecord>& TRecordingCanvas::Records() const {
+  FinishLines();
+  return FRecords;
+}
+
+void TRecordingCanvas::Clear() {
+  FinishLines();
+  FRecords.clear();
+}
+
+std::vector<TCanvasRecord> TRecordingCanvas::TakeRecords() {
+  FinishLines();
+  return std::exchange(FRecords, {});
+}
+
+void TRecordingCanvas::SetCollectLines(bool Value) {
+  FinishLines();
+  FCollectLines = Value;
+}
+
+void TRecordingCanvas::Flush() {
+  FinishLines();
+}
+
+void TRecordingCanvas::FinishLines() const {
+  if (!FLines->Points.Pending()) return;
+  std::vector<TPoint>& Points = FLines->Points.Finish();
+  FLines->Record.Points.assign(Points.begin(), Points.end());
+  FRecords.push_back(std::move(FLines->Record));
+}
+
+bool TRecordingCanvas::CollectsLines() const {
+  // Where one polyline draws what the separate lines draw: a one-pixel dashed pen starts its
+  // pattern afresh with every call, and a clear or no-operation pen draws nothing to collect.
+  const TPenData& PD = Pen()->Data();
+  return FCollectLines && PD.Style != psClear && PD.Mode != pmNop &&
+         (PD.Width > 1 || PD.Style == psSolid || PD.Style == psInsideFrame);
+}
+
+bool TRecordingCanvas::ThinsColumns() const {
+  return CollectsLines() && Mapping().Mode == mmText && lines::Idempotent(Pen()->Mode());
+}
+
+void TRecordingCanvas::HoldLinesFrom(TPoint Start) {
+  TLines& L = *FLines;
+  if (L.Points.Continues(Start, Pen()->Data()) && L.Record.Mapping == Mapping()) return;
+  FinishLines();
+  L.Record = Snapshot(rkPolyline);
+  L.Points.Start(Start, Pen()->Data(), ThinsColumns());
+}
+
+void TRecordingCanvas::DoLineTo(TPoint From, TPoint To) {
+  if (!CollectsLines()) {
+    TCanvas::DoLineTo(From, To);
+    return;
+  }
+  HoldLinesFrom(From);
+  FLines->Points.Add(To);
+}
+
+void TRecordingCanvas::PolylineTo(std::span<const TPoint> Points) {
+  if (Points.empty()) return;
+  if (!CollectsLines()) {
+    TCanvas::PolylineTo(Points);
+    return;
+  }
+  HoldLinesFrom(PenPos());
+  FLines->Points.AddAll(Points, [](TPoint P) { return P; });
+  SetPenPos(Points.back());
 }
 
 void TRecordingCanvas::SetDeviceSize(int AWidth, int AHeight) {
@@ -20,13 +103,18 @@ void TRecordingCanvas::SetDeviceSize(int AWidth, int AHeight) {
 
 std::vector<const TCanvasRecord*> TRecordingCanvas::RecordsOf(TRecordKind Kind) const {
   std::vector<const TCanvasRecord*> Out;
-  for (const TCanvasRecord& R : FRecords)
+  for (const TCanvasRecord& R : Records())
     if (R.Kind == Kind) Out.push_back(&R);
   return Out;
 }
 
 TCanvasRecord& TRecordingCanvas::Add(TRecordKind Kind) {
-  TCanvasRecord& R = FRecords.emplace_back();
+  FinishLines();
+  return FRecords.emplace_back(Snapshot(Kind));
+}
+
+TCanvasRecord TRecordingCanvas::Snapshot(TRecordKind Kind) const {
+  TCanvasRecord R;
   R.Kind = Kind;
   R.Pen = Pen()->Data();
   R.Brush = Brush()->Data();
@@ -80,8 +168,8 @@ TSize TRecordingCanvas::DoTextExtent(const std::string& Text) {
   int LineHeight = F.Height > 0 ? F.Height : RoundInt(1.25 * Em);
   // Characters, not bytes: continuation bytes of UTF-8 do not count.
   int Chars = 0;
-  for (unsigned char C : Text)
-    if ((C & 0xC0) != 0x80) ++Chars;
+  for (char C : Text)
+    if ((static_cast<unsigned char>(C) & 0xC0) != 0x80) ++Chars;
   return {Chars * CharWidth, LineHeight};
 }
 
@@ -110,7 +198,7 @@ void TRecordingCanvas::DoClipChanged() {
 }
 
 void TRecordingCanvas::Replay(TCanvas& Target) const {
-  ReplayRecords(FRecords, Target);
+  ReplayRecords(Records(), Target);
 }
 
 void TRecordingCanvas::ReplayRecords(const std::vector<TCanvasRecord>& Records, TCanvas& Target) {

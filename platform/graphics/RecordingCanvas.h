@@ -51,13 +51,27 @@ class TRecordingCanvas : public TCanvas {
  public:
   // The reference device: its size in pixels and resolution, for callers that ask.
   explicit TRecordingCanvas(int AWidth = 0, int AHeight = 0, int APixelsPerInch = 96);
+  ~TRecordingCanvas() override;
 
-  const std::vector<TCanvasRecord>& Records() const { return FRecords; }
+  // The records so far, a line still being collected included.
+  const std::vector<TCanvasRecord>& Records() const;
   std::vector<const TCanvasRecord*> RecordsOf(TRecordKind Kind) const;
-  void Clear() { FRecords.clear(); }
+  void Clear();
   // Hands the records over and leaves the canvas with none (a metafile canvas gives them to its
   // metafile without copying).
-  std::vector<TCanvasRecord> TakeRecords() { return std::exchange(FRecords, {}); }
+  std::vector<TCanvasRecord> TakeRecords();
+
+  // Collecting lines: consecutive LineTo calls with the same solid pen (and mapping) become one
+  // polyline record instead of one record per call, drawing what the calls draw. Where logical units
+  // are the reference device's pixels (no mapping) and the pen mode lets a pixel be drawn twice,
+  // the points of each pixel column the line has left are thinned to the few that shape it, as the
+  // device canvases thin them. Off by default, so that every call can be asserted; metafile
+  // canvases turn it on.
+  bool CollectLines() const { return FCollectLines; }
+  void SetCollectLines(bool Value);
+  void Flush() override;
+  void PolylineTo(std::span<const TPoint> Points) override;
+  bool ThinsColumns() const override;
 
   // Replays every record onto Target, with its attributes; Target's own state is left as the last
   // record set it.
@@ -81,6 +95,7 @@ class TRecordingCanvas : public TCanvas {
 
  protected:
   void DoPolyline(std::span<const TPoint> Points) override;
+  void DoLineTo(TPoint From, TPoint To) override;
   void DoPolygon(std::span<const TPoint> Points) override;
   void DoRectangle(const TRect& R) override;
   void DoRoundRect(const TRect& R, int CornerWidth, int CornerHeight) override;
@@ -97,8 +112,19 @@ class TRecordingCanvas : public TCanvas {
 
  private:
   TCanvasRecord& Add(TRecordKind Kind);
+  // A record of the kind with the attributes in force, not yet stored.
+  TCanvasRecord Snapshot(TRecordKind Kind) const;
+  bool CollectsLines() const;
+  // Stores the line being collected as its record.
+  void FinishLines() const;
+  void HoldLinesFrom(TPoint Start);
 
-  std::vector<TCanvasRecord> FRecords;
+  // Mutable for the line being collected, which is a record already in all but storage: reading
+  // the records stores it.
+  mutable std::vector<TCanvasRecord> FRecords;
+  struct TLines;
+  std::unique_ptr<TLines> FLines;
+  bool FCollectLines = false;
   int FWidth;
   int FHeight;
   int FPixelsPerInch;

@@ -1,4 +1,10 @@
 // Vector documents (SVG, PDF) drawn through a device canvas, for exporting pictures that scale.
+//
+// Neither format can combine a colour with what is already drawn: lines and shapes drawn with an
+// xor, not-xor or any other pen mode that depends on the pixels below come out in the plain pen
+// colour (metafiles keep the pen mode). The library's only such drawing is a screen effect, the
+// zoom rectangle that is drawn while the user drags and erased by drawing it again; an export made
+// while no drag is in progress holds none.
 #pragma once
 
 #include <memory>

@@ -321,9 +321,11 @@ TEST_F(Canvas3D, RotatedTextSetsEscapementAndClearsTheBrush) {
   auto Texts = Rec.RecordsOf(rkTextOut);
   ASSERT_EQ(Texts.size(), 1u);
   EXPECT_EQ(Texts[0]->Font.Orientation, 900);
+  EXPECT_EQ(Texts[0]->Font.OutPrecision, OUT_TT_ONLY_PRECIS);  // the device rotates outlines only
   EXPECT_EQ(Texts[0]->Brush.Style, bsClear);
   EXPECT_EQ(Texts[0]->BackMode, TRANSPARENT);
   EXPECT_EQ(Rec.Font()->Orientation(), 0);
+  EXPECT_EQ(Rec.Font()->Data().OutPrecision, OUT_DEFAULT_PRECIS);
 }
 
 TEST_F(Canvas3D, BevelFrameDrawsWidthRingsOfTwoColours) {

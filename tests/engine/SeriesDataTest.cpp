@@ -323,7 +323,7 @@ class TCountingFunction : public TVexFunction {
  public:
   using TVexFunction::TVexFunction;
   int Runs = 0;
-  void AddPoints(const std::vector<TComponent*>&) override { ++Runs; }
+  void FillParentSeries(TChartSeries*) override { ++Runs; }
 };
 
 TEST_F(SeriesInChart, AssignCopiesSettingsAndPointsOrTheLinks) {

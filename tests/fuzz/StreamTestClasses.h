@@ -1,6 +1,7 @@
-// Component classes that the stream tests and the stream fuzz target write and read: a property of
-// every kind, nested objects (with extra entries of their own), extra entries of every value kind
-// (list, binary, collection), references, children, and classes that fail on purpose.
+// Component classes that the stream tests and the stream fuzz target write and read, and that the
+// property-table tests build on: a property of every kind, nested objects (with extra entries of
+// their own), extra entries of every value kind (list, binary, collection), references, children,
+// and classes that fail on purpose.
 // Everything is inline so that several test files and the fuzz target can include it.
 #pragma once
 
@@ -55,7 +56,7 @@ class TStreamInner : public TPersistent {
 
 inline VEX_IMPLEMENT_CLASS(TStreamInner, TPersistent)
 
-    inline void TStreamInner::PublishProperties(TPropertyBuilder<TStreamInner>& P) {
+inline void TStreamInner::PublishProperties(TPropertyBuilder<TStreamInner>& P) {
   P.Float("Depth", &TStreamInner::Depth, &TStreamInner::SetDepth, 0.0);
 }
 
@@ -86,7 +87,7 @@ class TStreamFrame : public TPersistent {
 
 inline VEX_IMPLEMENT_CLASS(TStreamFrame, TPersistent)
 
-    inline void TStreamFrame::PublishProperties(TPropertyBuilder<TStreamFrame>& P) {
+inline void TStreamFrame::PublishProperties(TPropertyBuilder<TStreamFrame>& P) {
   P.Integer("Width", &TStreamFrame::Width, &TStreamFrame::SetWidth, 1);
   P.Integer("Color", &TStreamFrame::Color, &TStreamFrame::SetColor, clBlack, &ColorIdents());
   P.Object("Inner", &TStreamFrame::Inner);
@@ -268,7 +269,7 @@ class TStreamWidget : public TComponent {
 
 inline VEX_IMPLEMENT_CLASS(TStreamWidget, TComponent)
 
-    inline void TStreamWidget::PublishProperties(TPropertyBuilder<TStreamWidget>& P) {
+inline void TStreamWidget::PublishProperties(TPropertyBuilder<TStreamWidget>& P) {
   P.Integer("Count", &TStreamWidget::Count, &TStreamWidget::SetCount, 0);
   P.Integer("Color", &TStreamWidget::Color, &TStreamWidget::SetColor, clWhite, &ColorIdents());
   P.Integer("Cursor", &TStreamWidget::Cursor, &TStreamWidget::SetCursor, 0, &StreamCursorIdents());
@@ -286,7 +287,7 @@ inline VEX_IMPLEMENT_CLASS(TStreamWidget, TComponent)
 
 inline VEX_IMPLEMENT_CLASS(TStreamPoint, TPersistent)
 
-    inline void TStreamPoint::PublishProperties(TPropertyBuilder<TStreamPoint>& P) {
+inline void TStreamPoint::PublishProperties(TPropertyBuilder<TStreamPoint>& P) {
   P.Float("X", &TStreamPoint::X, &TStreamPoint::SetX, 0.0);
   P.String("Label", &TStreamPoint::Label, &TStreamPoint::SetLabel);
   P.Component<TStreamWidget>("Link", &TStreamPoint::Link, &TStreamPoint::SetLink);
@@ -303,8 +304,8 @@ class TStreamBadLoad : public TStreamWidget {
   }
 };
 
-inline VEX_IMPLEMENT_CLASS(TStreamBadLoad, TStreamWidget) inline void TStreamBadLoad::PublishProperties(
-    TPropertyBuilder<TStreamBadLoad>&) {}
+inline VEX_IMPLEMENT_CLASS(TStreamBadLoad, TStreamWidget)
+inline void TStreamBadLoad::PublishProperties(TPropertyBuilder<TStreamBadLoad>&) {}
 
 // A plain component that is not a widget: a widget refuses it as parent, and a reference to it
 // has the wrong class.
@@ -315,8 +316,8 @@ class TStreamPlain : public TComponent {
   void GetChildren(const TGetChildProc&, TComponent*) const override {}
 };
 
-inline VEX_IMPLEMENT_CLASS(TStreamPlain, TComponent) inline void TStreamPlain::PublishProperties(
-    TPropertyBuilder<TStreamPlain>&) {}
+inline VEX_IMPLEMENT_CLASS(TStreamPlain, TComponent)
+inline void TStreamPlain::PublishProperties(TPropertyBuilder<TStreamPlain>&) {}
 
 // Defined like the others but never registered: a stream naming it must not create it.
 class TStreamUnregistered : public TStreamWidget {
@@ -325,8 +326,8 @@ class TStreamUnregistered : public TStreamWidget {
   explicit TStreamUnregistered(TComponent* AOwner) : TStreamWidget(AOwner) {}
 };
 
-inline VEX_IMPLEMENT_CLASS(TStreamUnregistered, TStreamWidget) inline void TStreamUnregistered::
-    PublishProperties(TPropertyBuilder<TStreamUnregistered>&) {}
+inline VEX_IMPLEMENT_CLASS(TStreamUnregistered, TStreamWidget)
+inline void TStreamUnregistered::PublishProperties(TPropertyBuilder<TStreamUnregistered>&) {}
 
 inline void RegisterStreamTestClasses() {
   static const bool Done = [] {

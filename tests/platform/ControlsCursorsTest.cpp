@@ -5,8 +5,12 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QPixmap>
+#include <QThread>
+#include <atomic>
+#include <thread>
 
 #include "platform/controls/Cursors.h"
+#include "platform/graphics/Application.h"
 #include "platform/graphics/Bitmap.h"
 
 namespace vex {
@@ -100,6 +104,55 @@ TEST(ControlsCursors, CustomCursorsAreRegisteredWithTransparencyAndRemoved) {
   EXPECT_FALSE(Screen().HasCustomCursor(kHand));
   EXPECT_EQ(Screen().Cursors(kHand).shape(), Qt::ArrowCursor);
   Screen().RemoveCursor(kHand);  // removing again is harmless
+}
+
+// A cursor registered with a painter costs nothing until it is shown: registering works from any
+// thread, and the image is drawn once, on the GUI thread, when the cursor is first asked for there.
+TEST(ControlsCursors, PaintedCursorsAreDrawnOnceOnTheGuiThreadWhenFirstAsked) {
+  constexpr TCursor kLazy = 3002;
+  EnsureGuiApplication();
+  std::atomic<int> Painted{0};
+  std::atomic<bool> OffGuiThread{false};
+  auto Paint = [&](TBitmap& Image) {
+    ++Painted;
+    if (QThread::currentThread() != QCoreApplication::instance()->thread()) OffGuiThread = true;
+    Image.SetSize(12, 10);
+    Image.Canvas()->Brush()->SetColor(clWhite);
+    Image.Canvas()->FillRect({0, 0, 12, 10});
+    Image.Canvas()->Brush()->SetColor(clBlack);
+    Image.Canvas()->FillRect({4, 4, 8, 8});
+    return TPoint{5, 6};
+  };
+  std::thread([&] { Screen().RegisterCursor(kLazy, Paint, clWhite); }).join();
+  EXPECT_TRUE(Screen().HasCustomCursor(kLazy));
+  EXPECT_EQ(Painted, 0);
+
+  // Asked for off the GUI thread, it stays undrawn and the arrow stands in.
+  Qt::CursorShape Elsewhere = Qt::BitmapCursor;
+  std::thread([&] { Elsewhere = Screen().Cursors(kLazy).shape(); }).join();
+  EXPECT_EQ(Elsewhere, Qt::ArrowCursor);
+  EXPECT_EQ(Painted, 0);
+
+  QCursor C = Screen().Cursors(kLazy);
+  EXPECT_EQ(C.shape(), Qt::BitmapCursor);
+  EXPECT_EQ(C.hotSpot(), QPoint(5, 6));
+  EXPECT_EQ(AlphaAt(C, 0, 0), 0);
+  EXPECT_EQ(AlphaAt(C, 5, 5), 255);
+  EXPECT_EQ(Screen().Cursors(kLazy).hotSpot(), QPoint(5, 6));
+  EXPECT_EQ(Painted, 1);
+  EXPECT_FALSE(OffGuiThread);
+
+  // A painter that leaves no image, or puts the hot spot outside it, gives the arrow.
+  for (TPoint Spot : {TPoint{0, 0}, TPoint{12, 0}}) {
+    Screen().RegisterCursor(kLazy, [Spot](TBitmap& Image) {
+      if (Spot.X > 0) Image.SetSize(12, 10);
+      return Spot;
+    });
+    EXPECT_EQ(Screen().Cursors(kLazy).shape(), Qt::ArrowCursor);
+    EXPECT_TRUE(Screen().HasCustomCursor(kLazy));
+  }
+  Screen().RemoveCursor(kLazy);
+  EXPECT_FALSE(Screen().HasCustomCursor(kLazy));
 }
 
 TEST(ControlsCursors, BadCursorImagesAreRefusedAndTheOldCursorStays) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QImage>
 #include <QMouseEvent>
@@ -10,6 +11,7 @@
 #include <QWidget>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 
 #include "ControlsProbe.h"
 #include "ControlsTestSupport.h"
@@ -214,6 +216,21 @@ TEST_F(ControlsHosted, TheWidgetShowsTheControlCursorIncludingCustomOnesRegister
   Screen().SetCursor(kLater, Image, {3, 4});
   EXPECT_EQ(W->cursor().shape(), Qt::BitmapCursor);
   EXPECT_EQ(W->cursor().hotSpot(), QPoint(3, 4));
+  Screen().RemoveCursor(kLater);
+  EXPECT_EQ(W->cursor().shape(), Qt::ArrowCursor);
+
+  // Registered with a painter from another thread: the widget takes it once the GUI thread runs
+  // its events, and the image is drawn then, for the widget that shows it.
+  std::thread([] {
+    Screen().RegisterCursor(kLater, [](TBitmap& Picture) {
+      Picture.SetSize(8, 8);
+      return TPoint{2, 5};
+    });
+  }).join();
+  EXPECT_EQ(W->cursor().shape(), Qt::ArrowCursor);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(W->cursor().shape(), Qt::BitmapCursor);
+  EXPECT_EQ(W->cursor().hotSpot(), QPoint(2, 5));
   Screen().RemoveCursor(kLater);
   EXPECT_EQ(W->cursor().shape(), Qt::ArrowCursor);
 }

@@ -78,7 +78,10 @@ class TProbePanel : public TCustomPanel {
     Log.push_back("DblClick");
     TCustomPanel::DblClick();
   }
-  void MouseLeave() override { Log.push_back("Leave"); }
+  void MouseLeave() override {
+    Log.push_back("Leave");
+    TCustomPanel::MouseLeave();
+  }
 };
 
 }  // namespace vex::test

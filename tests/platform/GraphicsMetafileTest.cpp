@@ -59,7 +59,7 @@ std::vector<TFileRecord> WalkEmf(const std::vector<uint8_t>& B) {
       ADD_FAILURE() << "bad EMF record size " << Size << " at " << Off;
       break;
     }
-    Out.push_back({U32At(B, Off), Off, std::vector<uint8_t>(B.begin() + Off, B.begin() + Off + Size)});
+    Out.push_back({U32At(B, Off), Off, std::vector<uint8_t>(B.data() + Off, B.data() + Off + Size)});
     Off += Size;
     if (Out.back().Type == 14) break;
   }
@@ -75,7 +75,7 @@ std::vector<TFileRecord> WalkWmf(const std::vector<uint8_t>& B) {
       ADD_FAILURE() << "bad WMF record size " << Size << " at " << Off;
       break;
     }
-    Out.push_back({U16At(B, Off + 4), Off, std::vector<uint8_t>(B.begin() + Off, B.begin() + Off + Size)});
+    Out.push_back({U16At(B, Off + 4), Off, std::vector<uint8_t>(B.data() + Off, B.data() + Off + Size)});
     Off += Size;
     if (Out.back().Type == 0) break;
   }
@@ -394,7 +394,7 @@ TEST_F(GraphicsMetafile, EmfFileHasTheHeaderAndRecordsOfTheDrawing) {
         R.Type == FONT)
       Objects.emplace_back(R.Type, R.U32(8));
     if (R.Type == CREATEPEN || R.Type == CREATEBRUSH || R.Type == FONT) Handles.insert(R.U32(8));
-    if (R.Type == 43 || R.Type == 42 || R.Type == 87 || R.Type == 75 || R.Type == 84)
+    if (R.Type == 43 || R.Type == 42 || R.Type == 87 || R.Type == 75 || R.Type == 30 || R.Type == 84)
       Drawing.push_back(R.Type);
   }
   const std::vector<std::pair<uint32_t, uint32_t>> ExpectedObjects = {
@@ -403,7 +403,7 @@ TEST_F(GraphicsMetafile, EmfFileHasTheHeaderAndRecordsOfTheDrawing) {
       {SELECT, 0x80000008}, {SELECT, 0x80000005}, {FONT, 1},        {SELECT, 1}};
   EXPECT_EQ(Objects, ExpectedObjects);
   EXPECT_EQ(H.U16(56), *Handles.rbegin() + 1);  // handle count, including the metafile's own
-  EXPECT_EQ(Drawing, (std::vector<uint32_t>{43, 42, 87, 75, 75, 43, 75, 84}));
+  EXPECT_EQ(Drawing, (std::vector<uint32_t>{43, 42, 87, 75, 30, 43, 75, 84}));
 
   const std::optional<TFileRecord> Pen = FindRecord(Recs, CREATEPEN);
   ASSERT_TRUE(Pen);
@@ -423,16 +423,15 @@ TEST_F(GraphicsMetafile, EmfFileHasTheHeaderAndRecordsOfTheDrawing) {
   EXPECT_EQ(Line->U32(24), 2u);
   EXPECT_EQ((std::vector<int>{Line->I16(28), Line->I16(30), Line->I16(32), Line->I16(34)}),
             (std::vector<int>{5, 5, 70, 5}));
-  // A clip: no clipping (RGN_COPY without a region), then the region with RGN_AND.
-  for (size_t Reset : {0, 2}) {
+  // A clip: no clipping (RGN_COPY without a region), then the rectangle intersected, in logical
+  // units that are device units (MM_TEXT).
+  for (size_t Reset : {0u, 1u}) {
     EXPECT_EQ(FindRecord(Recs, 75, Reset).value().U32(8), 0u);
     EXPECT_EQ(FindRecord(Recs, 75, Reset).value().U32(12), 5u);
   }
-  const std::optional<TFileRecord> Clip = FindRecord(Recs, 75, 1);
+  const std::optional<TFileRecord> Clip = FindRecord(Recs, 30);
   ASSERT_TRUE(Clip);
-  EXPECT_EQ(Clip->U32(8), 48u);  // region header and one rectangle
-  EXPECT_EQ(Clip->U32(12), 1u);  // RGN_AND
-  EXPECT_EQ((std::vector<int>{Clip->I32(48), Clip->I32(52), Clip->I32(56), Clip->I32(60)}),
+  EXPECT_EQ((std::vector<int>{Clip->I32(8), Clip->I32(12), Clip->I32(16), Clip->I32(20)}),
             (std::vector<int>{0, 0, 30, 30}));
   const std::optional<TFileRecord> Font = FindRecord(Recs, FONT);
   ASSERT_TRUE(Font);

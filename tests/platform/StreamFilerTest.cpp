@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -225,18 +226,82 @@ TEST_F(StreamTree, ValuesUseTheirKindAndIntegersTheSmallestOne) {
       {"Boolean", Str("Visible") + "\x08"},
       {"enumeration", Str("Shape") + "\x07" + Str("shTriangle")},
       {"set", Str("Styles") + "\x0B" + Str("fsBold") + Str("fsItalic") + std::string(1, '\0')},
-      {"double", Str("Limit") + std::string("\x15\x00\x00\x00\x00\x00\x00\x04\x40", 9)},
+      {"float", Str("Limit") + std::string("\x05\x00\x00\x00\x00\x00\x00\x00\xA0\x00\x40", 11)},
       {"short string", Str("Label") + "\x06" + Str("p1")},
       {"long string", Str("Caption") + std::string("\x0C\x2C\x01\x00\x00", 5) + std::string(300, 'x')},
       {"UTF-8 string",
        Str("Items") + "\x01\x06" + Str("a") + "\x14" + std::string("\x05\x00\x00\x00", 4) + "b\xC3\xA9ta"},
-      {"nested path", Str("Frame.Inner.Depth") + "\x15"},
+      {"nested path", Str("Frame.Inner.Depth") + "\x05"},
       {"reference", Str("Partner") + "\x07" + Str("Child1")},
       {"binary", Str("Data") + std::string("\x0A\x04\x00\x00\x00\x00\x01\x02\xFF", 9)},
-      {"collection", Str("Points") + "\x0E\x01" + Str("X") + "\x15"},
+      {"collection", Str("Points") + "\x0E\x01" + Str("X") + "\x05"},
   };
   for (const TCase& C : Cases) EXPECT_NE(Bytes.find(C.Entry), std::string::npos) << C.What;
   EXPECT_EQ(Bytes.substr(0, 4), "TPF0");
+}
+
+// Floats are written as the 10-byte extended kind, which every classic reader knows, and each
+// double comes back with all its 64 bits: signed zeros, subnormals, the extremes, infinities and
+// NaNs with their payloads, quiet or signalling. The host's long double is the oracle for the
+// bytes of every value it converts exactly (all but the NaNs, which it may make quiet).
+TEST(StreamWriter, FloatsAreExtendedAndEveryDoubleComesBackBitForBit) {
+  static_assert(sizeof(long double) >= 10 && std::numeric_limits<long double>::digits == 64,
+                "the oracle needs the x87 extended type");
+  using L = std::numeric_limits<double>;
+  auto FromBits = [](uint64_t Bits) {
+    double D;
+    std::memcpy(&D, &Bits, 8);
+    return D;
+  };
+  const double Values[] = {0.0,
+                           -0.0,
+                           1.0,
+                           -2.5,
+                           0.1,
+                           1.0 / 3.0,
+                           123456789.125,
+                           -1e300,
+                           L::max(),
+                           -L::max(),
+                           L::min(),
+                           -L::min(),
+                           L::denorm_min(),
+                           -L::denorm_min(),
+                           FromBits(0x000FFFFFFFFFFFFF),  // the largest subnormal
+                           FromBits(0x0000000080000001),
+                           L::epsilon(),
+                           L::infinity(),
+                           -L::infinity(),
+                           L::quiet_NaN(),
+                           -L::quiet_NaN(),
+                           FromBits(0x7FF8000000000001),   // quiet, payload in the lowest bit
+                           FromBits(0xFFF4000000000000),   // signalling, negative
+                           FromBits(0x7FF0000000000001)};  // signalling, lowest payload
+  for (double V : Values) {
+    uint64_t Bits;
+    std::memcpy(&Bits, &V, 8);
+    SCOPED_TRACE(::testing::Message() << std::hex << Bits);
+    TMemoryStream S;
+    {
+      TWriter W(S);
+      W.WriteFloat(V);
+    }
+    const std::string Bytes = S.ToString();
+    ASSERT_EQ(Bytes.size(), 11u);
+    EXPECT_EQ(Bytes[0], vaExtended);
+    if (!std::isnan(V)) {
+      uint8_t Want[16] = {};
+      const long double Wide = V;
+      std::memcpy(Want, &Wide, 10);
+      EXPECT_EQ(std::memcmp(Bytes.data() + 1, Want, 10), 0);
+    }
+    S.SetPosition(0);
+    TReader R(S);
+    const double Back = R.ReadFloat();
+    uint64_t BackBits;
+    std::memcpy(&BackBits, &Back, 8);
+    EXPECT_EQ(BackBits, Bits);
+  }
 }
 
 TEST(StreamWriter, OnlyStoredPropertiesAreWritten) {
@@ -468,6 +533,8 @@ TEST(StreamReader, ReadsTheLegacyValueKindsTheWriterDoesNotUse) {
       Entry("Ratio", std::string("\x0F\x00\x00\xC0\x3F", 5)) +                               // single 1.5
       Entry("Limit", std::string("\x10\x88\x13\x00\x00\x00\x00\x00\x00", 9)) +               // currency 0.5
       Entry("Frame.Inner.Depth", std::string("\x11\x00\x00\x00\x00\x00\x00\xF0\x3F", 9)) +   // date 1.0
+      Entry("Points",
+            std::string("\x0E\x01\x01X\x15\x00\x00\x00\x00\x00\x00\x04\xC0\x00\x00", 15)) +  // double -2.5
       Entry("Count", std::string("\x13\x07\x00\x00\x00\x00\x00\x00\x00", 9)) +               // a wide 7
       Entry("Pen.Width", std::string("\x03\x02\x00", 3));                                    // a wide 2
   auto Copy = ReadNew(Stream(Entries));
@@ -477,6 +544,8 @@ TEST(StreamReader, ReadsTheLegacyValueKindsTheWriterDoesNotUse) {
   EXPECT_EQ(W->Ratio(), 1.5);
   EXPECT_EQ(W->Limit(), 0.5);
   EXPECT_EQ(W->Frame()->Inner()->Depth(), 1.0);
+  ASSERT_EQ(W->Points.size(), 1u);
+  EXPECT_EQ(W->Points[0]->X(), -2.5);
   EXPECT_EQ(W->Count(), 7);
   EXPECT_EQ(W->Pen()->Width(), 2);
 }

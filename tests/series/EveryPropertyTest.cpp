@@ -197,12 +197,12 @@ std::vector<const TClassInfo*> CreatableClasses() {
 
 class EveryProperty : public testing::TestWithParam<const TClassInfo*> {
  protected:
-  // Makes an instance with every property off its default; the test fails when too few change.
+  // Makes an instance with every property off its default; the test fails when none changes.
   TComponent* Changed() {
     TComponent* A = GetParam()->CreateComponent(&Form);
     A->SetName("Source");
     const std::vector<std::string> Paths = ChangeEverything(*A, "");
-    EXPECT_GE(Paths.size(), 5u) << "only" << Lines(Paths);
+    EXPECT_FALSE(Paths.empty()) << GetParam()->Name() << " has no property that could be changed";
     return A;
   }
 

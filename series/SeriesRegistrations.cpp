@@ -1,0 +1,31 @@
+// The standard series types as the gallery and the editor offer them, in their order on the
+// "Standard" page. A series type that lands later adds its one line at its place in the table.
+#include "chart/SeriesTypes.h"
+#include "series/FastLineSeries.h"
+#include "series/LineSeries.h"
+#include "series/PieSeries.h"
+
+namespace vex {
+
+namespace {
+
+struct TStandardSeries {
+  TChartSeriesClass Class;
+  const char* Caption;
+  int SampleSeriesCount;
+};
+
+const bool StandardSeriesRegistered = [] {
+  const TStandardSeries Table[] = {
+      {&TLineSeries::StaticClass(), "Line", 2},          {&TAreaSeries::StaticClass(), "Area", 2},
+      {&TPointSeries::StaticClass(), "Point", 2},        {&TPieSeries::StaticClass(), "Pie", 1},
+      {&TFastLineSeries::StaticClass(), "Fast Line", 2},
+  };
+  for (const TStandardSeries& S : Table)
+    RegisterVexSeries(S.Class, S.Caption, "Standard", S.SampleSeriesCount);
+  return true;
+}();
+
+}  // namespace
+
+}  // namespace vex
