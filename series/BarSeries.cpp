@@ -524,17 +524,21 @@ void TCustomBarSeries::PaintBar(int ValueIndex, int Start, int End) {
   PrepareBarCanvas(FBarColor);
   const TRect R{SafeCoord(BarRect.Left), SafeCoord(BarRect.Top), SafeCoord(BarRect.Right),
                 SafeCoord(BarRect.Bottom)};
-  const TBarShape Shape{IsYMandatory(),
-                        R,
-                        SafeCoord(Start),
-                        SafeCoord(End),
-                        DepthStart,
-                        DepthEnd,
-                        DepthMiddle,
-                        FDark3D,
-                        FBarColor,
-                        FBarPen.get(),
-                        Ch->View3DOptions()->Orthogonal()};
+  const TBarShape Shape{.Vertical = IsYMandatory(),
+                        .Rect = R,
+                        .Start = SafeCoord(Start),
+                        .End = SafeCoord(End),
+                        .Z0 = DepthStart,
+                        .Z1 = DepthEnd,
+                        .ZMiddle = DepthMiddle,
+                        .Dark = FDark3D,
+                        .Color = FBarColor,
+                        .Pen = FBarPen.get(),
+                        .Orthogonal = Ch->View3DOptions()->Orthogonal()};
+  // A bar no wider than its pen would show its outline alone, and thousands of thin bars in depth
+  // would all come out in the pen's colour: the outline takes the bar's colour, as flat bars do.
+  if (Ch->View3D() && FBarPen->Visible() && std::abs(Shape.A1() - Shape.A0()) <= FBarPen->Width())
+    C.Pen()->SetColor(FBarColor);
   TBarStyle Style = GetBarStyle(ValueIndex);
   (Ch->View3D() ? kPainters3D : kPainters2D)[Style](C, Shape);
 }

@@ -727,6 +727,11 @@ TEST_F(Bars, ThousandsOfBarsThinnerThanAPixelAreDrawnAsLines) {
   std::vector<test::TSpyCall> Cubes = CallsIn("Cube", clRed);
   ASSERT_EQ(Cubes.size(), Values.size());
   EXPECT_EQ(Cubes[10].Args[0], Cubes[10].Args[1]);
+  // In depth too they keep their colour: the outline takes it, not only the faces.
+  EXPECT_EQ(Cubes[10].PenColor, clRed);
+  S->SetCustomBarWidth(8);
+  Draw();
+  EXPECT_EQ(CallsIn("Cube", clRed).at(10).PenColor, clBlack);
 }
 
 TEST_F(Bars, OnePointStandsInTheMiddleOfItsAxis) {
