@@ -1,8 +1,8 @@
 // The bar render of bar_bench side by side with QCustomPlot (Debian's Qt 6 build) in one run: the
 // same 1000 x 600 picture, axes with default ticks, a title, the same bars (70 % of the room
-// between two keys, outlined), alternating per size. QCustomPlot paints into an ARGB32 image,
-// with its default antialiased fill and without antialiasing (aliased like ours). Built only
-// when the library is installed.
+// between two keys, outlined), ours and then QCustomPlot's for each size. QCustomPlot paints into
+// an ARGB32 image, with its default antialiased fill and without antialiasing (aliased like ours).
+// Built only when the library is installed.
 #include <benchmark/benchmark.h>
 
 #include <qcustomplot.h>
@@ -61,15 +61,21 @@ void BM_QCustomPlotBars(benchmark::State& State) {
   Report(State, N);
 }
 
+// Wall-clock times, and CPU times of the whole process: Qt hands QCustomPlot's fills to a pool of
+// threads, which a thread's own CPU time would leave out.
 void Register() {
   for (int N = 1'000; N <= 100'000; N *= 10) {
-    benchmark::RegisterBenchmark("BM_VexPlotBars", BM_VexPlotBars)->Arg(N)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_QCustomPlotBars", BM_QCustomPlotBars)
-        ->Args({N, 1})
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_QCustomPlotBars", BM_QCustomPlotBars)
-        ->Args({N, 0})
-        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_VexPlotBars", BM_VexPlotBars)
+        ->Arg(N)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->MeasureProcessCPUTime();
+    for (int Antialiased : {1, 0})
+      benchmark::RegisterBenchmark("BM_QCustomPlotBars", BM_QCustomPlotBars)
+          ->Args({N, Antialiased})
+          ->Unit(benchmark::kMillisecond)
+          ->UseRealTime()
+          ->MeasureProcessCPUTime();
   }
 }
 

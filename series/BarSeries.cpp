@@ -152,9 +152,9 @@ void ArrowBar(TVexCanvas3D& C, const TBarShape& B) {
     C.Arrow(true, {B.Start, Mid}, {B.End, Mid}, Across, Across / 2, B.ZMiddle);
 }
 
-// White at the origin's end of the bar, the bar's colour at the value's end. The gradient needs
-// a sorted rectangle: a pen wider than a thin bar, or a negative custom size, would otherwise hand
-// it one turned inside out.
+// White at the bottom (left) of the bar, its colour at the top (right), whatever the sign of the
+// value, as the arrows point. The gradient needs a sorted rectangle: a pen wider than a thin bar, or a
+// negative custom size, would otherwise hand it one turned inside out.
 void GradientFill(TVexCanvas3D& C, const TBarShape& B, TRect R, bool InsidePen) {
   R = Sorted(R);
   if (InsidePen) {

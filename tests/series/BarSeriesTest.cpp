@@ -451,7 +451,7 @@ TEST_F(Bars, EveryStyleDrawsItsShapeIn2DAnd3D) {
       ASSERT_NE(Last, nullptr) << "no " << Op;
       EXPECT_EQ(Last->Args, ExpectedArgs(C.Style, C.In3D, Vertical, *S));
       if (C.Style == bsRectGradient) {
-        // White at the origin's end, the bar's colour at the value's end.
+        // White at the bottom (left), the bar's colour at the top (right).
         std::vector<test::TSpyCall> G = SpyC.Of("FillGradient");
         ASSERT_EQ(G.size(), 2u);
         EXPECT_EQ(G[1].Reals, (std::vector<double>{clWhite, clRed}));
