@@ -3,6 +3,7 @@
 #pragma once
 
 #include "series/ArrowSeries.h"
+#include "series/BarSeries.h"
 #include "series/BubbleSeries.h"
 #include "series/FastLineSeries.h"
 #include "series/GanttSeries.h"

@@ -1,7 +1,8 @@
 // The standard series types as the gallery and the editor offer them, in their order on the
-// "Standard" page. A series type that lands later adds its one line at its place in the table.
+// "Standard" page.
 #include "chart/SeriesTypes.h"
 #include "series/ArrowSeries.h"
+#include "series/BarSeries.h"
 #include "series/BubbleSeries.h"
 #include "series/FastLineSeries.h"
 #include "series/GanttSeries.h"
@@ -21,10 +22,11 @@ struct TStandardSeries {
 
 const bool StandardSeriesRegistered = [] {
   const TStandardSeries Table[] = {
-      {&TLineSeries::StaticClass(), "Line", 2},          {&TAreaSeries::StaticClass(), "Area", 2},
-      {&TPointSeries::StaticClass(), "Point", 2},        {&TPieSeries::StaticClass(), "Pie", 1},
-      {&TFastLineSeries::StaticClass(), "Fast Line", 2}, {&TChartShape::StaticClass(), "Shape", 2},
-      {&TGanttSeries::StaticClass(), "Gantt", 1},        {&TArrowSeries::StaticClass(), "Arrow", 2},
+      {&TLineSeries::StaticClass(), "Line", 2},           {&TBarSeries::StaticClass(), "Bar", 2},
+      {&THorizBarSeries::StaticClass(), "Horiz. Bar", 2}, {&TAreaSeries::StaticClass(), "Area", 2},
+      {&TPointSeries::StaticClass(), "Point", 2},         {&TPieSeries::StaticClass(), "Pie", 1},
+      {&TFastLineSeries::StaticClass(), "Fast Line", 2},  {&TChartShape::StaticClass(), "Shape", 2},
+      {&TGanttSeries::StaticClass(), "Gantt", 1},         {&TArrowSeries::StaticClass(), "Arrow", 2},
       {&TBubbleSeries::StaticClass(), "Bubble", 2},
   };
   for (const TStandardSeries& S : Table)

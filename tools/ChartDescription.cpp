@@ -20,6 +20,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Random.h"
 #include "series/ArrowSeries.h"
+#include "series/BarSeries.h"
 #include "series/BubbleSeries.h"
 #include "series/FastLineSeries.h"
 #include "series/GanttSeries.h"
@@ -27,7 +28,6 @@
 #include "series/PieSeries.h"
 #include "series/RoseSeries.h"
 #include "series/ShapeSeries.h"
-#include "tools/DemoSeries.h"
 #include "tools/LogLabels.h"
 
 namespace vex::tool {
@@ -38,7 +38,10 @@ constexpr std::string_view Signature = "vexplot-chart";
 constexpr int FormatVersion = 1;
 
 TChartSeries* CreateBar() {
-  return new TDemoBarSeries(nullptr);
+  return new TBarSeries(nullptr);
+}
+TChartSeries* CreateHorizBar() {
+  return new THorizBarSeries(nullptr);
 }
 TChartSeries* CreateLine() {
   auto* S = new TLineSeries(nullptr);
@@ -106,8 +109,9 @@ std::string_view PointKeyOf(std::string_view Kind) {
 }
 
 // The kinds a "series:" line may name; one entry is all a kind needs.
-constexpr std::array<TSeriesKind, 13> KindTable{{
-    {"bar", "bars from zero, side by side in 2D, one depth slot each in 3D", CreateBar},
+constexpr std::array<TSeriesKind, 14> KindTable{{
+    {"bar", "vertical bars from zero; the bar series of a chart stand side by side", CreateBar},
+    {"horiz-bar", "horizontal bars from zero: x is the length, y the row", CreateHorizBar},
     {"line", "straight segments between the points, each point marked", CreateLine},
     {"stairs", "a line that steps at each new X", CreateStairs},
     {"point", "a marker at each point, no line", CreatePoint},
@@ -916,15 +920,19 @@ class TParser {
   TChartDescription FOut;
 };
 
-// Generated points: a random walk between 1 and 1000 at X = 0, 1, 2 ..., the same on every run for
-// the same seed, so that a description always gives the same picture. (The series' own sample
-// values start from the clock.) Never 0 or below, so they suit a logarithmic axis too.
+// Generated points: a random walk between 1 and 1000 at positions 0, 1, 2 ... (X, or Y for
+// horizontal bars, whose values are X), the same on every run for the same seed, so that a
+// description always gives the same picture. (The series' own sample values start from the
+// clock.) Never 0 or below, so they suit a logarithmic axis too.
 void AddGeneratedValues(TChartSeries& S, int Count, uint32_t Seed) {
   RandSeed() = Seed;
-  double Y = 100 + Random(800);
+  double Value = 100 + Random(800);
   for (int I = 0; I < Count; ++I) {
-    Y = std::clamp(Y + Random(101) - 50, 1.0, 1000.0);
-    S.AddXY(I, Y);
+    Value = std::clamp(Value + Random(101) - 50, 1.0, 1000.0);
+    if (S.IsYMandatory())
+      S.AddXY(I, Value);
+    else
+      S.AddXY(Value, I);
   }
 }
 

@@ -53,6 +53,8 @@ TEST(SeriesTypeRegistry, HoldsTheFunctionsFirstThenTheStandardSeriesInOrder) {
       {nullptr, &TLowVexFunction::StaticClass(), "Low", "Functions", 2},
       {nullptr, &TAverageVexFunction::StaticClass(), "Average", "Functions", 2},
       {&TLineSeries::StaticClass(), nullptr, "Line", "Standard", 2},
+      {&TBarSeries::StaticClass(), nullptr, "Bar", "Standard", 2},
+      {&THorizBarSeries::StaticClass(), nullptr, "Horiz. Bar", "Standard", 2},
       {&TAreaSeries::StaticClass(), nullptr, "Area", "Standard", 2},
       {&TPointSeries::StaticClass(), nullptr, "Point", "Standard", 2},
       {&TPieSeries::StaticClass(), nullptr, "Pie", "Standard", 1},
