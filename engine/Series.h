@@ -71,6 +71,14 @@ struct TSampleBounds {
   int N = 0;     // RangeY rounded to an integer
 };
 
+// Ownership: create a series with new and give it an owner component and a parent chart, usually
+// the same chart (new TLineSeries(Chart), then SetParentChart(Chart)). The series is freed by
+// whichever goes first: its owner, or the chart it is shown in (a chart frees every series of its
+// list when it is freed, also those another component owns or that have no owner). Deleting a
+// series yourself is allowed at any time outside its own event handlers: it leaves its chart's
+// list, and the series that use it as a data source let go of it. SetParentChart(nullptr) only
+// takes it out of the chart; it then belongs to its owner alone (or to you, without one).
+// Threads: see chart/Chart.h; a series follows the thread rules of its chart.
 class TChartSeries : public TComponent {
   VEX_CLASS(TChartSeries)
  public:
