@@ -85,7 +85,7 @@ class TChartWall : public TPersistent {
   void Repaint();
   // The wall's own values, copied together by Assign with its brush and pen.
   struct TData {
-    TColor Color = clDefaultColor;  // the constructor's default colour
+    TColor Color = clDefaultColor;  // the constructor sets the wall's own default
     int Size = 0;                   // pixels
     friend bool operator==(const TData&, const TData&) = default;
   };
