@@ -73,7 +73,8 @@ void TSeriesMarks::PublishProperties(TPropertyBuilder<TSeriesMarks>& P) {
   });
   P.Object("Frame", &TSeriesMarks::Frame);
   P.Enum("Style", &TSeriesMarks::Style, &TSeriesMarks::SetStyle, smsLabel);
-  P.Boolean("Transparent", &TSeriesMarks::Transparent, &TSeriesMarks::SetTransparent, false);
+  P.Boolean("Transparent", &TSeriesMarks::Transparent, &TSeriesMarks::SetTransparent, false)
+      .Stored([](const TSeriesMarks& M) { return M.Transparent() != M.DefaultTransparent(); });
   P.Boolean("Visible", &TSeriesMarks::Visible, &TSeriesMarks::SetVisible, false).NoDefault();
 }
 

@@ -81,6 +81,10 @@ class TSeriesMarks : public TPersistent {
   void SetBackColor(TColor Value);
   bool Transparent() const { return FData.Transparent; }
   void SetTransparent(bool Value);
+  // The transparency a new series of the owner's type has its marks with. Transparent is stored
+  // only when it differs, so that a series type with transparent marks reads its own streams back.
+  bool DefaultTransparent() const { return FDefaultTransparent; }
+  void SetDefaultTransparent(bool Value) { FDefaultTransparent = Value; }
   bool Clip() const { return FData.Clip; }
   void SetClip(bool Value);
   TChartPen* Frame() const { return FFrame.get(); }
@@ -127,6 +131,8 @@ class TSeriesMarks : public TPersistent {
   TChartSeries* FParent;
   TData FData;
   std::unique_ptr<TChartArrowPen> FArrow;
+  // Belongs to the owner's type, not to the settings: a copy keeps its own.
+  bool FDefaultTransparent = false;
   std::unique_ptr<TChartPen> FFrame;
   std::unique_ptr<TFont> FFont;
   TSeriesMarksPositions FPositions;

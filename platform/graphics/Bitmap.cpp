@@ -174,9 +174,7 @@ void TBitmap::SaveToFile(const std::string& FileName) const {
   std::vector<uint8_t> Bytes = SaveToBytes(Png ? bfPNG : bfBMP);
   // Written beside the target and renamed over it: a failed save keeps the old picture.
   try {
-    TReplaceFileStream Out(FileName);
-    Out.WriteBuffer(Bytes.data(), Bytes.size());
-    Out.Commit();
+    ReplaceFileContents(FileName, Bytes);
   } catch (const EStreamError& E) {
     throw EInvalidGraphic(E.Message());
   }

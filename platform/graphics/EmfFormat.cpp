@@ -618,6 +618,25 @@ TRect ReadRect(TByteReader& R) {
   return {L, T, Rt, B};
 }
 
+// The figures of a poly-polyline or poly-polygon record after its bounds: the point counts, checked
+// against their total and against the bytes left, then each figure's points handed to Take.
+template <class F>
+void ReadPolyFigures(TByteReader& R, bool Short, F&& Take) {
+  R.Skip(16);
+  uint32_t Polys = R.U32(), Total = R.U32();
+  R.Need(Polys, 4);
+  std::vector<uint32_t> Counts(Polys);
+  uint64_t Sum = 0;
+  for (uint32_t& C : Counts) Sum += (C = R.U32());
+  if (Sum != Total) R.Fail("has point counts that do not add up to its total");
+  R.Need(Total, Short ? 4 : 8);
+  for (uint32_t C : Counts) {
+    std::vector<TPoint> Points(C);
+    for (TPoint& P : Points) P = ReadPoint(R, Short);
+    Take(std::move(Points));
+  }
+}
+
 // Their operands as enhanced metafiles store them: 32-bit values, X before Y.
 class TEmfOperands final : public TStateOperands {
  public:
@@ -764,19 +783,9 @@ void TEmfReader::Poly(TByteReader& R, bool Short, bool Polygon) {
 }
 
 void TEmfReader::PolyPoly(TByteReader& R, bool Short, bool Polygon) {
-  R.Skip(16);
-  uint32_t Polys = R.U32(), Total = R.U32();
-  R.Need(Polys, 4);
-  std::vector<uint32_t> Counts(Polys);
-  uint64_t Sum = 0;
-  for (uint32_t& C : Counts) Sum += (C = R.U32());
-  if (Sum != Total) R.Fail("has point counts that do not add up to its total");
-  R.Need(Total, Short ? 4 : 8);
-  for (uint32_t C : Counts) {
-    std::vector<TPoint> Points(C);
-    for (TPoint& P : Points) P = ReadPoint(R, Short);
+  ReadPolyFigures(R, Short, [&](std::vector<TPoint> Points) {
     if (Points.size() >= 2) FB->Add(Polygon ? rkPolygon : rkPolyline).Points = std::move(Points);
-  }
+  });
 }
 
 void TEmfReader::Text(TByteReader& R, bool Wide) {
@@ -925,21 +934,6 @@ bool TEmfReader::PathRecord(TByteReader& R) {
     for (TPoint& P : Points) P = MapPoint(FB->Mapping(), P);
     if (Points.size() >= 3) FPath.push_back(std::move(Points));
   };
-  auto Figures = [&](bool Short) {
-    R.Skip(16);
-    uint32_t Polys = R.U32(), Total = R.U32();
-    R.Need(Polys, 4);
-    std::vector<uint32_t> Counts(Polys);
-    uint64_t Sum = 0;
-    for (uint32_t& C : Counts) Sum += (C = R.U32());
-    if (Sum != Total) R.Fail("has point counts that do not add up to its total");
-    R.Need(Total, Short ? 4 : 8);
-    for (uint32_t C : Counts) {
-      std::vector<TPoint> Points(C);
-      for (TPoint& P : Points) P = ReadPoint(R, Short);
-      Figure(std::move(Points));
-    }
-  };
   switch (FType) {
     case EMR_POLYGON16:
     case EMR_POLYGON: {
@@ -954,7 +948,7 @@ bool TEmfReader::PathRecord(TByteReader& R) {
     }
     case EMR_POLYPOLYGON16:
     case EMR_POLYPOLYGON:
-      Figures(FType == EMR_POLYPOLYGON16);
+      ReadPolyFigures(R, FType == EMR_POLYPOLYGON16, Figure);
       return true;
     case EMR_RECTANGLE: {
       TRect B = ReadRect(R);
