@@ -1053,9 +1053,10 @@ TChartDescription LoadChartDescription(const std::string& Path) {
   bool Blank = true;
   ForEachLine(Text, [&](int, std::string_view Line) { return Blank = IsSkipped(Line); });
   if (!Blank && !IsChartDescription(Text))
-    throw EToolError(Name +
-                     " is not a chart description; chart files are not supported yet (a chart description "
-                     "begins with the line \"vexplot-chart: 1\"; see vexplot render --help)");
+    throw EToolError(
+        Name +
+        " is neither a chart description nor a chart file (a chart description begins with the "
+        "line \"vexplot-chart: 1\", a chart file with the bytes 60 30; see vexplot render --help)");
   return ParseChartDescription(Text, Name);
 }
 

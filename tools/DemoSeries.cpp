@@ -6,8 +6,19 @@
 #include <limits>
 
 #include "engine/AxisPanel.h"
+#include "platform/classes/Properties.h"
 
 namespace vex::tool {
+
+VEX_IMPLEMENT_CLASS(TDemoBarSeries, TChartSeries)
+
+// The base series does not publish its colour; the bars' own colour is kept in chart files.
+void TDemoBarSeries::PublishProperties(TPropertyBuilder<TDemoBarSeries>& P) {
+  P.Integer("SeriesColor", &TDemoBarSeries::SeriesColor, &TDemoBarSeries::SetSeriesColor, clDefaultColor,
+            &ColorIdents());
+}
+// Chart files that hold the tool's bars name this class.
+const bool DemoBarClassRegistered = (RegisterClass(TDemoBarSeries::StaticClass()), true);
 
 namespace {
 

@@ -9,6 +9,7 @@ namespace vex::tool {
 // Bars from the zero line (or the axis end nearest to it) to each value. In 2D the bar series of a
 // chart stand side by side at each X; in 3D each one stands in its own depth slot.
 class TDemoBarSeries : public TChartSeries {
+  VEX_CLASS(TDemoBarSeries)
  public:
   using TChartSeries::TChartSeries;
   void DrawValue(int ValueIndex) override;

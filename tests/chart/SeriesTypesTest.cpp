@@ -57,6 +57,10 @@ TEST(SeriesTypeRegistry, HoldsTheFunctionsFirstThenTheStandardSeriesInOrder) {
       {&TPointSeries::StaticClass(), nullptr, "Point", "Standard", 2},
       {&TPieSeries::StaticClass(), nullptr, "Pie", "Standard", 1},
       {&TFastLineSeries::StaticClass(), nullptr, "Fast Line", "Standard", 2},
+      {&TChartShape::StaticClass(), nullptr, "Shape", "Standard", 2},
+      {&TGanttSeries::StaticClass(), nullptr, "Gantt", "Standard", 1},
+      {&TArrowSeries::StaticClass(), nullptr, "Arrow", "Standard", 2},
+      {&TBubbleSeries::StaticClass(), nullptr, "Bubble", "Standard", 2},
   };
   const TVexSeriesTypes& Types = VexSeriesTypes();
   ASSERT_GE(Types.Count(), static_cast<int>(std::size(Expected)));

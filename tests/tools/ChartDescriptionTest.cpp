@@ -357,9 +357,9 @@ TEST_F(DescriptionFiles, LoadsADescriptionAndRefusesEverythingElse) {
   std::string Chart = Write("chart.vex", std::string("VEX4\0\0\0\x01TPF0", 12));
   EXPECT_EQ(ErrorOfLoad(Chart),
             Chart +
-                " is not a chart description; chart files are not supported yet (a chart "
-                "description begins with the line \"vexplot-chart: 1\"; see vexplot render "
-                "--help)");
+                " is neither a chart description nor a chart file (a chart description begins "
+                "with the line \"vexplot-chart: 1\", a chart file with the bytes 60 30; see vexplot "
+                "render --help)");
   EXPECT_EQ(ErrorOfLoad((Dir / "missing.vexplot").string()),
             "cannot read " + (Dir / "missing.vexplot").string() + ": no such file");
   EXPECT_EQ(ErrorOfLoad(Dir.string()), "cannot read " + Dir.string() + ": it is a folder");
