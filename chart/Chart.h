@@ -80,14 +80,20 @@ class TCustomChart : public TCustomAxisPanel {
   bool AllowZoom() const { return FAllowZoom; }
   void SetAllowZoom(bool Value) { FAllowZoom = Value; }
   bool AnimatedZoom() const { return FAnimatedZoom; }
-  void SetAnimatedZoom(bool Value) { SetBooleanProperty(FAnimatedZoom, Value); }
+  void SetAnimatedZoom(bool Value) {
+    if (SetField(FAnimatedZoom, Value)) Invalidate();
+  }
   int AnimatedZoomSteps() const { return FAnimatedZoomSteps; }
-  void SetAnimatedZoomSteps(int Value) { SetIntegerProperty(FAnimatedZoomSteps, Value); }
+  void SetAnimatedZoomSteps(int Value) {
+    if (SetField(FAnimatedZoomSteps, Value)) Invalidate();
+  }
   // The back wall's colour; setting it also makes the back wall's brush solid.
   TColor BackColor() const { return FBackWall->Color(); }
   void SetBackColor(TColor Value);
   bool BackImageInside() const { return FBackImageInside; }
-  void SetBackImageInside(bool Value) { SetBooleanProperty(FBackImageInside, Value); }
+  void SetBackImageInside(bool Value) {
+    if (SetField(FBackImageInside, Value)) Invalidate();
+  }
   TVexBackImageMode BackImageMode() const { return FBackImageMode; }
   void SetBackImageMode(TVexBackImageMode Value);
 

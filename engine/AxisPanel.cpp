@@ -261,19 +261,18 @@ double TCustomAxisPanel::AxisRange(const TCustomChartAxis* Axis, bool Maximum, b
 void TCustomAxisPanel::SetChart3DPercent(int Value) {
   if (Value <= 0 || Value > 100)
     throw ChartException(FmtStr("3D effect percent must be between %d and %d", {"1", "100"}));
-  SetIntegerProperty(FChart3DPercent, Value);
+  if (SetField(FChart3DPercent, Value)) Invalidate();
 }
 
 void TCustomAxisPanel::SetMaxPointsPerPage(int Value) {
   if (Value < 0) throw ChartException("MaxPointsPerPage must be >= 0");
-  SetIntegerProperty(FMaxPointsPerPage, Value);
+  if (SetField(FMaxPointsPerPage, Value)) Invalidate();
   if (PageCount() < FPage) SetPage(PageCount());
 }
 
 void TCustomAxisPanel::SetPage(int Value) {
   Value = std::max(1, std::min(Value, PageCount()));
-  if (Value == FPage) return;
-  FPage = Value;
+  if (!SetField(FPage, Value)) return;
   Invalidate();
   if (OnPageChange) OnPageChange(this);
 }

@@ -93,14 +93,20 @@ class TCustomAxisPanel : public TCustomVexPanel {
 
   // ---- properties ----
   bool AxisVisible() const { return FAxisVisible; }
-  void SetAxisVisible(bool Value) { SetBooleanProperty(FAxisVisible, Value); }
+  void SetAxisVisible(bool Value) {
+    if (SetField(FAxisVisible, Value)) Invalidate();
+  }
   int Chart3DPercent() const { return FChart3DPercent; }
   // Raises ChartException outside 1 .. 100 and keeps the old value.
   void SetChart3DPercent(int Value);
   bool ClipPoints() const { return FClipPoints; }
-  void SetClipPoints(bool Value) { SetBooleanProperty(FClipPoints, Value); }
+  void SetClipPoints(bool Value) {
+    if (SetField(FClipPoints, Value)) Invalidate();
+  }
   bool View3DWalls() const { return FView3DWalls; }
-  void SetView3DWalls(bool Value) { SetBooleanProperty(FView3DWalls, Value); }
+  void SetView3DWalls(bool Value) {
+    if (SetField(FView3DWalls, Value)) Invalidate();
+  }
   int MaxPointsPerPage() const { return FMaxPointsPerPage; }
   // Raises ChartException for a negative count; moves to the last page when the current is gone.
   void SetMaxPointsPerPage(int Value);
@@ -108,7 +114,9 @@ class TCustomAxisPanel : public TCustomVexPanel {
   // Clamped to 1 .. PageCount; a change repaints and fires OnPageChange.
   virtual void SetPage(int Value);
   bool ScaleLastPage() const { return FScaleLastPage; }
-  void SetScaleLastPage(bool Value) { SetBooleanProperty(FScaleLastPage, Value); }
+  void SetScaleLastPage(bool Value) {
+    if (SetField(FScaleLastPage, Value)) Invalidate();
+  }
   int PageCount() const;
 
   // ---- drawing state ----

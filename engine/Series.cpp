@@ -8,6 +8,7 @@
 #include "engine/Functions.h"
 #include "panel/VexProcs.h"
 #include "platform/classes/Properties.h"
+#include "platform/classes/Setter.h"
 #include "platform/controls/Cursors.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FormatFloat.h"
@@ -264,16 +265,11 @@ void TChartSeries::SetValueColor(int Index, TColor Color) {
 // ---- property setters ---------------------------------------------------------------------------
 
 void TChartSeries::SetActive(bool Value) {
-  if (FActive == Value) return;
-  FActive = Value;
-  Repaint();
+  if (SetField(FActive, Value)) Repaint();
 }
 
 void TChartSeries::SetColorEachPoint(bool Value) {
-  if (FColorEachPoint != Value) {
-    FColorEachPoint = Value;
-    Repaint();
-  }
+  if (SetField(FColorEachPoint, Value)) Repaint();
   // Null points keep their marker: only the colours the points were given are forgotten.
   if (!Value)
     for (TColor& C : FPointColors)
@@ -281,9 +277,7 @@ void TChartSeries::SetColorEachPoint(bool Value) {
 }
 
 void TChartSeries::SetSeriesColor(TColor Value) {
-  if (FSeriesColor == Value) return;
-  FSeriesColor = Value;
-  Repaint();
+  if (SetField(FSeriesColor, Value)) Repaint();
 }
 
 void TChartSeries::SetParentChart(TCustomAxisPanel* Value) {
@@ -293,42 +287,31 @@ void TChartSeries::SetParentChart(TCustomAxisPanel* Value) {
   if (FParentChart) FParentChart->AddSeries(this);
 }
 
-#define VEX_SERIES_SET(Field, Value) \
-  if (Field == (Value)) return;      \
-  Field = (Value);                   \
-  Repaint();
-
 void TChartSeries::SetPercentFormat(const std::string& Value) {
-  VEX_SERIES_SET(FPercentFormat, Value)
+  if (SetField(FPercentFormat, Value)) Repaint();
 }
 void TChartSeries::SetValueFormat(const std::string& Value) {
-  VEX_SERIES_SET(FValueFormat, Value)
+  if (SetField(FValueFormat, Value)) Repaint();
 }
 void TChartSeries::SetShowInLegend(bool Value) {
-  VEX_SERIES_SET(FShowInLegend, Value)
+  if (SetField(FShowInLegend, Value)) Repaint();
 }
 void TChartSeries::SetTitle(const std::string& Value) {
-  VEX_SERIES_SET(FTitle, Value)
+  if (SetField(FTitle, Value)) Repaint();
 }
 void TChartSeries::SetHorizAxis(THorizAxis Value) {
-  VEX_SERIES_SET(FHorizAxis, Value)
+  if (SetField(FHorizAxis, Value)) Repaint();
 }
 void TChartSeries::SetVertAxis(TVertAxis Value) {
-  VEX_SERIES_SET(FVertAxis, Value)
+  if (SetField(FVertAxis, Value)) Repaint();
 }
 
-#undef VEX_SERIES_SET
-
 void TChartSeries::SetColorSource(const std::string& Value) {
-  if (FColorSource == Value) return;
-  FColorSource = Value;
-  RecalcFromSource();
+  if (SetField(FColorSource, Value)) RecalcFromSource();
 }
 
 void TChartSeries::SetXLabelsSource(const std::string& Value) {
-  if (FXLabelsSource == Value) return;
-  FXLabelsSource = Value;
-  RecalcFromSource();
+  if (SetField(FXLabelsSource, Value)) RecalcFromSource();
 }
 
 void TChartSeries::Repaint() {

@@ -4,6 +4,7 @@
 
 #include "engine/Series.h"
 #include "platform/classes/Properties.h"
+#include "platform/classes/Setter.h"
 
 namespace vex {
 
@@ -150,8 +151,7 @@ void TChartValueList::Reserve(int Capacity) {
 }
 
 void TChartValueList::SetMultiplier(double Value) {
-  if (FMultiplier == Value) return;
-  FMultiplier = Value;
+  if (!SetField(FMultiplier, Value)) return;
   RescanMinMax();
   if (FOwner) {
     FOwner->NotifyDependents(dnRefresh, 0);
@@ -160,15 +160,11 @@ void TChartValueList::SetMultiplier(double Value) {
 }
 
 void TChartValueList::SetDateTime(bool Value) {
-  if (FDateTime == Value) return;
-  FDateTime = Value;
-  if (FOwner) FOwner->Repaint();
+  if (SetField(FDateTime, Value) && FOwner) FOwner->Repaint();
 }
 
 void TChartValueList::SetValueSource(const std::string& Value) {
-  if (FValueSource == Value) return;
-  FValueSource = Value;
-  if (FOwner) FOwner->RecalcFromSource();
+  if (SetField(FValueSource, Value) && FOwner) FOwner->RecalcFromSource();
 }
 
 void TChartValueList::Assign(const TPersistent* Source) {

@@ -8,6 +8,7 @@
 #include "chart/Chart.h"
 #include "engine/ChartErrors.h"
 #include "platform/classes/Properties.h"
+#include "platform/classes/Setter.h"
 #include "platform/rtl/Random.h"
 
 namespace vex {
@@ -50,9 +51,7 @@ TCircledSeries::~TCircledSeries() {
 }
 
 void TCircledSeries::SetCircleBackColor(TColor Value) {
-  if (FCircleBackColor == Value) return;
-  FCircleBackColor = Value;
-  Repaint();
+  if (SetField(FData.CircleBackColor, Value)) Repaint();
 }
 
 template <class F>
@@ -69,42 +68,39 @@ bool TCircledSeries::ShareWithCircledSeries(F Apply) {
 }
 
 void TCircledSeries::SetCircled(bool Value) {
-  bool Changed = std::exchange(FCircled, Value) != Value;
-  Changed |= ShareWithCircledSeries(
-      [Value](TCircledSeries& S) { return std::exchange(S.FCircled, Value) != Value; });
+  bool Changed = SetField(FData.Circled, Value);
+  Changed |= ShareWithCircledSeries([Value](TCircledSeries& S) { return SetField(S.FData.Circled, Value); });
   if (Changed) Repaint();
 }
 
 void TCircledSeries::SetCustomXRadius(int Value) {
-  bool Changed = std::exchange(FCustomXRadius, Value) != Value;
-  Changed |= ShareWithCircledSeries(
-      [Value](TCircledSeries& S) { return std::exchange(S.FCustomXRadius, Value) != Value; });
+  bool Changed = SetField(FData.CustomXRadius, Value);
+  Changed |=
+      ShareWithCircledSeries([Value](TCircledSeries& S) { return SetField(S.FData.CustomXRadius, Value); });
   if (Changed) Repaint();
 }
 
 void TCircledSeries::SetCustomYRadius(int Value) {
-  bool Changed = std::exchange(FCustomYRadius, Value) != Value;
-  Changed |= ShareWithCircledSeries(
-      [Value](TCircledSeries& S) { return std::exchange(S.FCustomYRadius, Value) != Value; });
+  bool Changed = SetField(FData.CustomYRadius, Value);
+  Changed |=
+      ShareWithCircledSeries([Value](TCircledSeries& S) { return SetField(S.FData.CustomYRadius, Value); });
   if (Changed) Repaint();
 }
 
 void TCircledSeries::SetRotationAngle(int Value) {
   if (Value < 0) RotationError();
   Value %= 360;
-  FRotationRadians = Value * Pi / 180;
-  if (FRotationAngle == Value) return;
-  FRotationAngle = Value;
-  Repaint();
+  FData.RotationRadians = Value * Pi / 180;
+  if (SetField(FData.RotationAngle, Value)) Repaint();
 }
 
 void TCircledSeries::Rotate(int Angle) {
   if (Angle < 0 || Angle > 360) RotationError();
-  SetRotationAngle((Angle + FRotationAngle) % 360);
+  SetRotationAngle((Angle + FData.RotationAngle) % 360);
 }
 
 void TCircledSeries::AngleToPos(double Angle, double AXRadius, double AYRadius, int& X, int& Y) const {
-  double A = Angle + FRotationRadians;
+  double A = Angle + FData.RotationRadians;
   X = CircleCentreX + RoundInt(std::cos(A) * AXRadius);
   Y = CircleCentreY - RoundInt(std::sin(A) * AYRadius);
 }
@@ -125,13 +121,13 @@ double TCircledSeries::AngleOfPoint(int X, int Y) const {
     A = Y > CircleCentreY ? -Pi / 2 : Pi / 2;
   }
   if (A < 0) A += TwoPi;
-  A -= FRotationRadians;
+  A -= FData.RotationRadians;
   if (A < 0) A += TwoPi;
   return A;
 }
 
 TColor TCircledSeries::CalcCircleBackColor() const {
-  TColor Result = FCircleBackColor;
+  TColor Result = FData.CircleBackColor;
   TCustomAxisPanel* Chart = ParentChart();
   if (Result == clDefaultColor)
     if (auto* C = dynamic_cast<const TCustomChart*>(Chart)) Result = C->BackColor();
@@ -152,14 +148,14 @@ void TCircledSeries::AdjustCircleRect() {
 }
 
 void TCircledSeries::CalcRadius() {
-  if (FCustomXRadius != 0) {
-    XRadius = FCustomXRadius;
+  if (FData.CustomXRadius != 0) {
+    XRadius = FData.CustomXRadius;
     CircleWidth = 2 * XRadius;
   } else {
     XRadius = CircleWidth / 2;
   }
-  if (FCustomYRadius != 0) {
-    YRadius = FCustomYRadius;
+  if (FData.CustomYRadius != 0) {
+    YRadius = FData.CustomYRadius;
     CircleHeight = 2 * YRadius;
   } else {
     YRadius = CircleHeight / 2;
@@ -189,7 +185,7 @@ void TCircledSeries::DoBeforeDrawValues() {
     AdjustCircleRect();
   }
 
-  if (FCircled) MakeRound();
+  if (FData.Circled) MakeRound();
   CalcRadius();
 }
 
@@ -258,12 +254,7 @@ void TCircledSeries::PrepareLegendCanvas(int, TColor& BackColor, TBrushStyle&) {
 
 void TCircledSeries::Assign(const TPersistent* Source) {
   if (auto* S = dynamic_cast<const TCircledSeries*>(Source)) {
-    FCircled = S->FCircled;
-    FRotationAngle = S->FRotationAngle;
-    FRotationRadians = S->FRotationRadians;
-    FCustomXRadius = S->FCustomXRadius;
-    FCustomYRadius = S->FCustomYRadius;
-    FCircleBackColor = S->FCircleBackColor;
+    FData = S->FData;  // stored without a repaint, as the series' own settings are
   }
   TChartSeries::Assign(Source);
 }
@@ -322,21 +313,15 @@ void TPieOtherSlice::Changed() {
 }
 
 void TPieOtherSlice::SetStyle(TPieOtherStyle Value) {
-  if (FStyle == Value) return;
-  FStyle = Value;
-  Changed();
+  if (SetField(FStyle, Value)) Changed();
 }
 
 void TPieOtherSlice::SetText(const std::string& Value) {
-  if (FText == Value) return;
-  FText = Value;
-  Changed();
+  if (SetField(FText, Value)) Changed();
 }
 
 void TPieOtherSlice::SetValue(double Value) {
-  if (FValue == Value) return;
-  FValue = Value;
-  Changed();
+  if (SetField(FValue, Value)) Changed();
 }
 
 void TPieOtherSlice::Assign(const TPersistent* Source) {
@@ -389,22 +374,15 @@ TPieSeries::TPieSeries(TComponent* AOwner) : TCircledSeries(AOwner) {
 TPieSeries::~TPieSeries() = default;
 
 void TPieSeries::SetDark3D(bool Value) {
-  if (FDark3D == Value) return;
-  FDark3D = Value;
-  Repaint();
+  if (SetField(FDark3D, Value)) Repaint();
 }
 
 void TPieSeries::SetUsePatterns(bool Value) {
-  if (FUsePatterns == Value) return;
-  FUsePatterns = Value;
-  Repaint();
+  if (SetField(FUsePatterns, Value)) Repaint();
 }
 
 void TPieSeries::SetExplodeBiggest(int Value) {
-  if (FExplodeBiggest != Value) {
-    FExplodeBiggest = Value;
-    Repaint();
-  }
+  if (SetField(FExplodeBiggest, Value)) Repaint();
   MarkBiggestSlice(false);
 }
 
