@@ -10,6 +10,7 @@
 #include "engine/AxisPanel.h"
 #include "engine/ChartErrors.h"
 #include "platform/classes/Properties.h"
+#include "platform/classes/Setter.h"
 #include "platform/rtl/Random.h"
 
 namespace vex {
@@ -259,48 +260,40 @@ TCustomBarSeries::TCustomBarSeries(TComponent* AOwner) : TChartSeries(AOwner) {
 
 TCustomBarSeries::~TCustomBarSeries() = default;
 
-template <class T>
-void TCustomBarSeries::SetField(T& Field, T Value) {
-  if (Field == Value) return;
-  Field = Value;
-  Repaint();
-}
-
 void TCustomBarSeries::SetAutoBarSize(bool Value) {
-  SetField(FAutoBarSize, Value);
+  if (SetField(FAutoBarSize, Value)) Repaint();
 }
 void TCustomBarSeries::SetAutoMarkPosition(bool Value) {
-  SetField(FAutoMarkPosition, Value);
+  if (SetField(FAutoMarkPosition, Value)) Repaint();
 }
 void TCustomBarSeries::SetBarStyle(TBarStyle Value) {
-  SetField(FBarStyle, Value);
+  if (SetField(FBarStyle, Value)) Repaint();
 }
 void TCustomBarSeries::SetDark3D(bool Value) {
-  SetField(FDark3D, Value);
+  if (SetField(FDark3D, Value)) Repaint();
 }
 void TCustomBarSeries::SetUseYOrigin(bool Value) {
-  SetField(FUseYOrigin, Value);
+  if (SetField(FUseYOrigin, Value)) Repaint();
 }
 void TCustomBarSeries::SetYOrigin(double Value) {
-  SetField(FYOrigin, Value);
+  if (SetField(FYOrigin, Value)) Repaint();
 }
 void TCustomBarSeries::SetCustomBarSize(int Value) {
-  SetField(FCustomBarSize, Value);
+  if (SetField(FCustomBarSize, Value)) Repaint();
 }
 
 void TCustomBarSeries::SetBarWidthPercent(int Value) {
   if (Value < 1 || Value > 100) throw BarException("Bar Width Percent must be between 1 and 100");
-  SetField(FBarWidthPercent, Value);
+  if (SetField(FBarWidthPercent, Value)) Repaint();
 }
 
 void TCustomBarSeries::SetOffsetPercent(int Value) {
   if (Value < -100 || Value > 100) throw BarException("Bar Offset Percent must be between -100% and 100%");
-  SetField(FOffsetPercent, Value);
+  if (SetField(FOffsetPercent, Value)) Repaint();
 }
 
 void TCustomBarSeries::SetMultiBar(TMultiBar Value) {
-  if (FMultiBar == Value) return;
-  FMultiBar = Value;
+  if (!SetField(FMultiBar, Value)) return;
   // A series made in code, or read before it joins its chart, has no siblings to tell yet.
   if (TCustomAxisPanel* Ch = ParentChart())
     for (TChartSeries* S : Ch->SeriesList())
@@ -309,8 +302,7 @@ void TCustomBarSeries::SetMultiBar(TMultiBar Value) {
 }
 
 void TCustomBarSeries::SetSideMargins(bool Value) {
-  if (FSideMargins == Value) return;
-  FSideMargins = Value;
+  if (!SetField(FSideMargins, Value)) return;
   Repaint();
   if (TCustomAxisPanel* Ch = ParentChart())
     for (TChartSeries* S : Ch->SeriesList())

@@ -138,9 +138,6 @@ class TCustomBarSeries : public TChartSeries {
   TColor FBarColor = clDefaultColor;  // of the bar being drawn
 
  private:
-  // The setters of the simple properties: compare, store, repaint.
-  template <class T>
-  void SetField(T& Field, T Value);
   // Related series: this one's class or an ancestor's, or a descendant.
   bool IsRelated(const TChartSeries* S) const;
 
