@@ -10,7 +10,7 @@
 #include "chart/SeriesTypes.h"
 #include "engine/ChartErrors.h"
 #include "platform/classes/Properties.h"
-#include "series/Series.h"
+#include "series/StandardSeries.h"
 
 namespace vex {
 namespace {

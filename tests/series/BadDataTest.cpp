@@ -13,7 +13,7 @@
 
 #include "chart/Chart.h"
 #include "platform/graphics/Bitmap.h"
-#include "series/Series.h"
+#include "series/StandardSeries.h"
 
 namespace vex {
 namespace {

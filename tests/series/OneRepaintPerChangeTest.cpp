@@ -10,7 +10,7 @@
 
 #include "chart/Chart.h"
 #include "platform/classes/Properties.h"
-#include "series/Series.h"
+#include "series/StandardSeries.h"
 #include "support/PropertySweep.h"
 
 namespace vex {
