@@ -37,9 +37,9 @@ void TChartSeries::PublishProperties(TPropertyBuilder<TChartSeries>& P) {
 }
 
 TChartSeries::TChartSeries(TComponent* AOwner) : TComponent(AOwner) {
-  FXValues = new TChartValueList(this, "X");
+  FXValues = AddValueList("X");
   FXValues->SetOrder(loAscending);
-  FYValues = new TChartValueList(this, "Y");
+  FYValues = AddValueList("Y");
   FMarks = std::make_unique<TSeriesMarks>(this);
 }
 
@@ -80,8 +80,9 @@ const TBitmap* SeriesGalleryPicture(std::string_view ClassName) {
   return nullptr;
 }
 
-void TChartSeries::RegisterValueList(TChartValueList* List) {
-  FValueLists.emplace_back(List);
+TChartValueList* TChartSeries::AddValueList(const std::string& Name) {
+  FValueLists.push_back(std::make_unique<TChartValueList>(this, Name));
+  return FValueLists.back().get();
 }
 
 // ---- point colours and labels -----------------------------------------------------------------

@@ -91,8 +91,9 @@ class TChartSeries : public TComponent {
   TChartValueList* YValues() const { return FYValues; }
   // X first, Y second, extra lists from position 2.
   const std::vector<std::unique_ptr<TChartValueList>>& ValueLists() const { return FValueLists; }
-  // Called by each value list's constructor: the series owns it from then on.
-  void RegisterValueList(TChartValueList* List);
+  // Creates a value list named Name, owned by this series (freed with it), after the existing ones:
+  // series types with extra lists (bar ends, radii, ...) make them here in their constructors.
+  TChartValueList* AddValueList(const std::string& Name);
 
   // The colour stored for a point (clDefaultColor when it has none of its own).
   TColor PointColor(int Index) const;

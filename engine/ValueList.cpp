@@ -27,7 +27,6 @@ int& TChartValueList::DefaultCapacity() {
 
 TChartValueList::TChartValueList(TChartSeries* AOwner, const std::string& AName)
     : FOwner(AOwner), FName(AName) {
-  if (FOwner) FOwner->RegisterValueList(this);
   ClearValues();
 }
 

@@ -25,7 +25,8 @@ VEX_DECLARE_ENUM(TChartListOrder)
 class TChartValueList : public TPersistent {
   VEX_CLASS(TChartValueList)
  public:
-  // Appends itself to the owner's value lists (when there is an owner).
+  // Owner names the series the list belongs to (for names and notifications); a series makes its
+  // own lists with TChartSeries::AddValueList, which owns them.
   TChartValueList(TChartSeries* AOwner, const std::string& AName);
   ~TChartValueList() override;
 

@@ -39,7 +39,7 @@ const bool BubbleClassRegistered = (RegisterClass(TBubbleSeries::StaticClass()),
 }  // namespace
 
 TBubbleSeries::TBubbleSeries(TComponent* AOwner) : TPointSeries(AOwner) {
-  FRadiusValues = new TChartValueList(this, "Radius");
+  FRadiusValues = AddValueList("Radius");
   SetColorEachPoint(true);
   Pointer()->SetInflateMargins(false);
   Pointer()->SetStyle(psCircle);

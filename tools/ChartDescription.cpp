@@ -37,59 +37,59 @@ namespace {
 constexpr std::string_view Signature = "vexplot-chart";
 constexpr int FormatVersion = 1;
 
-TChartSeries* CreateBar() {
-  return new TBarSeries(nullptr);
+std::unique_ptr<TChartSeries> CreateBar() {
+  return std::make_unique<TBarSeries>(nullptr);
 }
-TChartSeries* CreateHorizBar() {
-  return new THorizBarSeries(nullptr);
+std::unique_ptr<TChartSeries> CreateHorizBar() {
+  return std::make_unique<THorizBarSeries>(nullptr);
 }
-TChartSeries* CreateLine() {
-  auto* S = new TLineSeries(nullptr);
+std::unique_ptr<TChartSeries> CreateLine() {
+  auto S = std::make_unique<TLineSeries>(nullptr);
   S->Pointer()->SetVisible(true);
   return S;
 }
-TChartSeries* CreateStairs() {
-  auto* S = new TLineSeries(nullptr);
+std::unique_ptr<TChartSeries> CreateStairs() {
+  auto S = std::make_unique<TLineSeries>(nullptr);
   S->SetStairs(true);
   return S;
 }
-TChartSeries* CreatePoint() {
-  return new TPointSeries(nullptr);
+std::unique_ptr<TChartSeries> CreatePoint() {
+  return std::make_unique<TPointSeries>(nullptr);
 }
-TChartSeries* CreateArea() {
-  return new TAreaSeries(nullptr);
+std::unique_ptr<TChartSeries> CreateArea() {
+  return std::make_unique<TAreaSeries>(nullptr);
 }
-TChartSeries* CreatePie() {
-  return new TPieSeries(nullptr);
+std::unique_ptr<TChartSeries> CreatePie() {
+  return std::make_unique<TPieSeries>(nullptr);
 }
-TChartSeries* CreateFastLine() {
-  return new TFastLineSeries(nullptr);
+std::unique_ptr<TChartSeries> CreateFastLine() {
+  return std::make_unique<TFastLineSeries>(nullptr);
 }
 
 // The kinds of the Gantt, arrow, bubble, shape, wind rose and clock series; their points come from
 // task:, arrow:, bubble:, shape: and time: lines (the wind rose takes point: angle radius).
-TChartSeries* CreateGantt() {
-  return new TGanttSeries(nullptr);
+std::unique_ptr<TChartSeries> CreateGantt() {
+  return std::make_unique<TGanttSeries>(nullptr);
 }
-TChartSeries* CreateArrow() {
-  auto* S = new TArrowSeries(nullptr);
+std::unique_ptr<TChartSeries> CreateArrow() {
+  auto S = std::make_unique<TArrowSeries>(nullptr);
   S->SetArrowWidth(8);
   S->SetArrowHeight(8);
   return S;
 }
-TChartSeries* CreateBubble() {
-  return new TBubbleSeries(nullptr);
+std::unique_ptr<TChartSeries> CreateBubble() {
+  return std::make_unique<TBubbleSeries>(nullptr);
 }
-TChartSeries* CreateShape() {
-  return new TChartShape(nullptr);
+std::unique_ptr<TChartSeries> CreateShape() {
+  return std::make_unique<TChartShape>(nullptr);
 }
-TChartSeries* CreateWindRose() {
-  auto* S = new TWindRoseSeries(nullptr);
+std::unique_ptr<TChartSeries> CreateWindRose() {
+  auto S = std::make_unique<TWindRoseSeries>(nullptr);
   S->SetCircled(true);
   return S;
 }
-TChartSeries* CreateClock() {
-  return new TClockSeries(nullptr);
+std::unique_ptr<TChartSeries> CreateClock() {
+  return std::make_unique<TClockSeries>(nullptr);
 }
 
 // The shape styles a "shape:" line may name, in the order of the styles.
@@ -1090,10 +1090,12 @@ void BuildChart(const TChartDescription& D, TChart& Chart, const std::string& Na
     if (!Kind)
       throw EDescriptionError(Name + ":" + std::to_string(DS.Line) + ": unknown series kind '" + DS.Kind +
                               "'");
-    TChartSeries* S = Kind->Create();
+    std::unique_ptr<TChartSeries> Owned = Kind->Create();
+    TChartSeries* S = Owned.get();
     S->SetTitle(DS.Title);
     if (DS.Color) S->SetSeriesColor(*DS.Color);
-    S->SetParentChart(&Chart);  // the chart frees it
+    S->SetParentChart(&Chart);
+    Owned.release();  // the chart frees it from here on
     S->XValues()->SetDateTime(DS.DateTimeX);
     if (DS.SampleValues > 0)
       AddGeneratedValues(*S, DS.SampleValues, static_cast<uint32_t>(&DS - D.Series.data()) + 1);

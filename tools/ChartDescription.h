@@ -44,6 +44,7 @@
 // single keys, bad numbers and too many points are errors that name the line.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -127,7 +128,8 @@ struct TChartDescription {
 struct TSeriesKind {
   std::string_view Name;
   std::string_view Description;
-  TChartSeries* (*Create)();
+  // A new series of the kind, owned by the caller until it is given to a chart.
+  std::unique_ptr<TChartSeries> (*Create)();
 };
 std::span<const TSeriesKind> SeriesKinds();
 

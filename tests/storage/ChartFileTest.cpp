@@ -31,9 +31,7 @@ VEX_IMPLEMENT_CLASS_NOPROPS(THorizFileSeries, TChartSeries)
 class TRadiusFileSeries : public TChartSeries {
   VEX_CLASS(TRadiusFileSeries)
  public:
-  explicit TRadiusFileSeries(TComponent* AOwner) : TChartSeries(AOwner) {
-    Radius = new TChartValueList(this, "Radius");
-  }
+  explicit TRadiusFileSeries(TComponent* AOwner) : TChartSeries(AOwner) { Radius = AddValueList("Radius"); }
   TChartValueList* Radius;
 };
 VEX_IMPLEMENT_CLASS_NOPROPS(TRadiusFileSeries, TChartSeries)
