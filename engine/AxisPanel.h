@@ -67,6 +67,11 @@ class TCustomAxisPanel : public TCustomVexPanel {
   int WidestLabelWidth();
   // The widest mark text of the active series, in the canvas' current font.
   int WidestMarkWidth();
+  // The width of one line of mark text and the height of a mark line, in the canvas' current
+  // font. While a drawing runs each text is measured once per font: every circled series makes
+  // room for the widest mark of all series, and every mark is measured again when it is drawn.
+  int MarkTextWidth(const std::string& Line);
+  int MarkFontHeight();
 
   // ---- axes ----
   TChartAxis* BottomAxis() const { return FBottomAxis.get(); }
@@ -157,6 +162,19 @@ class TCustomAxisPanel : public TCustomVexPanel {
   void LayoutAxes(int BackWallSize);
   void CalcSeriesZOrder();
   void PlaceSeriesSlots();
+  // What lives for one drawing: the measures of mark texts (nested scopes share the outermost
+  // one's).
+  class TDrawingScope {
+   public:
+    explicit TDrawingScope(TCustomAxisPanel& Panel);
+    ~TDrawingScope();
+    TDrawingScope(const TDrawingScope&) = delete;
+    TDrawingScope& operator=(const TDrawingScope&) = delete;
+
+   private:
+    TCustomAxisPanel& FPanel;
+    bool FOwns;
+  };
   // Series and marks are clipped on screen, and on printers and metafiles when the settings say so.
   bool ClippingAllowed() const;
   void DrawAxes();
@@ -168,6 +186,9 @@ class TCustomAxisPanel : public TCustomVexPanel {
   // Whether the axis runs along the index dimension of its series.
   bool IndexDimension(const TCustomChartAxis* Axis, const TChartSeries* S) const;
 
+  struct TMarkMeasures;
+  // The measures of the drawing that runs, none outside a drawing.
+  std::unique_ptr<TMarkMeasures> FMarkMeasures;
   std::vector<TChartSeries*> FSeriesList;
   std::vector<TCustomChartAxis*> FAllAxes;
   std::unique_ptr<TChartAxis> FBottomAxis, FTopAxis, FLeftAxis, FRightAxis;

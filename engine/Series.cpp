@@ -515,11 +515,11 @@ std::string TChartSeries::MarkText(int ValueIndex) {
 
 int TChartSeries::MaxMarkTextWidth() {
   if (!FParentChart || !FParentChart->Canvas()->ReferenceCanvas()) return 0;
-  TVexCanvas3D& C = *FParentChart->Canvas();
   int Widest = 0;
   // A multi-line mark is as wide as its widest line.
   for (int I = 0; I < Count(); ++I)
-    for (const std::string& Line : SplitMarkText(MarkText(I))) Widest = std::max(Widest, C.TextWidth(Line));
+    for (const std::string& Line : SplitMarkText(MarkText(I)))
+      Widest = std::max(Widest, FParentChart->MarkTextWidth(Line));
   return Widest;
 }
 
@@ -538,12 +538,12 @@ void TChartSeries::DrawAllMarks() {
       int Zoom = FParentChart->View3DOptions()->Zoom();
       C.Font()->SetSize(std::max(1, RoundInt(FMarks->Font()->Size() * Zoom / 100.0)));
     }
-    int W = C.TextWidth("W"), TextWidth = 0, Lines = 0;
+    int W = FParentChart->MarkTextWidth("W"), TextWidth = 0, Lines = 0;
     for (const std::string& Line : SplitMarkText(Text)) {
-      TextWidth = std::max(TextWidth, C.TextWidth(Line));
+      TextWidth = std::max(TextWidth, FParentChart->MarkTextWidth(Line));
       ++Lines;
     }
-    int Width = TextWidth + W, Height = Lines * C.FontHeight();
+    int Width = TextWidth + W, Height = Lines * FParentChart->MarkFontHeight();
     C.AssignVisiblePen(*FMarks->Frame());
     if (FMarks->Frame()->Visible()) {
       Width += 2 * FMarks->Frame()->Width();

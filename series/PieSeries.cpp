@@ -178,8 +178,8 @@ void TCircledSeries::DoBeforeDrawValues() {
     // widest mark and the arrow to the left and right.
     Chart->AssignCanvasFont(*M.Font());
     int Frame = M.Frame()->Visible() ? 2 * M.Frame()->Width() : 0;
-    int H = C.FontHeight() + M.ArrowLength() + Frame;
-    int W = C.TextWidth("W") + Chart->WidestMarkWidth() + M.ArrowLength() + Frame;
+    int H = Chart->MarkFontHeight() + M.ArrowLength() + Frame;
+    int W = Chart->MarkTextWidth("W") + Chart->WidestMarkWidth() + M.ArrowLength() + Frame;
     CircleBounds = {CircleBounds.Left + W, CircleBounds.Top + H, CircleBounds.Right - W,
                     CircleBounds.Bottom - H};
     AdjustCircleRect();
@@ -427,26 +427,30 @@ void TPieSeries::RebuildOtherSlice() {
   const int N = Count();
   double Total = 0;
   for (int I = 0; I < N; ++I) {
-    X.StoreValue(I, I);
     double V = Y.Value(I);
     if (std::isfinite(V)) Total += std::fabs(V);
   }
   Y.SetAbsTotal(Total);
   Y.RescanMinMax();
 
+  // Point i is numbered i, or marked as grouped; the X values are written in one pass, as a
+  // rescan per value would make every drawing quadratic in the slices.
+  std::vector<double> Numbers(static_cast<size_t>(N));
+  for (int I = 0; I < N; ++I) Numbers[static_cast<size_t>(I)] = I;
   const TPieOtherStyle Style = FOtherSlice->Style();
-  if (Style == poNone) return;
-  // Shares of nothing cannot be compared with a percent.
-  if (Style == poBelowPercent && Total == 0) return;
   double Sum = 0;
-  for (int I = 0; I < N; ++I) {
-    double V = Y.Value(I);
-    if (Style == poBelowPercent) V = V * 100 / Total;
-    if (V < FOtherSlice->Value()) {
-      X.StoreValue(I, GroupedX);
-      Sum += Y.Value(I);
+  // Shares of nothing cannot be compared with a percent.
+  if (Style != poNone && !(Style == poBelowPercent && Total == 0)) {
+    for (int I = 0; I < N; ++I) {
+      double V = Y.Value(I);
+      if (Style == poBelowPercent) V = V * 100 / Total;
+      if (V < FOtherSlice->Value()) {
+        Numbers[static_cast<size_t>(I)] = GroupedX;
+        Sum += Y.Value(I);
+      }
     }
   }
+  X.StoreValues(0, Numbers);
   if (Sum == 0) return;
   AddOtherSliceQuietly(Sum);
   // The grouped points are counted already: the total stays the sum of the points before grouping.
@@ -591,13 +595,12 @@ void TPieSeries::DrawMark(int ValueIndex, const std::string& Text, TSeriesMarkPo
   TCustomAxisPanel* Chart = ParentChart();
   if (!Chart || ValueIndex < 0 || ValueIndex >= std::min(Count(), FAngles.Count()) || IsGrouped(ValueIndex))
     return;
-  TVexCanvas3D& C = *Chart->Canvas();
   // The mark stands off the slice's outer edge, which moves out with the slice.
   double F = std::max(0, FExplodedSlices.Value(ValueIndex)) * 0.01;
   int RX = XRadius + RoundInt(XRadius * F), RY = YRadius + RoundInt(YRadius * F);
   int L = Marks()->ArrowLength();
   double M = FAngles.Angle(ValueIndex).MiddleAngle;
-  Position.ArrowEnd = AngleToPos(M, RX + C.TextWidth("W"), RY + C.FontHeight());
+  Position.ArrowEnd = AngleToPos(M, RX + Chart->MarkTextWidth("W"), RY + Chart->MarkFontHeight());
   Position.ArrowStart = AngleToPos(M, RX - L, RY - L);
   const TPoint& E = Position.ArrowEnd;
   Position.BoxTopLeft = {E.X > CircleCentreX ? E.X : E.X - Position.Width,
