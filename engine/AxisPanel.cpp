@@ -203,7 +203,9 @@ TCustomAxisPanel::TDrawingScope::TDrawingScope(TCustomAxisPanel& Panel)
 }
 
 TCustomAxisPanel::TDrawingScope::~TDrawingScope() {
-  if (FOwns) FPanel.FMarkMeasures.reset();
+  if (!FOwns) return;
+  FPanel.FMarkMeasures.reset();
+  ++FPanel.FDrawingCount;
 }
 
 int TCustomAxisPanel::MarkTextWidth(const std::string& Line) {

@@ -72,6 +72,8 @@ class TCustomAxisPanel : public TCustomVexPanel {
   // room for the widest mark of all series, and every mark is measured again when it is drawn.
   int MarkTextWidth(const std::string& Line);
   int MarkFontHeight();
+  // How many drawings have ended: a repaint asked for since the last one is still to come.
+  unsigned DrawingCount() const { return FDrawingCount; }
 
   // ---- axes ----
   TChartAxis* BottomAxis() const { return FBottomAxis.get(); }
@@ -163,7 +165,7 @@ class TCustomAxisPanel : public TCustomVexPanel {
   void CalcSeriesZOrder();
   void PlaceSeriesSlots();
   // What lives for one drawing: the measures of mark texts (nested scopes share the outermost
-  // one's).
+  // one's); when the outermost ends, on every path, the drawing is counted.
   class TDrawingScope {
    public:
     explicit TDrawingScope(TCustomAxisPanel& Panel);
@@ -189,6 +191,7 @@ class TCustomAxisPanel : public TCustomVexPanel {
   struct TMarkMeasures;
   // The measures of the drawing that runs, none outside a drawing.
   std::unique_ptr<TMarkMeasures> FMarkMeasures;
+  unsigned FDrawingCount = 0;
   std::vector<TChartSeries*> FSeriesList;
   std::vector<TCustomChartAxis*> FAllAxes;
   std::unique_ptr<TChartAxis> FBottomAxis, FTopAxis, FLeftAxis, FRightAxis;

@@ -128,12 +128,29 @@ void TChartSeries::DeletePointExtras(int Index) {
 int TChartSeries::AddXY(double X, double Y, const std::string& Label, TColor Color) {
   FXValues->TempValue = X;
   FYValues->TempValue = Y;
+  // The usual point, finite and in order with nothing of its own to store, is appended at once;
+  // every other one takes all the steps.
+  if (OnBeforeAdd || !Label.empty() || (Color != clDefaultColor && Color != clPlatformDefault) ||
+      !FPointColors.empty() || !FPointLabels.empty() || FValueLists.size() != 2 || !std::isfinite(X) ||
+      !std::isfinite(Y) || !FXValues->AppendsAtEnd(X)) [[unlikely]]
+    return AddPoint(X, Y, Label, Color);
+  const int Index = Count();
+  // A pinned mark position past the data would have to move on.
+  if (FMarks->Positions().Count() > Index) [[unlikely]]
+    return AddPoint(X, Y, Label, Color);
+  FXValues->Append(X);
+  FYValues->Append(Y);
+  NotifyNewValue(this, Index);
+  return Index;
+}
+
+int TChartSeries::AddPoint(double X, double Y, const std::string& Label, TColor Color) {
   if (OnBeforeAdd && !OnBeforeAdd(this)) return -1;
   int Index = FXValues->AddOrdered(FXValues->TempValue);
   FYValues->InsertAt(Index, FYValues->TempValue);
   // Extra lists are filled inside the add, so that nobody told of the new point reads a
   // missing or a neighbouring value.
-  AddValue(Index);
+  if (FValueLists.size() > 2) AddValue(Index);
   // A point whose value is not a number has no place on the axes: it stays as a null point.
   if (!std::isfinite(X) || !std::isfinite(Y)) Color = clNone;
   if (FPointColors.empty() && FPointLabels.empty() && Label.empty() &&
@@ -166,9 +183,16 @@ int TChartSeries::AddNullXY(double X, double Y, const std::string& Label) {
 }
 
 void TChartSeries::NotifyNewValue(TChartSeries* Sender, int ValueIndex) {
-  if (OnAfterAdd) OnAfterAdd(Sender, ValueIndex);
-  NotifyDependents(dnAdd, ValueIndex);
-  if (FActive) Repaint();
+  if (OnAfterAdd || !FDependentSeries.empty()) [[unlikely]]
+    TellOfNewValue(Sender, ValueIndex);
+  if (FActive) RepaintForNewPoint();
+}
+
+void TChartSeries::RepaintForNewPoint() {
+  TCustomAxisPanel* Chart = FParentChart;
+  if (Chart == FRepaintAskedOf && Chart && Chart->DrawingCount() == FRepaintAskedAt && FRepaintHolds == 0)
+    return;
+  AskRepaintForNewPoint();
 }
 
 void TChartSeries::Delete(int ValueIndex) {

@@ -278,6 +278,17 @@ class TChartSeries : public TComponent {
   // An X value as the horizontal axis shows it.
   std::string XValueLabelText(double Value) const;
 
+  // ---- adding whole arrays ----
+  // Adds the points (X[i], Y[i]), with Labels[i] and Colors[i] where those are given (an empty
+  // span: no labels, or clDefaultColor for every point), with the result of calling AddXY for
+  // each point in turn: the same points at the same indexes, the extra lists' TempValue for each,
+  // and OnBeforeAdd and OnAfterAdd around each point; the chart is asked to repaint once. A block
+  // that AddXY would append point after point (no handler, X finite and in the list's order after
+  // its last value) is appended in one pass, and its dependents hear of it once. Returns how many
+  // points were added. Spans of other lengths than X raise ChartException and add nothing.
+  int AddXY(std::span<const double> X, std::span<const double> Y, std::span<const std::string> Labels = {},
+            std::span<const TColor> Colors = {});
+
   // ---- non-virtual members used throughout ----
   void Repaint();
   std::unique_ptr<TChartPen> CreateChartPen();
@@ -343,13 +354,47 @@ class TChartSeries : public TComponent {
   void InsertPointExtras(int Index, TColor Color, const std::string& Label);
   // Removes the colour, label and mark position of the point at Index (its values are gone).
   void DeletePointExtras(int Index);
+  // Tells of Count points the bulk AddXY appended from First on, once all are stored, as
+  // NotifyNewValue tells of one: the base fires OnAfterAdd for each (in order), tells the
+  // dependents of the block and asks for one repaint. A series type that keeps per-point state in
+  // NotifyNewValue keeps it here for the block too.
+  virtual void NotifyNewValues(int First, int Count);
+  // Adds the source's points First .. First + Count - 1 as AddedValue does one by one, telling
+  // this series' own dependents and the chart once.
+  void AddedValues(TChartSeries* Source, int First, int Count);
 
  private:
   friend class TCustomAxisPanel;
   friend class TVexFunction;
   class TRepaintHold;
-  void AttachToChart(TCustomAxisPanel* Chart) { FParentChart = Chart; }
+  void AttachToChart(TCustomAxisPanel* Chart) {
+    FParentChart = Chart;
+    FRepaintAskedOf = nullptr;
+  }
+  // Asks for the repaint a new point needs, unless this series asked the chart already since its
+  // last drawing: one request serves every point until then.
+  void RepaintForNewPoint();
+  void AskRepaintForNewPoint();
+  // OnAfterAdd and the dependents, for one new point.
+  void TellOfNewValue(TChartSeries* Sender, int ValueIndex);
   void NotifyEachDependent(TDependentNotification Event, int ValueIndex);
+  // The steps of AddXY for a point that needs more than an append (a handler, a point out of
+  // order or not finite, a colour, a label, extra lists or pinned marks to shift).
+  int AddPoint(double X, double Y, const std::string& Label, TColor Color);
+  // The block of the bulk AddXY appended in one pass; false, with nothing changed, when some
+  // point would not land at the end.
+  bool AppendBlock(std::span<const double> X, std::span<const double> Y, std::span<const std::string> Labels,
+                   std::span<const TColor> Colors);
+  // The colours and labels of a block appended from First on; Finite: every X and Y is finite.
+  void StoreBlockExtras(int First, std::span<const double> X, std::span<const double> Y,
+                        std::span<const std::string> Labels, std::span<const TColor> Colors, bool Finite);
+  // Holds the repaint requests while a block of points is added, and asks once at its end.
+  class TAddBlockScope;
+  // Tells the dependents of the points First .. First + Count - 1, once.
+  void TellDependentsOfRun(int First, int Count);
+  // The chart this series last asked to repaint for a new point, and its drawing count then.
+  TCustomAxisPanel* FRepaintAskedOf = nullptr;
+  unsigned FRepaintAskedAt = 0;
   // Drops this series from Source's dependents.
   void RemoveDataSourceLink(TComponent* Source);
   // Unlinks every data source, then sample values at design time or an empty series.

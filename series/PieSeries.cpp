@@ -640,6 +640,13 @@ void TPieSeries::NotifyNewValue(TChartSeries* Sender, int ValueIndex) {
   TCircledSeries::NotifyNewValue(Sender, ValueIndex);
 }
 
+void TPieSeries::NotifyNewValues(int First, int Count) {
+  // As one insert per point: explode percents past the old end move on with the points.
+  if (First < FExplodedSlices.Count())
+    for (int I = First; I < First + Count; ++I) FExplodedSlices.InsertEmpty(I);
+  TCircledSeries::NotifyNewValues(First, Count);
+}
+
 int TPieSeries::CountLegendItems() const {
   int Result = 0;
   for (int I = 0; I < Count(); ++I)

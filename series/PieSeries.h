@@ -216,6 +216,7 @@ class TPieSeries : public TCircledSeries {
   void ClearLists() override;
   void Delete(int ValueIndex) override;
   void NotifyNewValue(TChartSeries* Sender, int ValueIndex) override;
+  void NotifyNewValues(int First, int Count) override;
   int CountLegendItems() const override;
   int LegendToValueIndex(int LegendIndex) const override;
   // The pie does not widen the axes: it reports their current range.

@@ -492,6 +492,22 @@ TEST(PieExplodedSlices, ReadsPastTheEndGiveZeroAndWritesExtendTheList) {
   EXPECT_EQ(E.Count(), 0);
 }
 
+TEST(PieExplodedSlices, PercentsPastTheEndMoveOnWithPointsAddedAsABlock) {
+  TPieSeries One(nullptr), Bulk(nullptr);
+  for (TPieSeries* S : {&One, &Bulk}) {
+    S->Add(1);
+    S->Add(2);
+    S->ExplodedSlices().SetValue(4, 30);  // written before the slice exists
+  }
+  const std::vector<double> X{2, 3, 4}, Y{5, 6, 7};
+  for (size_t I = 0; I < X.size(); ++I) One.AddXY(X[I], Y[I]);
+  Bulk.AddXY(X, Y);
+  ASSERT_EQ(Bulk.ExplodedSlices().Count(), One.ExplodedSlices().Count());
+  for (int I = 0; I < One.ExplodedSlices().Count(); ++I)
+    EXPECT_EQ(Bulk.ExplodedSlices().Value(I), One.ExplodedSlices().Value(I)) << I;
+  EXPECT_EQ(Bulk.ExplodedSlices().Value(7), 30);
+}
+
 TEST_F(PieFixture, In3DSlicesFillTheSeriesDepthAndExplodedOnesGoFromBackToFront) {
   Chart.SetView3D(true);
   auto* S = Add({3, 1, 4, 1, 5, 9, 2, 6});
