@@ -927,13 +927,16 @@ class TParser {
 void AddGeneratedValues(TChartSeries& S, int Count, uint32_t Seed) {
   RandSeed() = Seed;
   double Value = 100 + Random(800);
-  for (int I = 0; I < Count; ++I) {
+  std::vector<double> Positions(static_cast<size_t>(Count)), Values(static_cast<size_t>(Count));
+  for (size_t I = 0; I < Positions.size(); ++I) {
     Value = std::clamp(Value + Random(101) - 50, 1.0, 1000.0);
-    if (S.IsYMandatory())
-      S.AddXY(I, Value);
-    else
-      S.AddXY(Value, I);
+    Positions[I] = static_cast<double>(I);
+    Values[I] = Value;
   }
+  if (S.IsYMandatory())
+    S.AddXY(Positions, Values);
+  else
+    S.AddXY(Values, Positions);
 }
 
 // Adds the points of the Gantt, arrow, bubble, shape and clock kinds; false for the other kinds,
@@ -1100,8 +1103,16 @@ void BuildChart(const TChartDescription& D, TChart& Chart, const std::string& Na
     if (DS.SampleValues > 0)
       AddGeneratedValues(*S, DS.SampleValues, static_cast<uint32_t>(&DS - D.Series.data()) + 1);
     // Points given after sample-values follow the generated ones.
-    if (!AddMoreSeriesPoints(DS, *S))
-      for (const TDescribedPoint& P : DS.Points) S->AddXY(P.X, P.Y, P.Label);
+    if (!AddMoreSeriesPoints(DS, *S)) {
+      std::vector<double> Xs, Ys;
+      std::vector<std::string> Labels;
+      for (const TDescribedPoint& P : DS.Points) {
+        Xs.push_back(P.X);
+        Ys.push_back(P.Y);
+        Labels.push_back(P.Label);
+      }
+      S->AddXY(Xs, Ys, Labels);
+    }
     Made.push_back(S);
   }
   // Functions are linked once every series exists: a source may be described after its user.

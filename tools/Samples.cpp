@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Functions.h"
 #include "panel/VexProcs.h"
@@ -247,7 +248,12 @@ void DateTimeAxis(TChart& Chart) {
   auto* L = AddMarkedLine(Chart, "Level", RGB(20, 110, 160), psDiamond);
   L->XValues()->SetDateTime(true);
   TDateTime Start = EncodeDate(2026, 3, 1);
-  for (int D = 0; D < 92; D += 3) L->AddXY(Start + D, 41.0 + 6.0 * std::sin(D / 14.0) + D * 0.05);
+  std::vector<double> Days, Levels;
+  for (int D = 0; D < 92; D += 3) {
+    Days.push_back(Start + D);
+    Levels.push_back(41.0 + 6.0 * std::sin(D / 14.0) + D * 0.05);
+  }
+  L->AddXY(Days, Levels);
 }
 
 // ---- logarithmic axis ---------------------------------------------------------------------------------
@@ -260,10 +266,14 @@ void LogarithmicAxis(TChart& Chart) {
   Chart.BottomAxis()->Title()->SetCaption("Hours");
   auto* Fast = AddMarkedLine(Chart, "Fast strain", RGB(170, 40, 60));
   auto* Slow = AddMarkedLine(Chart, "Slow strain", RGB(40, 130, 70), psTriangle);
+  std::vector<double> Hours, FastCells, SlowCells;
   for (int H = 0; H <= 24; H += 2) {
-    Fast->AddXY(H, 100 * std::pow(2.0, H / 2.0));
-    Slow->AddXY(H, 100 * std::pow(2.0, H / 5.0));
+    Hours.push_back(H);
+    FastCells.push_back(100 * std::pow(2.0, H / 2.0));
+    SlowCells.push_back(100 * std::pow(2.0, H / 5.0));
   }
+  Fast->AddXY(Hours, FastCells);
+  Slow->AddXY(Hours, SlowCells);
   // After the points: the axis checks that its range has no negative end.
   Chart.LeftAxis()->SetLogarithmic(true);
   UseLogarithmicLabels(Chart, Chart.LeftAxis());
@@ -284,14 +294,19 @@ void LineSeries2D(TChart& Chart) {
   Setpoint->LinePen()->SetStyle(psDash);
   auto* Flue = AddMarkedLine(Chart, "Flue (sensor gap)", RGB(40, 110, 180), psTriangle);
   const double Set[] = {45, 45, 45, 50, 50, 50, 50, 47, 47, 42, 42, 42, 45};
+  std::vector<double> Hours, WaterDegrees, FlueDegrees;
+  std::vector<TColor> FlueColors;
   for (int H = 0; H <= 12; ++H) {
-    Water->AddXY(H, 52 + 14 * std::sin(H / 3.0) + H * 0.8);
-    Setpoint->AddXY(H, Set[H]);
-    if (H == 6 || H == 7)
-      Flue->AddNullXY(H, 0);
-    else
-      Flue->AddXY(H, 30 + 6 * std::cos(H / 2.0));
+    Hours.push_back(H);
+    WaterDegrees.push_back(52 + 14 * std::sin(H / 3.0) + H * 0.8);
+    // Two null points: the sensor gap.
+    const bool Gap = H == 6 || H == 7;
+    FlueDegrees.push_back(Gap ? 0 : 30 + 6 * std::cos(H / 2.0));
+    FlueColors.push_back(Gap ? clNone : clDefaultColor);
   }
+  Water->AddXY(Hours, WaterDegrees);
+  Setpoint->AddXY(Hours, Set);
+  Flue->AddXY(Hours, FlueDegrees, {}, FlueColors);
   Water->Marks()->SetVisible(true);
   Water->Marks()->SetStyle(smsValue);
   Water->SetValueFormat("0");
@@ -311,7 +326,12 @@ void LineSeries3D(TChart& Chart) {
   const TColor Colors[] = {RGB(70, 110, 190), RGB(230, 140, 50), RGB(90, 170, 90)};
   for (int S = 0; S < 3; ++S) {
     auto* L = AddSeries<TLineSeries>(Chart, Titles[S], Colors[S]);
-    for (int Y = 0; Y < 10; ++Y) L->AddXY(2016 + Y, 40 + S * 12 + 15 * std::sin(Y / 2.0 + S));
+    std::vector<double> Years, Values;
+    for (int Y = 0; Y < 10; ++Y) {
+      Years.push_back(2016 + Y);
+      Values.push_back(40 + S * 12 + 15 * std::sin(Y / 2.0 + S));
+    }
+    L->AddXY(Years, Values);
   }
 }
 
@@ -329,10 +349,13 @@ void PointSeries(TChart& Chart) {
   for (int S = 0; S < 3; ++S) {
     auto* P = AddSeries<TPointSeries>(Chart, Titles[S], Colors[S]);
     P->Pointer()->SetStyle(Styles[S]);
+    std::vector<double> Heights, Weights;
     for (int I = 0; I < 18; ++I) {
       double H = 150 + S * 9 + (I * 37 % 29);
-      P->AddXY(H, H * 0.42 - 8 + ((I * 53 + S * 11) % 17) - 8);
+      Heights.push_back(H);
+      Weights.push_back(H * 0.42 - 8 + ((I * 53 + S * 11) % 17) - 8);
     }
+    P->AddXY(Heights, Weights);
   }
 }
 
@@ -350,8 +373,12 @@ void AreaStacked(TChart& Chart) {
   for (int S = 0; S < 3; ++S) {
     auto* A = AddSeries<TAreaSeries>(Chart, Titles[S], Colors[S]);
     if (!First) First = A;
-    for (int Y = 0; Y < 12; ++Y)
-      A->AddXY(2014 + Y, S == 0 ? 40 + (Y % 3) * 3 : S == 1 ? 5 + Y * 3.5 : 1 + Y * Y * 0.35);
+    std::vector<double> Years, Energy;
+    for (int Y = 0; Y < 12; ++Y) {
+      Years.push_back(2014 + Y);
+      Energy.push_back(S == 0 ? 40 + (Y % 3) * 3 : S == 1 ? 5 + Y * 3.5 : 1 + Y * Y * 0.35);
+    }
+    A->AddXY(Years, Energy);
   }
   First->SetMultiArea(maStacked);  // every area series of the chart follows
   // Without the dividing lines between the points the layers read as bands.
@@ -370,8 +397,14 @@ void AreaStacked100(TChart& Chart) {
   for (int S = 0; S < 3; ++S) {
     auto* A = AddSeries<TAreaSeries>(Chart, Titles[S], Colors[S]);
     if (!First) First = A;
-    for (int Q = 0; Q < 8; ++Q)
-      A->AddXY(Q + 1, S == 0 ? 20 + Q * 4 : S == 1 ? 50 - Q * 3 : 30, "Q" + std::to_string(Q % 4 + 1));
+    std::vector<double> Quarters, Shares;
+    std::vector<std::string> Labels;
+    for (int Q = 0; Q < 8; ++Q) {
+      Quarters.push_back(Q + 1);
+      Shares.push_back(S == 0 ? 20 + Q * 4 : S == 1 ? 50 - Q * 3 : 30);
+      Labels.push_back("Q" + std::to_string(Q % 4 + 1));
+    }
+    A->AddXY(Quarters, Shares, Labels);
   }
   First->SetMultiArea(maStacked100);
   Chart.LeftAxis()->Title()->SetCaption("Percent");
@@ -549,11 +582,14 @@ void FastLine(TChart& Chart) {
   // A fixed sequence: the same picture on every run.
   uint32_t Seed = 12345;
   double Y = 0;
-  for (int I = 0; I < 200000; ++I) {
+  std::vector<double> Readings(200000), Speeds(200000);
+  for (size_t I = 0; I < Readings.size(); ++I) {
     Seed = Seed * 1664525u + 1013904223u;
     Y = Y * 0.995 + (static_cast<double>(Seed >> 8) / 16777216.0 - 0.5);
-    A->AddXY(I, Y + 3 * std::sin(I / 9000.0));
+    Readings[I] = static_cast<double>(I);
+    Speeds[I] = Y + 3 * std::sin(static_cast<double>(I) / 9000.0);
   }
+  A->AddXY(Readings, Speeds);
 }
 
 // ---- functions: a source series with its average, highest and lowest values ----------------------
