@@ -1,10 +1,11 @@
 // Getting data into a chart, side by side with QCustomPlot (Debian's Qt 6 build) in one run, each
 // pair measured close together in time:
-//  - loading N sorted points into a series that is shown in a chart, replacing what it held:
+//  - loading N sorted points into an empty series shown in a chart (a new graph for QCustomPlot):
 //    QCustomPlot's setData from two vectors, ours with the bulk AddXY from two spans and, for
 //    comparison, with Reserve and one AddXY per point;
 //  - appending N points one at a time into a series in a chart that repaints on changes:
-//    QCustomPlot's addData(key, value), ours AddXY(X, Y), which asks the chart for a repaint.
+//    QCustomPlot's addData(key, value), ours AddXY(X, Y), which asks the chart for a repaint; into
+//    an empty series, and into the room the run before left.
 // The points are the noisy measurement of the render benchmarks, X = 0, 1, 2, ... Built only when
 // QCustomPlot is installed.
 #include <benchmark/benchmark.h>
@@ -165,13 +166,15 @@ void Register() {
         ->Arg(N)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_VexPlotAppend", BM_VexPlotAppend)->Arg(N)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_QCustomPlotAddDataRoomKept", BM_QCustomPlotAddDataRoomKept)
-        ->Arg(N)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_VexPlotAppendRoomKept", BM_VexPlotAppendRoomKept)
-        ->Arg(N)
-        ->Unit(benchmark::kMillisecond);
   }
+  // Only where the C library keeps a freed block for the next one: blocks of 32 MiB and more go
+  // back to the system, and ours are freed by Clear before the default capacity is reserved again.
+  benchmark::RegisterBenchmark("BM_QCustomPlotAddDataRoomKept", BM_QCustomPlotAddDataRoomKept)
+      ->Arg(1'000'000)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_VexPlotAppendRoomKept", BM_VexPlotAppendRoomKept)
+      ->Arg(1'000'000)
+      ->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace
