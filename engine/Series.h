@@ -359,8 +359,8 @@ class TChartSeries : public TComponent {
   // dependents of the block and asks for one repaint. A series type that keeps per-point state in
   // NotifyNewValue keeps it here for the block too.
   virtual void NotifyNewValues(int First, int Count);
-  // Adds the source's points First .. First + Count - 1 as AddedValue does one by one, telling
-  // this series' own dependents and the chart once.
+  // Adds the source's points First .. First + Count - 1 as AddedValue does one by one, with one
+  // repaint request for them all.
   void AddedValues(TChartSeries* Source, int First, int Count);
 
  private:
