@@ -79,7 +79,8 @@ class TBlockInput {
   void Fill(size_t N) {
     size_t Have = FLen - FPos;
     if (static_cast<int64_t>(N - Have) > FLeft) Fail("the file ends inside the block");
-    std::memmove(FBuf.data(), FBuf.data() + FPos, Have);
+    // An empty buffer has no data pointer to move from (memmove requires one even for 0 bytes).
+    if (Have > 0) std::memmove(FBuf.data(), FBuf.data() + FPos, Have);
     FPos = 0;
     FLen = Have;
     size_t Want = std::max(N, kChunkBytes);
@@ -210,6 +211,41 @@ void ReadPointBlock(TChartSeries* S, int ExtraLists, const std::string& Name, TS
   for (size_t K = 2; K < S->ValueLists().size(); ++K) Extra.push_back(S->ValueLists()[K].get());
   Lists = Extra.data();
   const bool YMandatory = S->IsYMandatory();
+  if (HasPos && ExtraLists == 0) {
+    // Points with positions and no extra lists go to the series a chunk at a time through its
+    // whole-array add: the same points as one AddXY each, without the per-point bookkeeping. The
+    // chunk bounds the memory the copy takes whatever the file's size.
+    constexpr int32_t kChunk = 1 << 16;
+    std::vector<double> Pos, Val;
+    std::vector<std::string> Labels;
+    std::vector<TColor> Colors;
+    for (int32_t First = 0; First < N; First += kChunk) {
+      const int32_t Count = std::min(kChunk, N - First);
+      Pos.resize(static_cast<size_t>(Count));
+      Val.resize(static_cast<size_t>(Count));
+      Labels.resize(HasLabel ? static_cast<size_t>(Count) : 0);
+      Colors.resize(HasColor ? static_cast<size_t>(Count) : 0);
+      for (size_t I = 0; I < static_cast<size_t>(Count); ++I) {
+        Pos[I] = In.Double();
+        Val[I] = In.Double();
+        if (HasColor) {
+          uint32_t Raw;
+          std::memcpy(&Raw, In.Take(4), 4);
+          Colors[I] = static_cast<TColor>(Raw);
+        }
+        if (HasLabel) {
+          const uint8_t Len = In.Byte();
+          const uint8_t* Text = In.Take(Len);
+          Labels[I].assign(reinterpret_cast<const char*>(Text), Len);
+        }
+      }
+      if (YMandatory)
+        S->AddXY(Pos, Val, Labels, Colors);
+      else
+        S->AddXY(Val, Pos, Labels, Colors);
+    }
+    return;
+  }
   std::string Label;
   for (int32_t I = 0; I < N; ++I) {
     const double P = HasPos ? In.Double() : static_cast<double>(I);
