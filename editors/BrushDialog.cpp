@@ -25,6 +25,7 @@ TBrushDialog::TBrushDialog(TComponent* AOwner) : TForm(AOwner) {
   SetClientHeight(161);
 
   RGStyle = new TRadioGroup(this);
+  RGStyle->SetName("RGStyle");
   RGStyle->SetParent(this);
   RGStyle->SetBounds(5, 4, 96, 153);
   RGStyle->SetCaption("&Style:");
@@ -34,10 +35,12 @@ TBrushDialog::TBrushDialog(TComponent* AOwner) : TForm(AOwner) {
   RGStyle->OnClick = [this](TObject*) { RGStyleClick(); };
 
   GroupBox1 = new TGroupBox(this);
+  GroupBox1->SetName("GroupBox1");
   GroupBox1->SetParent(this);
   GroupBox1->SetBounds(108, 4, 129, 57);
 
   BColor = new TButton(this);
+  BColor->SetName("BColor");
   BColor->SetParent(GroupBox1);
   BColor->SetBounds(9, 16, 72, 25);
   BColor->SetCaption("&Color...");
@@ -45,6 +48,7 @@ TBrushDialog::TBrushDialog(TComponent* AOwner) : TForm(AOwner) {
   BColor->OnClick = [this](TObject*) { BColorClick(); };
 
   SHColor = new TShape(this);
+  SHColor->SetName("SHColor");
   SHColor->SetParent(GroupBox1);
   SHColor->SetBounds(89, 18, 28, 23);
   SHColor->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int X, int Y) {
@@ -52,6 +56,7 @@ TBrushDialog::TBrushDialog(TComponent* AOwner) : TForm(AOwner) {
   };
 
   Button2 = new TButton(this);
+  Button2->SetName("Button2");
   Button2->SetParent(this);
   Button2->SetBounds(160, 96, 75, 25);
   Button2->SetCaption("OK");
@@ -59,6 +64,7 @@ TBrushDialog::TBrushDialog(TComponent* AOwner) : TForm(AOwner) {
   Button2->SetModalResult(mrOk);
 
   Button3 = new TButton(this);
+  Button3->SetName("Button3");
   Button3->SetParent(this);
   Button3->SetBounds(160, 128, 75, 25);
   Button3->SetCaption("Cancel");

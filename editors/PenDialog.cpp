@@ -28,6 +28,7 @@ TPenDialog::TPenDialog(TComponent* AOwner) : TForm(AOwner) {
   SetClientHeight(176);
 
   CBVisible = new TCheckBox(this);
+  CBVisible->SetName("CBVisible");
   CBVisible->SetParent(this);
   CBVisible->SetBounds(14, 8, 64, 17);
   CBVisible->SetCaption("&Visible");
@@ -35,12 +36,14 @@ TPenDialog::TPenDialog(TComponent* AOwner) : TForm(AOwner) {
   CBVisible->OnClick = [this](TObject*) { CBVisibleClick(); };
 
   LWidth = new TLabel(this);
+  LWidth->SetName("LWidth");
   LWidth->SetParent(this);
   LWidth->SetAlignment(taRightJustify);
   LWidth->SetBounds(87, 9, 66, 13);
   LWidth->SetCaption("&Width:");
 
   SEWidth = new TEdit(this);
+  SEWidth->SetName("SEWidth");
   SEWidth->SetParent(this);
   SEWidth->SetBounds(157, 4, 33, 21);
   SEWidth->SetHelpContext(690);
@@ -49,12 +52,14 @@ TPenDialog::TPenDialog(TComponent* AOwner) : TForm(AOwner) {
   LWidth->SetFocusControl(SEWidth);
 
   UDWidth = new TUpDown(this);
+  UDWidth->SetName("UDWidth");
   UDWidth->SetParent(this);
   UDWidth->SetMin(1);
   UDWidth->SetAssociate(SEWidth);
   UDWidth->SetPosition(1);
 
   RGStyle = new TRadioGroup(this);
+  RGStyle->SetName("RGStyle");
   RGStyle->SetParent(this);
   RGStyle->SetBounds(5, 32, 100, 137);
   RGStyle->SetCaption("&Style:");
@@ -63,10 +68,12 @@ TPenDialog::TPenDialog(TComponent* AOwner) : TForm(AOwner) {
   RGStyle->OnClick = [this](TObject*) { RGStyleClick(); };
 
   GroupBox1 = new TGroupBox(this);
+  GroupBox1->SetName("GroupBox1");
   GroupBox1->SetParent(this);
   GroupBox1->SetBounds(112, 32, 94, 73);
 
   BColor = new TButton(this);
+  BColor->SetName("BColor");
   BColor->SetParent(GroupBox1);
   BColor->SetBounds(9, 13, 75, 25);
   BColor->SetCaption("&Color...");
@@ -74,6 +81,7 @@ TPenDialog::TPenDialog(TComponent* AOwner) : TForm(AOwner) {
   BColor->OnClick = [this](TObject*) { BColorClick(); };
 
   SHColor = new TShape(this);
+  SHColor->SetName("SHColor");
   SHColor->SetParent(GroupBox1);
   SHColor->SetBounds(31, 45, 28, 22);
   SHColor->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int X, int Y) {
@@ -82,6 +90,7 @@ TPenDialog::TPenDialog(TComponent* AOwner) : TForm(AOwner) {
   };
 
   Button1 = new TButton(this);
+  Button1->SetName("Button1");
   Button1->SetParent(this);
   Button1->SetBounds(122, 112, 75, 25);
   Button1->SetCaption("OK");
@@ -89,6 +98,7 @@ TPenDialog::TPenDialog(TComponent* AOwner) : TForm(AOwner) {
   Button1->SetModalResult(mrOk);
 
   Button3 = new TButton(this);
+  Button3->SetName("Button3");
   Button3->SetParent(this);
   Button3->SetBounds(122, 143, 75, 25);
   Button3->SetCaption("Cancel");

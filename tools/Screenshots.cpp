@@ -25,7 +25,7 @@ std::string* CaptionWarnings = nullptr;
 void NoteClippedCaptions(TCustomForm& Form, std::string_view Shot) {
   if (!CaptionWarnings) return;
   for (const std::string& C : ClippedCaptions(&Form))
-    *CaptionWarnings += std::string(Shot) + ": caption of " + C + " pixels does not fit\n";
+    *CaptionWarnings += std::string(Shot) + ": the caption of " + C + ": it does not fit\n";
 }
 
 // Runs Form modally and takes its window's picture as soon as it shows; then closes it as Cancel

@@ -23,10 +23,12 @@ QIcon GlyphIcon(const TBitmap& Glyph, int Count, QSize& Size) {
   const QImage& Strip = BitmapImage(Glyph);
   int W = Strip.width() / Count, H = Strip.height();
   if (W <= 0) return QIcon();
+  // The glyph's bottom-left pixel names the transparent colour of all its images.
+  QRgb Key = Strip.pixel(0, H - 1);
   auto Image = [&](int Index) {
     QImage Part = Strip.copy(Index * W, 0, W, H);
     QPixmap P = QPixmap::fromImage(Part);
-    P.setMask(QBitmap::fromImage(Part.createMaskFromColor(Part.pixel(0, H - 1), Qt::MaskInColor)));
+    P.setMask(QBitmap::fromImage(Part.createMaskFromColor(Key, Qt::MaskInColor)));
     return P;
   };
   QIcon Icon;

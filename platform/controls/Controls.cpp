@@ -300,7 +300,7 @@ void TControl::SendMouseMove(TShiftState Shift, int X, int Y) {
 }
 
 void TControl::SendMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  bool DoClick = Button == mbLeft && FClicked && ClientRect().Contains({X, Y});
+  bool DoClick = Button == mbLeft && FClicked && ClickOnMouseUp() && ClientRect().Contains({X, Y});
   if (Button == mbLeft) FClicked = false;
   if (!AcceptsInput()) return;
   MouseUp(Button, Shift, X, Y);

@@ -144,10 +144,20 @@ TCustomForm::~TCustomForm() {
   *FAlive = false;
   if (FRun && FRun->Loop) FRun->Loop->quit();
   if (OnDestroy) CallFromEventLoop([&] { OnDestroy(this); });
+  ReleaseWidget();
+}
+
+void TCustomForm::ReleaseWidget() {
   if (QWidget* W = ExistingWidget()) {
     if (auto* F = dynamic_cast<TFormWindow*>(W)) F->Release();
     if (auto* F = dynamic_cast<TEmbeddedForm*>(W)) F->Release();
   }
+}
+
+void TCustomForm::WidgetDestroying() {
+  // The widget hides as it goes: that is no hiding of the form.
+  ReleaseWidget();
+  TWidgetControl::WidgetDestroying();
 }
 
 void TCustomForm::AfterConstruction() {
@@ -278,7 +288,9 @@ void TCustomForm::ApplyWindowFlags() {
   QWidget* W = ExistingWidget();
   if (!W || !W->isWindow()) return;
   Qt::WindowFlags F;
-  bool Tool = FBorderStyle == bsToolWindow || FBorderStyle == bsSizeToolWin;
+  // The offscreen platform draws no frames, and complains of the raising Qt gives tool windows.
+  bool Tool = (FBorderStyle == bsToolWindow || FBorderStyle == bsSizeToolWin) &&
+              QGuiApplication::platformName() != QLatin1String("offscreen");
   F = Tool ? Qt::Tool : Qt::Dialog;
   if (FBorderStyle == bsNone) {
     F |= Qt::FramelessWindowHint;
@@ -362,7 +374,8 @@ void TCustomForm::Show() {
     DoShow();
   }
   TWidgetControl::Show();
-  W->activateWindow();
+  // The offscreen platform activates a window as it shows, and has no stacking to ask for.
+  if (QGuiApplication::platformName() != QLatin1String("offscreen")) W->activateWindow();
   FocusActiveControl();
 }
 

@@ -120,8 +120,11 @@ class TCustomForm : public TWidgetControl {
   std::optional<TRect> WidgetGeometry() const override;
   TRect BoundsOfWidget(const TRect& G) const override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  void WidgetDestroying() override;
 
  private:
+  // The widget stops telling the form of its events.
+  void ReleaseWidget();
   void PlaceOnScreen();
   void FocusActiveControl();
   void ApplyWindowFlags();

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/controls/ModalResults.h"
 #include "platform/controls/Strings.h"
 #include "platform/controls/WidgetControl.h"
 
@@ -21,11 +22,6 @@ namespace vex {
 
 class TBitmap;
 class TUpDown;
-
-// What a button's click gives the form it sits on: the form closes with that result.
-using TModalResult = int;
-constexpr TModalResult mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6,
-                       mrNo = 7, mrAll = 8, mrNoToAll = 9, mrYesToAll = 10, mrClose = 11;
 
 enum TTextLayout { tlTop, tlCenter, tlBottom };
 enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };

@@ -455,7 +455,8 @@ std::vector<std::string> ClippedCaptions(TWinControl* Root) {
   if (auto* W = dynamic_cast<TWidgetControl*>(Root)) {
     int Need = W->CaptionWidth();
     if (Need > W->Width())
-      Out.push_back(W->Name() + " " + std::to_string(Need) + " > " + std::to_string(W->Width()));
+      Out.push_back((W->Name().empty() ? W->ClassName() : W->Name()) + " needs " + std::to_string(Need) +
+                    " pixels, has " + std::to_string(W->Width()));
   }
   for (int i = 0; i < Root->ControlCount(); ++i)
     if (auto* C = dynamic_cast<TWinControl*>(Root->Controls(i))) {

@@ -135,7 +135,7 @@ class TWidgetControl : public TWinControl, public TFontHolder {
 };
 
 // Platform only: the names of the controls inside Root (itself included) whose one-line caption
-// needs more width than the control has, each with the two widths: "CBVisible 70 > 64".
+// needs more width than the control has, with both widths: "CBVisible needs 70 pixels, has 64".
 std::vector<std::string> ClippedCaptions(TWinControl* Root);
 
 }  // namespace vex

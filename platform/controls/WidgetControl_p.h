@@ -66,7 +66,7 @@ QPalette ClassicPalette();
 // The picture of a bitmap as Qt holds it.
 const QImage& BitmapImage(const TBitmap& Bitmap);
 // The icon of a glyph bitmap that holds Count images side by side (normal, disabled, clicked,
-// down), each with its bottom-left pixel's colour transparent; Size takes one image's size. An
+// down), where the colour of the bitmap's bottom-left pixel is transparent; Size takes one image's size. An
 // empty bitmap gives no icon.
 QIcon GlyphIcon(const TBitmap& Glyph, int Count, QSize& Size);
 

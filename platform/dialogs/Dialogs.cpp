@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <cstdio>
 
 #include "platform/classes/Properties.h"
 #include "platform/controls/Forms.h"
@@ -94,9 +96,45 @@ class TFontPicker : public QDialog {
   TColorButton* Swatch;
 };
 
+// The offscreen platform warns, for every dialog laid out by Qt's layouts, that it keeps no size
+// hints for windows; while a common dialog runs, those warnings are dropped and others pass.
+class TQuietOffscreen {
+ public:
+  TQuietOffscreen() {
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) return;
+    FInstalled = true;
+    // Dialogs run inside dialogs (a colour chosen inside the font dialog): the outermost installs.
+    if (Depth()++ == 0) Outer() = qInstallMessageHandler(&Filter);
+  }
+  ~TQuietOffscreen() {
+    if (FInstalled && --Depth() == 0) qInstallMessageHandler(Outer());
+  }
+  TQuietOffscreen(const TQuietOffscreen&) = delete;
+  TQuietOffscreen& operator=(const TQuietOffscreen&) = delete;
+
+ private:
+  static int& Depth() {
+    static int D = 0;
+    return D;
+  }
+  static QtMessageHandler& Outer() {
+    static QtMessageHandler H = nullptr;
+    return H;
+  }
+  static void Filter(QtMsgType Type, const QMessageLogContext& Context, const QString& Message) {
+    if (Type == QtWarningMsg && Message.startsWith(QLatin1String("This plugin does not support"))) return;
+    if (QtMessageHandler H = Outer())
+      H(Type, Context, Message);
+    else
+      std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(Type, Context, Message)));
+  }
+  bool FInstalled = false;
+};
+
 }  // namespace
 
 bool TColorDialog::Execute() {
+  TQuietOffscreen Quiet;
   QColorDialog D(ToQColor(FColor), DialogParent(Owner()));
   D.setOption(QColorDialog::DontUseNativeDialog);
   if (!Title().empty()) D.setWindowTitle(ToQString(Title()));
@@ -110,6 +148,7 @@ TFontDialog::TFontDialog(TComponent* AOwner) : TCommonDialog(AOwner), FFont(std:
 TFontDialog::~TFontDialog() = default;
 
 bool TFontDialog::Execute() {
+  TQuietOffscreen Quiet;
   // The dialog lists the faces the machine has and sizes in points: start it on the face that
   // stands in for the font's own name, at the font's point size.
   QFont Start = ToQFont(FFont->Data());
@@ -146,12 +185,19 @@ std::vector<std::string> TOpenDialog::NameFilters(const std::string& Filter) {
     std::string Patterns = Parts[i + 1];
     for (char& C : Patterns)
       if (C == ';') C = ' ';
-    Out.push_back(Parts[i] + " (" + Patterns + ")");
+    // Qt takes the patterns from the last parentheses: a description that names its own patterns
+    // there ("VexPlot files (*.vex)") needs them no second time.
+    const std::string& Name = Parts[i];
+    std::string Tail = "(" + Patterns + ")";
+    bool Named =
+        Name.size() >= Tail.size() && Name.compare(Name.size() - Tail.size(), Tail.size(), Tail) == 0;
+    Out.push_back(Named ? Name : Name + " " + Tail);
   }
   return Out;
 }
 
 bool TOpenDialog::Execute() {
+  TQuietOffscreen Quiet;
   QFileDialog D(DialogParent(Owner()));
   D.setOption(QFileDialog::DontUseNativeDialog);
   D.setAcceptMode(Saving() ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -193,7 +239,8 @@ TOpenPictureDialog::TOpenPictureDialog(TComponent* AOwner) : TOpenDialog(AOwner)
 
 // ---- message boxes ------------------------------------------------------------------------------
 
-int MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int) {
+TModalResult MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int) {
+  TQuietOffscreen Quiet;
   QMessageBox Box(DialogParent(nullptr));
   Box.setText(ToQString(Msg));
   switch (DlgType) {
@@ -251,6 +298,7 @@ int MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Butto
 }
 
 void ShowMessage(const std::string& Msg) {
+  TQuietOffscreen Quiet;
   QMessageBox Box(DialogParent(nullptr));
   Box.setWindowTitle(QApplication::applicationName());
   Box.setText(ToQString(Msg));
@@ -259,6 +307,7 @@ void ShowMessage(const std::string& Msg) {
 }
 
 bool InputQuery(const std::string& Caption, const std::string& Prompt, std::string& Value) {
+  TQuietOffscreen Quiet;
   QInputDialog D(DialogParent(nullptr));
   D.setOption(QInputDialog::NoButtons, false);
   D.setInputMode(QInputDialog::TextInput);

@@ -9,6 +9,7 @@
 
 #include "platform/classes/Component.h"
 #include "platform/classes/Set.h"
+#include "platform/controls/ModalResults.h"
 #include "platform/graphics/Graphics.h"
 
 namespace vex {
@@ -137,7 +138,8 @@ using TMsgDlgButtons = TSet<TMsgDlgBtn>;
 
 // Shows Msg with the buttons and returns the modal result of the one pressed (mrCancel, or mrNo
 // when there is no Cancel button, for a box closed otherwise).
-int MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int HelpContext = 0);
+TModalResult MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
+                        int HelpContext = 0);
 void ShowMessage(const std::string& Msg);
 // Asks for a line of text, starting with Value; true (and Value changed) when confirmed.
 bool InputQuery(const std::string& Caption, const std::string& Prompt, std::string& Value);
