@@ -1,41 +1,81 @@
-// The fast line render of render_bench side by side with QCustomPlot (Debian's Qt 6 build) in one
-// run: the same 1000 x 600 picture, axes with default ticks, a title, the same noisy points, and
-// QCustomPlot's adaptive sampling on (its default). QCustomPlot paints into an ARGB32 image, with
-// its default antialiased graph and with antialiasing off (aliased like ours). Built only when
-// the library is installed.
+// The whole 1000 x 600 frame side by side with QCustomPlot (Debian's Qt 6 build), every row of
+// the comparison in one run: a fast line of 1e7, 1e6, 1e5 and 1e3 points and a line series of 1e6
+// and 1e7 points. Each row registers ours and then QCustomPlot's, so that the two are measured
+// close together in time. Both draw the same noisy points with axes, default ticks and a title,
+// one-pixel pens and no antialiasing: ours with TChart::Draw into a bitmap (through the chart's
+// off-screen buffer, as the render benchmarks do), QCustomPlot with adaptive sampling (its
+// default) and toPainter into an ARGB32 image. QCustomPlot's antialiased graph, its default
+// look, is measured beside the fast-line rows for reference.
+//
+// Times are wall-clock, and the CPU column counts the whole process: Qt hands parts of its image
+// work to a pool of threads, which a thread's own CPU time would leave out. At the end the
+// program prints the ratio of ours to QCustomPlot's for every row, from the medians when the run
+// has repetitions. Built only where the library is installed.
 #include <benchmark/benchmark.h>
 
 #include <qcustomplot.h>
 #include <QApplication>
 #include <QImage>
-#include <memory>
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "RenderChart.h"
+#include "series/LineSeries.h"
 
 namespace {
 
+using namespace vex;
 using namespace vex::bench;
 
-void BM_VexPlotRender(benchmark::State& State) {
-  const int N = static_cast<int>(State.range(0));
-  TRenderChart R;
-  R.Fill(N);
-  for (auto _ : State) R.Render();
+// The render benchmarks' chart with a line series in place of the fast line.
+struct TLineSeriesChart {
+  TChart Chart{nullptr};
+  TLineSeries* Series = new TLineSeries(nullptr);  // the chart frees it
+  TBitmap Target{kWidth, kHeight};
+
+  TLineSeriesChart() {
+    Chart.SetBounds(0, 0, kWidth, kHeight);
+    Chart.SetView3D(false);
+    Chart.Legend()->SetVisible(false);
+    Chart.Title()->SetText({"Fast line"});
+    Series->SetParentChart(&Chart);
+  }
+  void Fill(int Count) {
+    Series->XValues()->Reserve(Count);
+    Series->YValues()->Reserve(Count);
+    ForEachNoisyPoint(Count, [&](double X, double Y) { Series->AddXY(X, Y); });
+  }
+  void Render() {
+    Chart.Draw(Target.Canvas(), {0, 0, kWidth, kHeight});
+    Target.Canvas()->Flush();
+  }
+};
+
+void CountPoints(benchmark::State& State, int N) {
   State.SetItemsProcessed(State.iterations() * N);
   State.counters["per_point"] = benchmark::Counter(
       static_cast<double>(N), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-// Argument 1: the graph antialiased (QCustomPlot's default) or not.
-void BM_QCustomPlotRender(benchmark::State& State) {
-  const int N = static_cast<int>(State.range(0));
+template <class TFrame>
+void VexPlotFrame(benchmark::State& State, int N) {
+  TFrame Frame;
+  Frame.Fill(N);
+  for (auto _ : State) Frame.Render();
+  CountPoints(State, N);
+}
+
+void QCustomPlotFrame(benchmark::State& State, int N, bool Antialiased) {
   QCustomPlot Plot;
   Plot.resize(kWidth, kHeight);
   Plot.plotLayout()->insertRow(0);
   Plot.plotLayout()->addElement(0, 0, new QCPTextElement(&Plot, "Fast line"));
   QCPGraph* Graph = Plot.addGraph();
   Graph->setAdaptiveSampling(true);
-  Graph->setAntialiased(State.range(1) != 0);
+  Graph->setAntialiased(Antialiased);
   QVector<double> Keys, Values;
   Keys.reserve(N);
   Values.reserve(N);
@@ -51,23 +91,91 @@ void BM_QCustomPlotRender(benchmark::State& State) {
     Plot.toPainter(&Painter, kWidth, kHeight);
     Painter.end();
   }
-  State.SetItemsProcessed(State.iterations() * N);
-  State.counters["per_point"] = benchmark::Counter(
-      static_cast<double>(N), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  CountPoints(State, N);
 }
 
-// Alternating, so that each pair is measured close together in time.
+// The rows of the comparison, in the order they are reported.
+struct TRow {
+  const char* Work;  // as the ratio table names it
+  const char* Name;  // benchmark name prefix
+  int Points;
+  bool LineSeries;
+};
+constexpr TRow kRows[] = {
+    {"fast line 1e7", "FastLine", 10'000'000, false},   {"fast line 1e6", "FastLine", 1'000'000, false},
+    {"fast line 1e5", "FastLine", 100'000, false},      {"fast line 1e3", "FastLine", 1'000, false},
+    {"line series 1e6", "LineSeries", 1'000'000, true}, {"line series 1e7", "LineSeries", 10'000'000, true},
+};
+
+std::string BenchName(const TRow& Row, const char* Who) {
+  return std::string(Row.Name) + "/" + std::to_string(Row.Points) + "/" + Who;
+}
+
 void Register() {
-  for (int N = 1'000; N <= 10'000'000; N *= 10) {
-    benchmark::RegisterBenchmark("BM_VexPlotRender", BM_VexPlotRender)->Arg(N)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_QCustomPlotRender", BM_QCustomPlotRender)
-        ->Args({N, 1})
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_QCustomPlotRender", BM_QCustomPlotRender)
-        ->Args({N, 0})
-        ->Unit(benchmark::kMillisecond);
+  auto Timed = [](benchmark::internal::Benchmark* B) {
+    B->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+  };
+  for (const TRow& Row : kRows) {
+    const int N = Row.Points;
+    if (Row.LineSeries)
+      Timed(benchmark::RegisterBenchmark(BenchName(Row, "VexPlot").c_str(),
+                                         [N](benchmark::State& S) { VexPlotFrame<TLineSeriesChart>(S, N); }));
+    else
+      Timed(benchmark::RegisterBenchmark(BenchName(Row, "VexPlot").c_str(),
+                                         [N](benchmark::State& S) { VexPlotFrame<TRenderChart>(S, N); }));
+    Timed(benchmark::RegisterBenchmark(BenchName(Row, "QCustomPlot").c_str(),
+                                       [N](benchmark::State& S) { QCustomPlotFrame(S, N, false); }));
+    if (!Row.LineSeries)
+      Timed(benchmark::RegisterBenchmark(BenchName(Row, "QCustomPlotAntialiased").c_str(),
+                                         [N](benchmark::State& S) { QCustomPlotFrame(S, N, true); }));
   }
 }
+
+// The console report, and at the end the ratio of ours to QCustomPlot's for every row: the median
+// of the repetitions when there are several, else the one measurement.
+class TRatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& Runs) override {
+    ConsoleReporter::ReportRuns(Runs);
+    for (const Run& R : Runs) {
+      if (R.error_occurred) continue;
+      TTimes& T = FTimes[R.run_name.function_name];
+      if (R.run_type == Run::RT_Iteration) {
+        T.RealMs.push_back(R.GetAdjustedRealTime());
+        T.CpuMs.push_back(R.GetAdjustedCPUTime());
+      } else if (R.aggregate_name == "median") {
+        T.MedianReal = R.GetAdjustedRealTime();
+        T.MedianCpu = R.GetAdjustedCPUTime();
+      }
+    }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::printf("\n%-17s %12s %18s %12s %11s\n", "work", "ours (ms)", "QCustomPlot (ms)", "ratio, wall",
+                "ratio, CPU");
+    for (const TRow& Row : kRows) {
+      auto Ours = FTimes.find(BenchName(Row, "VexPlot")), Theirs = FTimes.find(BenchName(Row, "QCustomPlot"));
+      if (Ours == FTimes.end() || Theirs == FTimes.end()) continue;
+      double OR = Ours->second.Real(), OC = Ours->second.Cpu(), TR = Theirs->second.Real(),
+             TC = Theirs->second.Cpu();
+      std::printf("%-17s %12.3f %18.3f %12.2f %11.2f\n", Row.Work, OR, TR, OR / TR, OC / TC);
+    }
+  }
+
+ private:
+  static double Median(std::vector<double> V) {
+    std::sort(V.begin(), V.end());
+    size_t H = V.size() / 2;
+    return V.size() % 2 ? V[H] : (V[H - 1] + V[H]) / 2;
+  }
+  struct TTimes {
+    std::vector<double> RealMs, CpuMs;     // one per repetition
+    double MedianReal = 0, MedianCpu = 0;  // milliseconds
+    double Real() const { return RealMs.empty() ? MedianReal : Median(RealMs); }
+    double Cpu() const { return CpuMs.empty() ? MedianCpu : Median(CpuMs); }
+  };
+  std::map<std::string, TTimes> FTimes;
+};
 
 }  // namespace
 
@@ -78,7 +186,8 @@ int main(int argc, char** argv) {
   Register();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
+  TRatioReporter Reporter;
+  benchmark::RunSpecifiedBenchmarks(&Reporter);
   benchmark::Shutdown();
   return 0;
 }

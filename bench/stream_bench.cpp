@@ -159,7 +159,7 @@ std::unique_ptr<TBenchRoot> MakeTree() {
     C->Pen()->SetColor(clNavy);
     C->Pen()->SetWidth(2);
   }
-  for (int i = 0; i < kItems; ++i) Root->Items[i]->SetLink(Root->Items[(i + 1) % kItems]);
+  for (size_t i = 0; i < kItems; ++i) Root->Items[i]->SetLink(Root->Items[(i + 1) % kItems]);
   return Root;
 }
 
@@ -170,7 +170,7 @@ std::string Written(TComponent& Root) {
 }
 
 void Report(benchmark::State& State, size_t Bytes) {
-  State.SetBytesProcessed(static_cast<int64_t>(State.iterations() * Bytes));
+  State.SetBytesProcessed(State.iterations() * static_cast<int64_t>(Bytes));
   State.SetItemsProcessed(static_cast<int64_t>(State.iterations() * (kItems + 1)));
   State.counters["per_property"] =
       benchmark::Counter(double(kItems) * kPropsPerItem,

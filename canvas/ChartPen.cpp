@@ -6,7 +6,9 @@ namespace vex {
 
 VEX_IMPLEMENT_CLASS(TChartPen, TPen)
 void TChartPen::PublishProperties(TPropertyBuilder<TChartPen>& P) {
-  P.Boolean("Visible", &TChartPen::Visible, &TChartPen::SetVisible, true);
+  P.Boolean("Visible", &TChartPen::Visible, &TChartPen::SetVisible, true).Stored([](const TChartPen& Pen) {
+    return Pen.Visible() != Pen.DefaultVisible();
+  });
 }
 
 void TChartPen::SetVisible(bool Value) {
@@ -30,7 +32,8 @@ void TChartPen::Assign(const TPersistent* Source) {
 
 VEX_IMPLEMENT_CLASS(TChartHiddenPen, TChartPen)
 void TChartHiddenPen::PublishProperties(TPropertyBuilder<TChartHiddenPen>& P) {
-  P.Boolean("Visible", &TChartHiddenPen::Visible, &TChartHiddenPen::SetVisible, false);
+  P.Boolean("Visible", &TChartHiddenPen::Visible, &TChartHiddenPen::SetVisible, false)
+      .Stored([](const TChartHiddenPen& Pen) { return Pen.Visible() != Pen.DefaultVisible(); });
 }
 
 VEX_IMPLEMENT_CLASS(TDottedGrayPen, TChartPen)

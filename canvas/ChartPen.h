@@ -18,15 +18,23 @@ class TChartPen : public TPen {
   void SetVisible(bool Value);
   // From any chart pen, Visible is copied first; the platform attributes follow.
   void Assign(const TPersistent* Source) override;
+  // The visibility the pen has when its owner is new. Visible is stored only when it differs, so
+  // that an owner that hides (or shows) its pen at creation reads its own streams back.
+  bool DefaultVisible() const { return FDefaultVisible; }
+  void SetDefaultVisible(bool Value) { FDefaultVisible = Value; }
 
  private:
   bool FVisible = true;
+  bool FDefaultVisible = true;
 };
 
 class TChartHiddenPen : public TChartPen {
   VEX_CLASS(TChartHiddenPen)
  public:
-  TChartHiddenPen() { SetVisible(false); }
+  TChartHiddenPen() {
+    SetVisible(false);
+    SetDefaultVisible(false);
+  }
 };
 
 class TDottedGrayPen : public TChartPen {

@@ -5,6 +5,7 @@
 #include <numbers>
 #include <vector>
 
+#include "canvas/CanvasGuards.h"
 #include "canvas/Geometry.h"
 #include "platform/classes/Properties.h"
 
@@ -43,6 +44,70 @@ TColor BlendStep(TColor A, TColor B, int I, int Divisor) {
     return static_cast<uint8_t>(std::clamp(V, 0, 255));
   };
   return RGB(Mix(0), Mix(8), Mix(16));
+}
+
+// Fills the bands a gradient is made of, each a rectangle of one colour. Bands are filled rather
+// than outlined with a pen: outlines leave gaps between them when the canvas maps the chart onto a
+// larger device (scaled bitmaps, printers).
+class TBandPainter {
+ public:
+  explicit TBandPainter(TCanvas& Canvas) : FCanvas(Canvas) {}
+  void operator()(TColor C, const TRect& Q) const {
+    FCanvas.Brush()->SetData({C, bsSolid});
+    FCanvas.FillRect(Q);
+  }
+
+ private:
+  TCanvas& FCanvas;
+};
+
+// Rows (or columns) from colour A at the start edge (top or left; with FromStart false the bottom
+// or right) to colour B at the other. The last band reaches the far edge, also when rows or columns
+// outnumber the 256 colours.
+void LinearGradient(const TBandPainter& Band, const TRect& N, TColor A, TColor B, bool Rows, bool FromStart) {
+  int Start = Rows ? N.Top : N.Left, End = Rows ? N.Bottom : N.Right;
+  int Count = End - Start + 1, Bands = std::min(Count, 256);
+  for (int i = 0; i <= Bands - 2; ++i) {
+    int Near = MulDiv(i, Count, Bands), Far = i == Bands - 2 ? Count : MulDiv(i + 1, Count, Bands);
+    int From = FromStart ? Start + Near : std::max(Start, End - Far);
+    int To = FromStart ? std::min(End, Start + Far) : End - Near;
+    TRect Q = Rows ? TRect{N.Left, From, N.Right, To} : TRect{From, N.Top, To, N.Bottom};
+    Band(BlendStep(A, B, i, Bands - 1), Q);
+  }
+}
+
+// Rings from colour A at the edge to colour B in the centre, each ring as four strips.
+void CentreGradient(const TBandPainter& Band, const TRect& N, TColor A, TColor B) {
+  int HW = N.Width() / 2, HH = N.Height() / 2;
+  int I = 0, J = 0;
+  do {
+    TColor C = BlendStep(A, B, I, HW);
+    int L = N.Left + I, T = N.Top + J, R = N.Right - I, Bo = N.Bottom - J;
+    if (R > L && Bo > T) {
+      Band(C, TRect{L, T, R, T + 1});
+      Band(C, TRect{L, Bo - 1, R, Bo});
+      Band(C, TRect{L, T, L + 1, Bo});
+      Band(C, TRect{R - 1, T, R, Bo});
+    }
+    if (I < HW) ++I;
+    if (J < HH) ++J;
+  } while (I < HW || J < HH);
+}
+
+// Steps from colour A in the top-left (or bottom-left) corner outwards to colour B: each step a row
+// from the left edge to the step's column and that column up (or down) to the corner's edge.
+void CornerGradient(const TBandPainter& Band, const TRect& N, TColor A, TColor B, bool FromTop) {
+  int W = N.Width(), H = N.Height();
+  int I = 0, J = 0;
+  do {
+    TColor C = BlendStep(A, B, I, W);
+    int Y = FromTop ? N.Top + J : N.Bottom - J;
+    int EndY = FromTop ? N.Top : N.Bottom;
+    Band(C, TRect{N.Left, Y, N.Left + I + 1, Y + 1});
+    Band(C, TRect{N.Left + I, std::min(Y, EndY), N.Left + I + 1, std::max(Y, EndY) + 1});
+    if (I < W) ++I;
+    if (J < H) ++J;
+  } while (I < W || J < H);
 }
 
 }  // namespace
@@ -244,8 +309,8 @@ void TVexCanvas3D::RemoveClip() {
 void TVexCanvas3D::RotatedText(int X, int Y, const std::string& Text, int Angle) {
   FCanvas->Brush()->SetStyle(bsClear);
   TFont* F = FCanvas->Font();
-  TFontData Saved = F->Data();
-  TFontData Rotated = Saved;
+  TFontGuard Upright(*F);
+  TFontData Rotated = Upright.Saved();
   Rotated.Orientation = Angle * 10;
   // Only outline fonts turn on every device.
   Rotated.OutPrecision = OUT_TT_ONLY_PRECIS;
@@ -254,74 +319,27 @@ void TVexCanvas3D::RotatedText(int X, int Y, const std::string& Text, int Angle)
     F->SetHeight(-MulDiv(std::max(1, RoundInt(F->Size() * ZoomFactor)), F->PixelsPerInch(), 72));
   TextBackgroundFromBrush();
   FCanvas->TextOut(X, Y, Text);
-  F->SetData(Saved);
 }
 
 void TVexCanvas3D::FillGradient(const TRect& R, TColor A, TGradientDirection Direction, TColor B) {
   TRect N{std::min(R.Left, R.Right), std::min(R.Top, R.Bottom), std::max(R.Left, R.Right),
           std::max(R.Top, R.Bottom)};
-  TBrush* Br = FCanvas->Brush();
-  auto Band = [&](TColor C, const TRect& Q) {
-    Br->SetData({C, bsSolid});
-    FCanvas->FillRect(Q);
-  };
+  const TBandPainter Band(*FCanvas);
   switch (Direction) {
     case gdTopBottom:
     case gdBottomTop:
     case gdLeftRight:
-    case gdRightLeft: {
-      // Colour A starts at the edge the direction names first (top, bottom, left, right). The
-      // last band reaches the far edge, also when rows or columns outnumber the 256 colours.
-      bool Rows = Direction == gdTopBottom || Direction == gdBottomTop;
-      bool FromStart = Direction == gdTopBottom || Direction == gdLeftRight;
-      int Start = Rows ? N.Top : N.Left, End = Rows ? N.Bottom : N.Right;
-      int Count = End - Start + 1, Bands = std::min(Count, 256);
-      for (int i = 0; i <= Bands - 2; ++i) {
-        int Near = MulDiv(i, Count, Bands), Far = i == Bands - 2 ? Count : MulDiv(i + 1, Count, Bands);
-        int From = FromStart ? Start + Near : std::max(Start, End - Far);
-        int To = FromStart ? std::min(End, Start + Far) : End - Near;
-        TRect Q = Rows ? TRect{N.Left, From, N.Right, To} : TRect{From, N.Top, To, N.Bottom};
-        Band(BlendStep(A, B, i, Bands - 1), Q);
-      }
+    case gdRightLeft:
+      LinearGradient(Band, N, A, B, Direction == gdTopBottom || Direction == gdBottomTop,
+                     Direction == gdTopBottom || Direction == gdLeftRight);
       break;
-    }
-    case gdFromCenter: {
-      // Each ring is filled as four strips rather than outlined with a pen: outlines leave gaps
-      // between the rings when the canvas maps the chart onto a larger device (scaled bitmaps,
-      // printers).
-      int HW = N.Width() / 2, HH = N.Height() / 2;
-      int I = 0, J = 0;
-      do {
-        TColor C = BlendStep(A, B, I, HW);
-        int L = N.Left + I, T = N.Top + J, R = N.Right - I, Bo = N.Bottom - J;
-        if (R > L && Bo > T) {
-          Band(C, TRect{L, T, R, T + 1});
-          Band(C, TRect{L, Bo - 1, R, Bo});
-          Band(C, TRect{L, T, L + 1, Bo});
-          Band(C, TRect{R - 1, T, R, Bo});
-        }
-        if (I < HW) ++I;
-        if (J < HH) ++J;
-      } while (I < HW || J < HH);
+    case gdFromCenter:
+      CentreGradient(Band, N, A, B);
       break;
-    }
     case gdFromTopLeft:
-    case gdFromBottomLeft: {
-      // Corner steps as filled strips, for the same reason: a row from the left edge to the step's
-      // column and that column up (or down) to the corner's edge.
-      int W = N.Width(), H = N.Height();
-      int I = 0, J = 0;
-      do {
-        TColor C = BlendStep(A, B, I, W);
-        int Y = Direction == gdFromTopLeft ? N.Top + J : N.Bottom - J;
-        int EndY = Direction == gdFromTopLeft ? N.Top : N.Bottom;
-        Band(C, TRect{N.Left, Y, N.Left + I + 1, Y + 1});
-        Band(C, TRect{N.Left + I, std::min(Y, EndY), N.Left + I + 1, std::max(Y, EndY) + 1});
-        if (I < W) ++I;
-        if (J < H) ++J;
-      } while (I < W || J < H);
+    case gdFromBottomLeft:
+      CornerGradient(Band, N, A, B, Direction == gdFromTopLeft);
       break;
-    }
   }
 }
 
@@ -577,14 +595,14 @@ void TVexCanvas3D::EllipseAtDepth(int X1, int Y1, int X2, int Y2, int Z) {
   }
   Ring[kSides] = Ring[0];
   if (FCanvas->Brush()->Style() != bsClear) {
-    TPenData SavedPen = FCanvas->Pen()->Data();
+    // The fill without outlines: the ring is outlined once below.
+    TPenGuard Outline(*FCanvas->Pen());
     FCanvas->Pen()->SetStyle(psClear);
     TPoint Centre = ProjectPoint(XC, YC, Z);
     for (int K = 0; K < kSides; ++K) {
       const TPoint Tri[3] = {Centre, Ring[K], Ring[K + 1]};
       FCanvas->Polygon(Tri);
     }
-    FCanvas->Pen()->SetData(SavedPen);
   }
   if (FCanvas->Pen()->Style() != psClear) FCanvas->Polyline(Ring);
 }
@@ -593,7 +611,7 @@ void TVexCanvas3D::PieSlice3D(int XCentre, int YCentre, int XRadius, int YRadius
                               double StartAngle, double EndAngle, bool DarkSides, bool DrawSides) {
   constexpr int kPoints = 32;
   TColor Face = FaceColor();
-  TPoint C1 = ProjectPoint(XCentre, YCentre, Z1), C0 = ProjectPoint(XCentre, YCentre, Z0);
+  TPoint FrontCentre = ProjectPoint(XCentre, YCentre, Z1), BackCentre = ProjectPoint(XCentre, YCentre, Z0);
   TPoint F[kPoints + 1], B[kPoints + 1];  // 1-based front and back arc points
   double Step = (EndAngle - StartAngle) / (kPoints - 1);
   for (int K = 1; K <= kPoints; ++K) {
@@ -605,19 +623,19 @@ void TVexCanvas3D::PieSlice3D(int XCentre, int YCentre, int XRadius, int YRadius
   if (DrawSides) {
     if (F[kPoints].X < XCentre) {
       if (DarkSides) DarkenFace(Face, 32);
-      const TPoint Side[4] = {C1, F[kPoints], B[kPoints], C0};
+      const TPoint Side[4] = {FrontCentre, F[kPoints], B[kPoints], BackCentre};
       FillPolygon3D(Side);
     }
     if (XCentre < F[1].X) {
       if (DarkSides) DarkenFace(Face, 32);
-      const TPoint Side[4] = {C1, F[1], B[1], C0};
+      const TPoint Side[4] = {FrontCentre, F[1], B[1], BackCentre};
       FillPolygon3D(Side);
     }
   }
   SetFaceColor(Face);
   std::vector<TPoint> FacePoly;
   FacePoly.reserve(kPoints + 1);
-  FacePoly.push_back(C1);
+  FacePoly.push_back(FrontCentre);
   for (int K = 1; K <= kPoints; ++K) FacePoly.push_back(F[K]);
   FillPolygon3D(FacePoly);
 
@@ -770,11 +788,10 @@ void TVexCanvas3D::RotatedText3D(int X, int Y, int Z, const std::string& Text, i
 void TVexCanvas3D::Text3D(int X, int Y, int Z, const std::string& Text) {
   TPoint P = ProjectPoint(X, Y, Z);
   TFont* F = FCanvas->Font();
-  int SavedHeight = F->Height();
+  TFontGuard Unzoomed(*F);
   if (ZoomFactor != 1.0) F->SetSize(std::max(1, RoundInt(F->Size() * ZoomFactor)));
   TextBackgroundFromBrush();
   FCanvas->TextOut(P.X, P.Y, Text);
-  F->SetHeight(SavedHeight);
 }
 
 }  // namespace vex

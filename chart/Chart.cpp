@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "canvas/CanvasGuards.h"
 #include "panel/ChartFont.h"
 #include "platform/classes/Component.h"
 #include "platform/classes/Properties.h"
@@ -255,14 +256,8 @@ void TCustomChart::DrawBackImage(const TRect& R, int Z) {
     C.StretchDraw(Q, G);
     return;
   }
-  bool Clipped = false;
-  if (Z > 0) {
-    if ((Printing && ClipOnPrinter) || ClipOnMetafile) {
-      C.ClipToBox(R, 0, DepthWidth);
-      Clipped = true;
-    }
-    Project();
-  }
+  TClipGuard Clip(C, R, 0, DepthWidth, Z > 0 && ((Printing && ClipOnPrinter) || ClipOnMetafile));
+  Project();
   if (FBackImageMode == pbmTile) {
     int W = G.Width(), H = G.Height();
     if (W > 0 && H > 0)
@@ -272,7 +267,6 @@ void TCustomChart::DrawBackImage(const TRect& R, int Z) {
     FillBackground(Q);
     C.DrawGraphic(Q.Left + (Q.Width() - G.Width()) / 2, Q.Top + (Q.Height() - G.Height()) / 2, G);
   }
-  if (Clipped) C.RemoveClip();
 }
 
 // ---- title, foot and legend ---------------------------------------------------------------------
@@ -346,8 +340,7 @@ void TCustomChart::DrawTitle(TChartTitle& T, bool IsTitle) {
 }
 
 void TCustomChart::DrawTitleFootLegend() {
-  TVexCanvas3D& C = *Canvas();
-  C.Suspend3D();
+  TSuspend3DGuard Flat(*Canvas());
   auto Titles = [&] {
     if (FTitle->Visible()) DrawTitle(*FTitle, true);
     if (FFoot->Visible()) DrawTitle(*FFoot, false);
@@ -361,7 +354,6 @@ void TCustomChart::DrawTitleFootLegend() {
     Titles();
     FLegend->Draw();
   }
-  C.Resume3D();
 }
 
 // ---- layout -------------------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "chart/ChartMouse.h"
 #include "chart/ChartObjects.h"
 #include "chart/Legend.h"
+#include "chart/SeriesTypes.h"
 #include "engine/AxisPanel.h"
 
 namespace vex {

@@ -233,124 +233,125 @@ int TCustomChartLegend::ClickedItem(int X, int Y) const {
 
 // ---- drawing ------------------------------------------------------------------------------------
 
+namespace {
+
+// Where a legend goes and how its items are arranged.
+struct TLegendLayout {
+  TRect Box;              // the legend rectangle, without frame and shadow
+  int TextX = 0;          // where the first item's text starts, pixels
+  int ColorBoxWidth = 0;  // pixels
+  int Columns = 1;
+  int Rows = 0;
+  int Cells = 0;  // items the box has room for
+};
+
+// Left or right of the plot: one column from TopPos down, as wide as the widest text it shows.
+TLegendLayout ColumnLayout(const TCustomChartLegend& L, const TRect& Plot, const TRect& Picture, int FH,
+                           int FrameRoom) {
+  TLegendLayout Out;
+  TRect& Box = Out.Box;
+  Box.Top = Picture.Top + RoundInt(L.TopPos() * (Picture.Bottom - Picture.Top) / 100.0);
+  Out.Rows = L.MaxItemsFit(Box.Top, FH);
+  Box.Bottom = Box.Top + 2 + FH * Out.Rows;
+  const int TW = L.MaxItemTextWidth(Out.Rows);
+  Out.ColorBoxWidth = RoundInt((TW + 10) * L.ColorWidth() / 100.0);
+  if (L.Alignment() == laLeft) {
+    Box.Left = Plot.Left + FrameRoom;
+    Out.TextX = Box.Left + 4 + Out.ColorBoxWidth + 4;
+    Box.Right = Out.TextX + TW + 2;
+  } else {
+    Box.Right = Plot.Right - FrameRoom - L.ShadowSize();
+    Out.TextX = Box.Right - TW - 2;
+    Box.Left = Out.TextX - Out.ColorBoxWidth - 8;
+  }
+  Out.Cells = Out.Rows;
+  return Out;
+}
+
+// Above or below the plot: rows of as many cells of TW text pixels as fit across, centred on the
+// plot and moved along it by TopPos.
+TLegendLayout RowLayout(const TCustomChartLegend& L, const TRect& Plot, const TRect& Picture, int FH,
+                        int FrameRoom, int TW, int ColorBoxWidth, int Count) {
+  TLegendLayout Out;
+  TRect& Box = Out.Box;
+  Out.ColorBoxWidth = ColorBoxWidth;
+  Out.Columns = L.MaxItemsFit(8, TW + ColorBoxWidth + 8);
+  Out.Rows = Out.Columns <= 0 ? 0 : std::min((Count + Out.Columns - 1) / Out.Columns, L.MaxNumRows());
+  if (L.Alignment() == laTop) {
+    Box.Top = Plot.Top + FrameRoom;
+    Box.Bottom = Box.Top + 2 + FH * Out.Rows;
+  } else {
+    Box.Bottom = Plot.Bottom - L.ShadowSize() - FrameRoom;
+    Box.Top = Box.Bottom - 2 - FH * Out.Rows;
+  }
+  const int W = std::min(Plot.Width(), 2 * L.ShadowSize() + (ColorBoxWidth + TW + 4) * Out.Columns + 8);
+  const int Offset = RoundInt(L.TopPos() * (Picture.Width() - W) / 100.0);
+  const int M = (Plot.Left + Plot.Right) / 2, H = W / 2;
+  Box.Left = M - H + Offset;
+  Box.Right = M + H + Offset;
+  Out.TextX = Box.Left + 4 + ColorBoxWidth + 4;
+  Out.Cells = Out.Columns * Out.Rows;
+  return Out;
+}
+
+// Takes the legend's room from the plot: the plot's edge beside the legend moves to the legend's far
+// side (when the legend resizes the chart), and then on by the margin.
+void TakeRoom(const TCustomChartLegend& L, TRect& Plot, int HorizGap, int VertGap) {
+  const TRect& Box = L.LegendRect;
+  const bool Resize = L.ResizeChart();
+  switch (L.Alignment()) {
+    case laLeft:
+      if (Resize) Plot.Left = Box.Right;
+      Plot.Left += HorizGap;
+      break;
+    case laRight:
+      if (Resize) Plot.Right = Box.Left;
+      Plot.Right -= HorizGap;
+      break;
+    case laTop:
+      // The shadow lies below the box, between it and the plot.
+      if (Resize) Plot.Top = Box.Bottom + L.ShadowSize();
+      Plot.Top += VertGap;
+      break;
+    case laBottom:
+      if (Resize) Plot.Bottom = Box.Top;
+      Plot.Bottom -= VertGap;
+      break;
+  }
+}
+
+}  // namespace
+
 void TCustomChartLegend::Draw() {
   if (!FChart) return;
   TCustomChart& Ch = *FChart;
-  TVexCanvas3D& C = *Ch.Canvas();
   ResolveLegendStyle();
   Ch.LegendColor = FColor;
   Ch.AssignCanvasFont(*Font());
-  const int FH = C.FontHeight();
+  const int FH = Ch.Canvas()->FontHeight();
   TRect& R = Ch.PlotRect;
-  const TRect& B = Ch.PictureBounds;
   const int WidthBefore = R.Width(), HeightBefore = R.Height();
 
-  int TW = MaxItemTextWidth(-1) + 4;
-  const int CellTextWidth = TW;  // the column pitch of a horizontal legend
+  const int TW = MaxItemTextWidth(-1) + 4;  // the column pitch of a horizontal legend
   ColorBoxWidth = RoundInt(TW * FColorWidth / 100.0);
-  const int FW = FFrame->Width();
-  const int FrameRoom = FFrame->Visible() ? FW + 1 : 0;
+  const int FrameRoom = FFrame->Visible() ? FFrame->Width() + 1 : 0;
   const int Count = ItemCount();
-
-  int Top = 0, Bottom = 0, Columns = 1, Rows = 0;
-  auto HorizontalGrid = [&] {
-    Columns = MaxItemsFit(8, TW + ColorBoxWidth + 8);
-    Rows = Columns <= 0 ? 0 : std::min((Count + Columns - 1) / Columns, FMaxNumRows);
-  };
-  switch (FAlignment) {
-    case laTop:
-      Top = R.Top + FrameRoom;
-      HorizontalGrid();
-      Bottom = Top + 2 + FH * Rows;
-      break;
-    case laBottom:
-      Bottom = R.Bottom - FShadowSize - FrameRoom;
-      HorizontalGrid();
-      Top = Bottom - 2 - FH * Rows;
-      break;
-    case laLeft:
-    case laRight:
-      Top = B.Top + RoundInt(FTopPos * (B.Bottom - B.Top) / 100.0);
-      Columns = 1;
-      Rows = MaxItemsFit(Top, FH);
-      Bottom = Top + 2 + FH * Rows;
-      break;
-  }
-
-  int Left = 0, Right = 0, X = 0, Cells = 0;
-  switch (FAlignment) {
-    case laLeft:
-      TW = MaxItemTextWidth(Rows);
-      Left = R.Left + FrameRoom;
-      ColorBoxWidth = RoundInt((TW + 10) * FColorWidth / 100.0);
-      X = Left + 4 + ColorBoxWidth + 4;
-      Right = X + TW + 2;
-      Cells = Rows;
-      break;
-    case laRight:
-      TW = MaxItemTextWidth(Rows);
-      Right = R.Right - FrameRoom - FShadowSize;
-      X = Right - TW - 2;
-      ColorBoxWidth = RoundInt((TW + 10) * FColorWidth / 100.0);
-      Left = X - ColorBoxWidth - 8;
-      Cells = Rows;
-      break;
-    case laTop:
-    case laBottom: {
-      int W = std::min(R.Width(), 2 * FShadowSize + (ColorBoxWidth + TW + 4) * Columns + 8);
-      int Offset = RoundInt(FTopPos * (B.Width() - W) / 100.0);
-      int M = (R.Left + R.Right) / 2, H = W / 2;
-      Left = M - H + Offset;
-      Right = M + H + Offset;
-      X = Left + 4 + ColorBoxWidth + 4;
-      Cells = Columns * Rows;
-      break;
-    }
-  }
-
-  LegendRect = {Left, Top, Right, Bottom};
+  const TLegendLayout Layout =
+      IsVertical() ? ColumnLayout(*this, R, Ch.PictureBounds, FH, FrameRoom)
+                   : RowLayout(*this, R, Ch.PictureBounds, FH, FrameRoom, TW, ColorBoxWidth, Count);
+  ColorBoxWidth = Layout.ColorBoxWidth;
+  LegendRect = Layout.Box;
   if (Ch.OnGetLegendRect) Ch.OnGetLegendRect(&Ch, LegendRect);
-  if (Cells < 1) return;
+  if (Layout.Cells < 1) return;
 
   DrawBox();
-  const int K = std::min(Cells, Count);
+  const int K = std::min(Layout.Cells, Count);
   for (int P = 0; P < K; ++P) {
     int Index = FInverted ? FFirstValue + K - 1 - P : FFirstValue + P;
-    DrawItem(P, Index, X, Columns, CellTextWidth, FH);
+    DrawItem(P, Index, Layout.TextX, Layout.Columns, TW, FH);
   }
-
-  if (FResizeChart) {
-    switch (FAlignment) {
-      case laLeft:
-        R.Left = LegendRect.Right;
-        break;
-      case laRight:
-        R.Right = LegendRect.Left;
-        break;
-      case laTop:
-        R.Top = LegendRect.Bottom + FShadowSize;
-        break;
-      case laBottom:
-        R.Bottom = LegendRect.Top;
-        break;
-    }
-  }
-  int HGap = FHorizMargin != 0 ? FHorizMargin : RoundInt(3.0 * WidthBefore / 100.0);
-  int VGap = FVertMargin != 0 ? FVertMargin : RoundInt(4.0 * HeightBefore / 100.0);
-  switch (FAlignment) {
-    case laLeft:
-      R.Left += HGap;
-      break;
-    case laRight:
-      R.Right -= HGap;
-      break;
-    case laTop:
-      R.Top += VGap;
-      break;
-    case laBottom:
-      R.Bottom -= VGap;
-      break;
-  }
+  TakeRoom(*this, R, FHorizMargin != 0 ? FHorizMargin : RoundInt(3.0 * WidthBefore / 100.0),
+           FVertMargin != 0 ? FVertMargin : RoundInt(4.0 * HeightBefore / 100.0));
   Ch.NormalizePlotRect();
 }
 

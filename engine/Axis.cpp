@@ -7,6 +7,7 @@
 #endif
 
 #include "engine/AxisPanel.h"
+#include "engine/Axis_p.h"
 #include "engine/ChartErrors.h"
 #include "panel/ChartFont.h"
 #include "platform/classes/Properties.h"
@@ -149,6 +150,7 @@ TCustomChartAxis::TCustomChartAxis(TCustomAxisPanel* AChart, bool AHorizontal, b
       FHorizontal(AHorizontal),
       FOtherSide(AOtherSide),
       FDepth(ADepth),
+      FLabelCache(std::make_unique<TAxisLabelCache>()),
       FAxisPen(std::make_unique<TChartAxisPen>()),
       FAxisValuesFormat(DefaultAxisValuesFormat),
       FGrid(std::make_unique<TDottedGrayPen>()),

@@ -16,6 +16,7 @@
 
 namespace vex {
 
+class TAxisLabelCache;
 class TCustomAxisPanel;
 class TCustomChartAxis;
 
@@ -336,6 +337,8 @@ class TCustomChartAxis : public TPersistent {
   bool FDepth;
   // While WidestLabelSize measures, the host's OnGetAxisLabel is not asked.
   bool FSuspendLabelEvent = false;
+  // Label texts and their sizes, kept from one drawing to the next (Axis_p.h).
+  std::unique_ptr<TAxisLabelCache> FLabelCache;
 
   bool FAutomatic = true;
   bool FAutomaticMaximum = true;

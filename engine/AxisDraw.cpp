@@ -6,8 +6,10 @@
 #include <limits>
 #include <string_view>
 
+#include "canvas/CanvasGuards.h"
 #include "engine/Axis.h"
 #include "engine/AxisPanel.h"
+#include "engine/Axis_p.h"
 #include "panel/VexProcs.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -60,15 +62,15 @@ int TCustomChartAxis::TitleExtent() {
   if (FTitleSize != 0) return FTitleSize;
   if (!FParentChart) return 0;
   FParentChart->AssignCanvasFont(*FTitle->Font());
-  TVexCanvas3D* C = FParentChart->Canvas();
-  return RunsAcross(FHorizontal, FTitle->Angle()) ? C->TextWidth(FTitle->Caption()) : C->FontHeight();
+  return RunsAcross(FHorizontal, FTitle->Angle()) ? FLabelCache->TextWidth(*this, FTitle->Caption())
+                                                  : FLabelCache->FontHeight(*this);
 }
 
 int TCustomChartAxis::LabelsExtent() {
   if (FLabelsSize != 0) return FLabelsSize;
   if (!FParentChart) return 0;
   FParentChart->AssignCanvasFont(*FLabelsFont);
-  return RunsAcross(FHorizontal, FLabelsAngle) ? WidestLabelSize() : FParentChart->Canvas()->FontHeight();
+  return RunsAcross(FHorizontal, FLabelsAngle) ? WidestLabelSize() : FLabelCache->FontHeight(*this);
 }
 
 int TCustomChartAxis::EdgePosition(const TRect& Rect) const {
@@ -158,7 +160,7 @@ void TCustomChartAxis::DrawValueLabels() {
   // ValueLabels applies the cut-offs (quotient, 10,000 labels, non-finite ranges), the rounded or
   // calendar-truncated first value and the stepping from the maximum downward.
   for (double V : ValueLabels(FDrawIncrement))
-    DrawLabelAtValue(V, ValueToPixel(V), FLabels ? LabelText(V) : std::string(), false);
+    DrawLabelAtValue(V, ValueToPixel(V), FLabels ? FLabelCache->Text(*this, V) : std::string(), false);
 }
 
 void TCustomChartAxis::DrawCustomLabels() {
@@ -174,7 +176,8 @@ void TCustomChartAxis::DrawCustomLabels() {
       return;
     }
     if (!(Value >= MinValue - CustomLabelTolerance && Value <= MaxValue + CustomLabelTolerance)) return;
-    DrawLabelAtValue(Value, ValueToPixel(Value), FLabels ? LabelText(Value) : std::string(), false);
+    DrawLabelAtValue(Value, ValueToPixel(Value), FLabels ? FLabelCache->Text(*this, Value) : std::string(),
+                     false);
   }
 }
 
@@ -227,11 +230,10 @@ void TCustomChartAxis::DrawLabelAtValue(double Value, int Pos, const std::string
 }
 
 void TCustomChartAxis::PlaceLabel(int Pos, const std::string& Text, bool OverlapTest) {
-  TVexCanvas3D* C = FParentChart->Canvas();
   bool Along =
       FHorizontal ? !(FLabelsAngle == 90 || FLabelsAngle == 270) : FLabelsAngle == 90 || FLabelsAngle == 270;
   FParentChart->AssignCanvasFont(*FLabelsFont);
-  int S = Along ? C->TextWidth(Text) : C->FontHeight();
+  int S = Along ? FLabelCache->TextWidth(*this, Text) : FLabelCache->FontHeight(*this);
   S += TruncInt(S * 0.02 * FLabelsSeparation);
   int H = S / 2;
   bool Accepted = true;
@@ -265,96 +267,106 @@ void TCustomChartAxis::DrawLabelText(int Pos, const std::string& Text) {
   }
 }
 
+namespace {
+
+// How a label turned by a quarter turn sits beside its axis. The alignment anchors it at the edge
+// that faces the axis; Half shifts it across the text by half a font height (-1, 0 or 1 in X and
+// Y); Start says where the block of lines begins along the direction the lines advance, since
+// every line advances one line before it is drawn.
+enum TLineBlockStart {
+  lbOneLine,   // one line back: the first line is drawn at the given point
+  lbAllLines,  // the whole block back: the last line is drawn at the given point
+  lbMiddle     // half the block back: the block is centred on the given point
+};
+struct TLabelPlacement {
+  unsigned Align;
+  int HalfX, HalfY;
+  TLineBlockStart Start;
+};
+enum TAxisSide { asBottom, asTop, asLeft, asRight };
+
+// Rows: 0, 90, 180 and 270 degrees; columns: the axis below, above, left and right of the plot.
+constexpr TLabelPlacement kLabelPlacements[4][4] = {
+    {{TA_CENTER | TA_TOP, 0, 0, lbOneLine},
+     {TA_CENTER | TA_BOTTOM, 0, 0, lbAllLines},
+     {TA_RIGHT | TA_TOP, 0, -1, lbMiddle},
+     {TA_LEFT | TA_TOP, 0, -1, lbMiddle}},
+    {{TA_RIGHT | TA_TOP, -1, 0, lbMiddle},
+     {TA_LEFT | TA_TOP, -1, 0, lbMiddle},
+     {TA_CENTER | TA_BOTTOM, 0, 0, lbAllLines},
+     {TA_CENTER | TA_TOP, 0, 0, lbOneLine}},
+    {{TA_CENTER | TA_BOTTOM, 0, 0, lbAllLines},
+     {TA_CENTER | TA_TOP, 0, 0, lbOneLine},
+     {TA_LEFT | TA_TOP, 0, 1, lbMiddle},
+     {TA_RIGHT | TA_TOP, 0, 1, lbMiddle}},
+    {{TA_LEFT | TA_TOP, 1, 0, lbMiddle},
+     {TA_RIGHT | TA_TOP, 1, 0, lbMiddle},
+     {TA_CENTER | TA_TOP, 0, 0, lbOneLine},
+     {TA_CENTER | TA_BOTTOM, 0, 0, lbAllLines}},
+};
+
+// 0 to 3 for 0, 90, 180 and 270 degrees; -1 for any other angle.
+int QuarterTurns(int Angle) {
+  return Angle == 0 || Angle == 90 || Angle == 180 || Angle == 270 ? Angle / 90 : -1;
+}
+
+// The lines of a label one by one, split at the line separator.
+class TLabelLines {
+ public:
+  explicit TLabelLines(std::string_view Text) : FRest(Text) {}
+  std::string Next() {
+    size_t Sep = FRest.find(LineSeparator);
+    std::string Line(FRest.substr(0, Sep));
+    FRest = Sep == std::string_view::npos ? std::string_view() : FRest.substr(Sep + 1);
+    return Line;
+  }
+
+ private:
+  std::string_view FRest;
+};
+
+}  // namespace
+
 void TCustomChartAxis::DrawRotatedLabel(int X, int Y, const std::string& Text, int Angle) {
   TVexCanvas3D* C = FParentChart->Canvas();
-  const int FH = C->FontHeight();
-  const bool Bottom = FHorizontal && !FOtherSide, Top = FHorizontal && FOtherSide;
-  const bool Left = !FHorizontal && !FOtherSide;
-  unsigned Align = TA_LEFT | TA_TOP;
-  // Each side anchors its labels at the edge that faces the axis.
-  switch (Angle) {
-    case 0:
-      if (FHorizontal) {
-        Align = TA_CENTER | (Bottom ? TA_TOP : TA_BOTTOM);
-      } else {
-        Align = (Left ? TA_RIGHT : TA_LEFT) | TA_TOP;
-        Y -= FH / 2;
-      }
-      break;
-    case 90:
-      if (FHorizontal) {
-        Align = (Bottom ? TA_RIGHT : TA_LEFT) | TA_TOP;
-        X -= FH / 2;
-      } else {
-        Align = TA_CENTER | (Left ? TA_BOTTOM : TA_TOP);
-      }
-      break;
-    case 180:
-      if (FHorizontal) {
-        Align = TA_CENTER | (Bottom ? TA_BOTTOM : TA_TOP);
-      } else {
-        Align = (Left ? TA_LEFT : TA_RIGHT) | TA_TOP;
-        Y += FH / 2;
-      }
-      break;
-    case 270:
-      if (FHorizontal) {
-        Align = (Bottom ? TA_LEFT : TA_RIGHT) | TA_TOP;
-        X += FH / 2;
-      } else {
-        Align = TA_CENTER | (Left ? TA_TOP : TA_BOTTOM);
-      }
-      break;
-    default:
-      break;
-  }
+  const int FH = FLabelCache->FontHeight(*this);
   const int Z = DepthZ();
-  C->SetTextAlign(Align);
-
   const int N = LineCount(Text);
-  const int S = Angle == 180 || Angle == 270 ? -FH : FH;
-  const int Middle = RoundInt(S * 0.5 * (N + 1));
-  if (FHorizontal) {
-    if (Angle == 0)
-      Y -= Top ? N * S : S;
-    else if (Angle == 90 || Angle == 270)
-      X -= Middle;
-    else if (Angle == 180)
-      Y -= Top ? S : N * S;
-  } else {
-    if (IsUpright(Angle))
-      Y -= Middle;
-    else if (Angle == 90)
-      X -= Left ? N * S : S;
-    else if (Angle == 270)
-      X -= Left ? S : N * S;
+  TLabelLines Lines(Text);
+  const int Quarter = QuarterTurns(Angle);
+  if (Quarter < 0) {
+    // Any other angle turns every line about the given point.
+    TTextAlignGuard Align(*C, TA_LEFT | TA_TOP);
+    for (int I = 0; I < N; ++I) C->RotatedText3D(X, Y, Z, Lines.Next(), Angle);
+    return;
   }
-
-  std::string_view Rest = Text;
+  const TAxisSide Side = FHorizontal ? (FOtherSide ? asTop : asBottom) : (FOtherSide ? asRight : asLeft);
+  const TLabelPlacement& P = kLabelPlacements[Quarter][Side];
+  X += P.HalfX * (FH / 2);
+  Y += P.HalfY * (FH / 2);
+  // Lines advance down the text: downwards upright, to the right turned by 90 degrees, and the
+  // other way round at 180 and 270 degrees.
+  const int Step = Quarter >= 2 ? -FH : FH;
+  int& Along = Quarter % 2 == 0 ? Y : X;
+  switch (P.Start) {
+    case lbOneLine:
+      Along -= Step;
+      break;
+    case lbAllLines:
+      Along -= N * Step;
+      break;
+    case lbMiddle:
+      Along -= RoundInt(Step * 0.5 * (N + 1));
+      break;
+  }
+  TTextAlignGuard Align(*C, P.Align);
   for (int I = 0; I < N; ++I) {
-    size_t Sep = Rest.find(LineSeparator);
-    std::string Line(Rest.substr(0, Sep));
-    Rest = Sep == std::string_view::npos ? std::string_view() : Rest.substr(Sep + 1);
-    switch (Angle) {
-      case 0:
-        Y += S;
-        C->Text3D(X, Y, Z, Line);
-        break;
-      case 90:
-      case 270:
-        X += S;
-        C->RotatedText3D(X, Y, Z, Line, Angle);
-        break;
-      case 180:
-        Y += S;
-        C->RotatedText3D(X, Y, Z, Line, Angle);
-        break;
-      default:
-        C->RotatedText3D(X, Y, Z, Line, Angle);
-        break;
-    }
+    Along += Step;
+    if (Angle == 0)
+      C->Text3D(X, Y, Z, Lines.Next());
+    else
+      C->RotatedText3D(X, Y, Z, Lines.Next(), Angle);
   }
-  C->SetTextAlign(TA_LEFT | TA_TOP);
 }
 
 void TCustomChartAxis::DrawTitle() {
@@ -431,10 +443,11 @@ void TCustomChartAxis::DrawGridLine(int Pos) {
   const bool Flat = !Chart.View3D();
   // In 3D the grid crosses the floor (or the left wall) solid and climbs the back wall dotted.
   auto SolidThenGridStyle = [&](auto&& Solid, auto&& Back) {
-    TPenStyle Style = Pen->Style();
-    Pen->SetStyle(psSolid);
-    Solid();
-    Pen->SetStyle(Style);
+    {
+      TPenGuard GridPen(*Pen);
+      Pen->SetStyle(psSolid);
+      Solid();
+    }
     Back();
   };
   if (FDepth) {

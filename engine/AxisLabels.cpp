@@ -1,9 +1,11 @@
 // Axis labels: their texts, the step between value labels, and the values they stand at.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/Axis.h"
 #include "engine/AxisPanel.h"
+#include "engine/Axis_p.h"
 #include "panel/VexProcs.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FormatDateTime.h"
@@ -137,13 +139,13 @@ std::string TCustomChartAxis::LabelText(double Value) const {
 double TCustomChartAxis::LabelsIncrement() {
   int Size = 0;
   if (FParentChart) {
-    TVexCanvas3D* C = FParentChart->Canvas();
     FParentChart->AssignCanvasFont(*FLabelsFont);
     // Along a horizontal axis upright labels take their width and turned ones their height; along
     // a vertical axis the other way round.
     bool Flat = FLabelsAngle == 0 || FLabelsAngle == 180;
     auto Measure = [&](double V) {
-      return Flat == FHorizontal ? C->TextWidth(LabelText(V)) : C->FontHeight();
+      return Flat == FHorizontal ? FLabelCache->TextWidth(*this, FLabelCache->Text(*this, V))
+                                 : FLabelCache->FontHeight(*this);
     };
     Size = std::max(Measure(MaxValue), Measure(MinValue));
   }
@@ -266,13 +268,14 @@ int TCustomChartAxis::WidestLabelSize() {
         First = std::trunc(MinValue / Inc) * Inc;
         Last = std::trunc(MaxValue / Inc) * Inc;
       }
-      TVexCanvas3D* C = FParentChart->Canvas();
       struct TSuspend {
         bool& Flag;
         ~TSuspend() { Flag = false; }
       } Suspend{FSuspendLabelEvent = true};
-      int Widest = std::max(C->TextWidth(LabelText(First)), C->TextWidth(LabelText(Last)));
-      return Widest + C->TextWidth(" ");
+      TAxisLabelCache& Cache = *FLabelCache;
+      int Widest = std::max(Cache.TextWidth(*this, Cache.Text(*this, First)),
+                            Cache.TextWidth(*this, Cache.Text(*this, Last)));
+      return Widest + Cache.TextWidth(*this, " ");
     }
     case talText:
       return FParentChart->WidestLabelWidth();
@@ -281,6 +284,75 @@ int TCustomChartAxis::WidestLabelSize() {
     default:
       return 0;
   }
+}
+
+// ---- TAxisLabelCache ------------------------------------------------------------------------------
+
+void TAxisLabelCache::CheckTextInputs(const TCustomChartAxis& Axis) {
+  const bool DateTime = Axis.IsDateTimeAxis;
+  const std::string& Pattern = DateTime ? Axis.DateTimeFormat() : Axis.AxisValuesFormat();
+  const bool LongDateRange = DateTime && Axis.DateTimeFormat().empty() && Axis.ValueRange > 1;
+  const TFormatSettings& S = FormatSettings();
+  // Numbers use the two separators of the notation; dates and times may use any of the rest.
+  const bool SameNotation = DateTime ? FSettings == S
+                                     : FSettings.DecimalSeparator == S.DecimalSeparator &&
+                                           FSettings.ThousandSeparator == S.ThousandSeparator;
+  if (FDateTime == DateTime && FMultiLine == Axis.LabelsMultiLine() && FLongDateRange == LongDateRange &&
+      SameNotation && FPattern == Pattern)
+    return;
+  FTexts.clear();
+  FDateTime = DateTime;
+  FMultiLine = Axis.LabelsMultiLine();
+  FLongDateRange = LongDateRange;
+  FPattern = Pattern;
+  FSettings = S;
+}
+
+std::string TAxisLabelCache::Text(const TCustomChartAxis& Axis, double Value) {
+  const TCustomAxisPanel* Panel = Axis.ParentChart();
+  if (Panel && Panel->OnGetAxisLabel) return Axis.LabelText(Value);
+  CheckTextInputs(Axis);
+  // By the bits, so that 0 and -0 (which may be formatted differently) stay apart.
+  const uint64_t Key = std::bit_cast<uint64_t>(Value);
+  if (auto It = FTexts.find(Key); It != FTexts.end()) return It->second;
+  if (FTexts.size() >= kMaxEntries) FTexts.clear();
+  return FTexts.emplace(Key, Axis.LabelText(Value)).first->second;
+}
+
+TAxisLabelCache::TMeasures* TAxisLabelCache::MeasuresFor(const TCustomAxisPanel& Panel) {
+  const TVexCanvas3D* C = Panel.Canvas();
+  if (!C || C->DrawingToMetafile || Panel.Printing) return nullptr;
+  const TCanvas* Device = C->ReferenceCanvas();
+  if (!C->Bitmap() || !C->Bitmap()->IsOwnCanvas(Device)) return nullptr;
+  const TFontData& Font = Device->Font()->Data();
+  const TMapping& Mapping = Device->Mapping();
+  for (TMeasures& M : FMeasures)
+    if (M.Canvas == Device && M.Mapping == Mapping && M.Font == Font) return &M;
+  if (FMeasures.size() >= kMaxFonts) FMeasures.erase(FMeasures.begin());
+  TMeasures& M = FMeasures.emplace_back();
+  M.Font = Font;
+  M.Canvas = Device;
+  M.Mapping = Mapping;
+  return &M;
+}
+
+int TAxisLabelCache::TextWidth(const TCustomChartAxis& Axis, const std::string& Text) {
+  const TCustomAxisPanel* Panel = Axis.ParentChart();
+  if (!Panel) return 0;
+  TMeasures* M = MeasuresFor(*Panel);
+  if (!M) return Panel->Canvas()->TextWidth(Text);
+  if (auto It = M->Widths.find(Text); It != M->Widths.end()) return It->second;
+  if (M->Widths.size() >= kMaxEntries) M->Widths.clear();
+  return M->Widths.emplace(Text, Panel->Canvas()->TextWidth(Text)).first->second;
+}
+
+int TAxisLabelCache::FontHeight(const TCustomChartAxis& Axis) {
+  const TCustomAxisPanel* Panel = Axis.ParentChart();
+  if (!Panel) return 0;
+  TMeasures* M = MeasuresFor(*Panel);
+  if (!M) return Panel->Canvas()->FontHeight();
+  if (!M->FontHeight) M->FontHeight = Panel->Canvas()->FontHeight();
+  return *M->FontHeight;
 }
 
 }  // namespace vex

@@ -1,6 +1,7 @@
 // The draw pipeline of the axis panel: every picture of a chart runs these steps in this order.
 #include <algorithm>
 
+#include "canvas/CanvasGuards.h"
 #include "engine/AxisPanel.h"
 
 namespace vex {
@@ -8,6 +9,9 @@ namespace vex {
 bool AxesUnderSeries = true;
 
 void TCustomAxisPanel::DrawContents(const TRect& Bounds) {
+  // The canvas is left at rest after every picture, also after one that a step ends early (a host's
+  // handler that throws): the next picture starts from the same pen, brush and font either way.
+  TScopeExit AtRest([this] { Canvas()->ResetCanvasState(); });
   DrawBackground(Bounds);
   for (TChartSeries* S : FSeriesList)
     if (S->Active()) S->DoBeforeDrawChart();
@@ -24,7 +28,7 @@ void TCustomAxisPanel::DrawContents(const TRect& Bounds) {
     if (S->Active()) DrawSeries(S);
   if (FAxisVisible && !AxesUnderSeries) DrawAxes();
   if (Zoom().IsActive) DrawZoomFrame();
-  Canvas()->ResetCanvasState();
+  AtRest.Run();
   if (OnAfterDraw) OnAfterDraw(this);
 }
 
@@ -109,10 +113,8 @@ void TCustomAxisPanel::DrawAxes() {
 
 void TCustomAxisPanel::DrawSeriesMarks(TChartSeries* S) {
   if (!S->Marks()->Visible()) return;
-  bool Clip = S->Marks()->Clip() && ClippingAllowed();
-  if (Clip) Canvas()->ClipToBox(PlotRect, 0, DepthWidth);
+  TClipGuard Clip(*Canvas(), PlotRect, 0, DepthWidth, S->Marks()->Clip() && ClippingAllowed());
   S->DrawAllMarks();
-  if (Clip) Canvas()->RemoveClip();
 }
 
 void TCustomAxisPanel::DrawSeries(TChartSeries* S) {
@@ -121,9 +123,10 @@ void TCustomAxisPanel::DrawSeries(TChartSeries* S) {
     S->CalcVisibleRange();
     if (S->FirstVisibleIndex < 0) return;
     S->DoBeforeDrawValues();
-    if (Clip) Canvas()->ClipToBox(PlotRect, 0, DepthWidth);
-    S->DrawAllValues();
-    if (Clip) Canvas()->RemoveClip();
+    {
+      TClipGuard Clipped(*Canvas(), PlotRect, 0, DepthWidth, Clip);
+      S->DrawAllValues();
+    }
     DrawSeriesMarks(S);
     S->DoAfterDrawValues();
     return;
@@ -147,7 +150,6 @@ void TCustomAxisPanel::DrawSeries(TChartSeries* S) {
     Visible.push_back(M);
   }
   if (Visible.empty()) return;
-  if (Clip) Canvas()->ClipToBox(PlotRect, 0, DepthWidth);
   auto DrawAt = [&](int V) {
     auto Member = [&](TChartSeries* M) {
       if (V < M->Count() && V >= M->FirstVisibleIndex && V <= M->LastVisibleIndex) M->DrawValue(V);
@@ -157,13 +159,15 @@ void TCustomAxisPanel::DrawSeries(TChartSeries* S) {
     else
       std::for_each(Visible.rbegin(), Visible.rend(), Member);
   };
-  if (First >= 0 && Last >= First) {
-    if (S->DrawValuesForward())
-      for (int V = First; V <= Last; ++V) DrawAt(V);
-    else
-      for (int V = Last; V >= First; --V) DrawAt(V);
+  {
+    TClipGuard Clipped(*Canvas(), PlotRect, 0, DepthWidth, Clip);
+    if (First >= 0 && Last >= First) {
+      if (S->DrawValuesForward())
+        for (int V = First; V <= Last; ++V) DrawAt(V);
+      else
+        for (int V = Last; V >= First; --V) DrawAt(V);
+    }
   }
-  if (Clip) Canvas()->RemoveClip();
   for (TChartSeries* M : Visible) {
     DrawSeriesMarks(M);
     M->DoAfterDrawValues();

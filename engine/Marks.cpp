@@ -1,5 +1,6 @@
 #include "engine/Marks.h"
 
+#include "canvas/CanvasGuards.h"
 #include "engine/AxisPanel.h"
 #include "engine/Series.h"
 #include "panel/ChartFont.h"
@@ -71,7 +72,8 @@ void TSeriesMarks::PublishProperties(TPropertyBuilder<TSeriesMarks>& P) {
   });
   P.Object("Frame", &TSeriesMarks::Frame);
   P.Enum("Style", &TSeriesMarks::Style, &TSeriesMarks::SetStyle, smsLabel);
-  P.Boolean("Transparent", &TSeriesMarks::Transparent, &TSeriesMarks::SetTransparent, false);
+  P.Boolean("Transparent", &TSeriesMarks::Transparent, &TSeriesMarks::SetTransparent, false)
+      .Stored([](const TSeriesMarks& M) { return M.Transparent() != M.DefaultTransparent(); });
   P.Boolean("Visible", &TSeriesMarks::Visible, &TSeriesMarks::SetVisible, false).NoDefault();
 }
 
@@ -185,7 +187,7 @@ void TSeriesMarks::DrawMarkItem(int ValueIndex, TColor PointColor, TSeriesMarkPo
   }
 
   C.Brush()->SetStyle(bsClear);
-  C.SetTextAlign(TA_CENTER | TA_TOP);
+  TTextAlignGuard Centred(C, TA_CENTER | TA_TOP);
   int X = Position.BoxTopLeft.X + Position.Width / 2, Y = Position.BoxTopLeft.Y;
   int LineHeight = C.FontHeight();
   for (const std::string& Line : SplitMarkText(Text)) {
@@ -195,7 +197,6 @@ void TSeriesMarks::DrawMarkItem(int ValueIndex, TColor PointColor, TSeriesMarkPo
       C.TextOut(X, Y, Line);
     Y += LineHeight;
   }
-  C.SetTextAlign(TA_LEFT | TA_TOP);
 }
 
 void TSeriesMarks::Assign(const TPersistent* Source) {

@@ -81,6 +81,10 @@ class TSeriesMarks : public TPersistent {
   void SetBackColor(TColor Value);
   bool Transparent() const { return FTransparent; }
   void SetTransparent(bool Value);
+  // The transparency a new series of the owner's type has its marks with. Transparent is stored
+  // only when it differs, so that a series type with transparent marks reads its own streams back.
+  bool DefaultTransparent() const { return FDefaultTransparent; }
+  void SetDefaultTransparent(bool Value) { FDefaultTransparent = Value; }
   bool Clip() const { return FClip; }
   void SetClip(bool Value);
   TChartPen* Frame() const { return FFrame.get(); }
@@ -118,6 +122,7 @@ class TSeriesMarks : public TPersistent {
   int FArrowLength = 8;
   TColor FBackColor = ColorValue(0x0080FFFF);
   bool FTransparent = false;
+  bool FDefaultTransparent = false;
   bool FClip = false;
   std::unique_ptr<TChartPen> FFrame;
   std::unique_ptr<TFont> FFont;

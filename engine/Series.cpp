@@ -102,14 +102,13 @@ void TChartSeries::InsertPointExtras(int Index, TColor Color, const std::string&
   if (Color == clPlatformDefault) Color = clDefaultColor;
   if (!FPointColors.empty() || Color != clDefaultColor) {
     if (FPointColors.size() < Before) FPointColors.resize(Before, clDefaultColor);
-    FPointColors.insert(
-        FPointColors.begin() + std::min<size_t>(static_cast<size_t>(Index), FPointColors.size()), Color);
+    FPointColors.insert(FPointColors.begin() + std::min<std::ptrdiff_t>(Index, std::ssize(FPointColors)),
+                        Color);
   }
   if (!FPointLabels.empty() || !Label.empty()) {
     if (FPointLabels.size() < Before) FPointLabels.resize(Before);
-    FPointLabels.insert(
-        FPointLabels.begin() + std::min<size_t>(static_cast<size_t>(Index), FPointLabels.size()),
-        Label.empty() ? std::nullopt : std::optional<std::string>(Label));
+    FPointLabels.insert(FPointLabels.begin() + std::min<std::ptrdiff_t>(Index, std::ssize(FPointLabels)),
+                        Label.empty() ? std::nullopt : std::optional<std::string>(Label));
   }
   // A pinned mark position stays with its point.
   FMarks->Positions().InsertEmpty(Index);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,6 +89,8 @@ class TChartSeries : public TComponent {
   // The colour stored for a point (clDefaultColor when it has none of its own).
   TColor PointColor(int Index) const;
   bool HasPointColors() const { return !FPointColors.empty(); }
+  // The stored colours, one a point up to their size (for passes over many points).
+  std::span<const TColor> PointColors() const { return FPointColors; }
   // The label stored for a point, empty when it has none.
   std::string PointLabel(int Index) const;
   bool HasPointLabels() const { return !FPointLabels.empty(); }
@@ -150,81 +153,88 @@ class TChartSeries : public TComponent {
   TSeriesClick OnClick;
   TSeriesClick OnDblClick;
 
-  // ---- the virtual operations, in slot order ----
-  virtual int AddChartValue(TChartSeries* Source, int ValueIndex);                                      // 1
-  virtual void AddedValue(TChartSeries* Source, int ValueIndex);                                        // 2
-  virtual void AddValues(TChartSeries* Source);                                                         // 3
-  virtual void ClearLists();                                                                            // 4
-  virtual void DeletedValue(TChartSeries* Source, int ValueIndex);                                      // 5
-  virtual void DoAfterDrawValues();                                                                     // 6
-  virtual void DoBeforeDrawChart() {}                                                                   // 7
-  virtual void DoBeforeDrawValues();                                                                    // 8
-  virtual void DrawAllValues();                                                                         // 9
-  virtual void DrawMark(int ValueIndex, const std::string& Text, TSeriesMarkPosition& Position);        // 10
-  virtual void DrawValue(int /*ValueIndex*/) {}                                                         // 11
-  virtual TColor GetValueColor(int ValueIndex) const;                                                   // 12
-  virtual std::string GetXLabel(int ValueIndex) const;                                                  // 13
-  virtual double GetxValue(int ValueIndex) const { return FXValues->Value(ValueIndex); }                // 14
-  virtual double GetyValue(int ValueIndex) const { return FYValues->Value(ValueIndex); }                // 15
-  virtual void NotifyNewValue(TChartSeries* Sender, int ValueIndex);                                    // 16
-  virtual bool MoreSameZOrder() const;                                                                  // 17
-  virtual void SetActive(bool Value);                                                                   // 18
-  virtual void SetColorEachPoint(bool Value);                                                           // 19
-  virtual void SetParentChart(TCustomAxisPanel* Value);                                                 // 20
-  virtual void SetSeriesColor(TColor Value);                                                            // 21
-  virtual int Add(double Value, const std::string& Label = "", TColor Color = clDefaultColor);          // 22
-  virtual int AddNull(const std::string& Label = "");                                                   // 23
-  virtual int AddNullXY(double X, double Y, const std::string& Label = "");                             // 24
-  virtual int AddXY(double X, double Y, const std::string& Label = "", TColor Color = clDefaultColor);  // 25
-  virtual bool AssociatedToAxis(const TCustomChartAxis* Axis) const;                                    // 26
-  virtual void Clear();                                                                                 // 27
-  virtual int CountLegendItems() const { return Count(); }                                              // 28
-  virtual void Delete(int ValueIndex);                                                                  // 29
-  virtual void FillSampleValues(int NumValues);                                                         // 30
-  virtual void GalleryChanged3D(bool /*Enable3D*/) {}                                                   // 31
-  virtual bool IsValidSourceOf(const TChartSeries* Value) const { return Value != this; }               // 32
-  virtual bool IsValidSeriesSource(const TChartSeries* /*Value*/) const { return true; }                // 33
-  virtual int LegendToValueIndex(int Item) const { return Item; }                                       // 34
-  virtual TColor LegendItemColor(int Item) const { return GetValueColor(Item); }                        // 35
-  virtual std::string LegendString(int Item, TLegendTextStyle TextStyle) const;                         // 36
-  virtual double MaxXValue() const { return FXValues->MaxValue(); }                                     // 37
-  virtual double MaxYValue() const { return FYValues->MaxValue(); }                                     // 38
-  virtual double MaxZValue() const { return ZOrder; }                                                   // 39
-  virtual double MinXValue() const { return FXValues->MinValue(); }                                     // 40
-  virtual double MinYValue() const { return FYValues->MinValue(); }                                     // 41
-  virtual double MinZValue() const { return ZOrder; }                                                   // 42
-  virtual int NumSampleValues() const { return 25; }                                                    // 43
-  virtual void PrepareForGallery(bool Enabled);                                                         // 44
-  virtual std::string GetEditorClass() const { return {}; }                                             // 45
-  virtual int CalcXPos(int ValueIndex) const;                                                           // 46
-  virtual int CalcYPos(int ValueIndex) const;                                                           // 47
-  virtual void AddValue(int ValueIndex);                                                                // 48
-  virtual TChartValueList* GetYValueList(const std::string& ListName) const;                            // 49
-  virtual int Clicked(int /*X*/, int /*Y*/) { return -1; }                                              // 50
-  virtual double GetOriginValue(int ValueIndex) const { return GetMarkValue(ValueIndex); }              // 51
-  virtual double GetMarkValue(int ValueIndex) const { return GetyValue(ValueIndex); }                   // 52
-  virtual double PointOrigin(int ValueIndex, bool IncludeAll) const;                                    // 53
-  virtual TChartValueList* MandatoryValueList() const { return FYValues; }                              // 54
-  virtual bool DrawValuesForward() const { return true; }                                               // 55
-  virtual bool DrawSeriesForward(int /*ValueIndex*/) const { return true; }                             // 56
-  virtual void SwapValueIndex(int A, int B);                                                            // 57
-  virtual void CalcZOrder();                                                                            // 58
-  virtual void DoSeriesMouseMove(TShiftState /*Shift*/, int /*X*/, int /*Y*/) {}                        // 59
+  // ---- the operations series types override, grouped by what they are about ----
+  // Adding, changing and removing points.
+  virtual int Add(double Value, const std::string& Label = "", TColor Color = clDefaultColor);
+  virtual int AddNull(const std::string& Label = "");
+  virtual int AddNullXY(double X, double Y, const std::string& Label = "");
+  virtual int AddXY(double X, double Y, const std::string& Label = "", TColor Color = clDefaultColor);
+  virtual void AddValue(int ValueIndex);
+  virtual void ClearTempValue(TChartValueList* ValueList) { ValueList->TempValue = 0; }
+  virtual void Clear();
+  virtual void ClearLists();
+  virtual void Delete(int ValueIndex);
+  virtual void SwapValueIndex(int A, int B);
+  virtual void FillSampleValues(int NumValues);
+  virtual int NumSampleValues() const { return 25; }
+  // Reading values and their ranges.
+  virtual double GetxValue(int ValueIndex) const { return FXValues->Value(ValueIndex); }
+  virtual double GetyValue(int ValueIndex) const { return FYValues->Value(ValueIndex); }
+  virtual TColor GetValueColor(int ValueIndex) const;
+  virtual std::string GetXLabel(int ValueIndex) const;
+  virtual double GetMarkValue(int ValueIndex) const { return GetyValue(ValueIndex); }
+  virtual double GetOriginValue(int ValueIndex) const { return GetMarkValue(ValueIndex); }
+  virtual double PointOrigin(int ValueIndex, bool IncludeAll) const;
+  virtual TChartValueList* MandatoryValueList() const { return FYValues; }
+  virtual TChartValueList* GetYValueList(const std::string& ListName) const;
+  virtual double MaxXValue() const { return FXValues->MaxValue(); }
+  virtual double MaxYValue() const { return FYValues->MaxValue(); }
+  virtual double MaxZValue() const { return ZOrder; }
+  virtual double MinXValue() const { return FXValues->MinValue(); }
+  virtual double MinYValue() const { return FYValues->MinValue(); }
+  virtual double MinZValue() const { return ZOrder; }
+  // Settings with side effects.
+  virtual void SetActive(bool Value);
+  virtual void SetColorEachPoint(bool Value);
+  virtual void SetParentChart(TCustomAxisPanel* Value);
+  virtual void SetSeriesColor(TColor Value);
+  virtual void SetFunction(TVexFunction* NewFunction);
+  virtual void SetParentProperties(bool /*Enable*/) {}
+  // Links between series: what a source sends its dependants.
+  virtual int AddChartValue(TChartSeries* Source, int ValueIndex);
+  virtual void AddedValue(TChartSeries* Source, int ValueIndex);
+  virtual void AddValues(TChartSeries* Source);
+  virtual void DeletedValue(TChartSeries* Source, int ValueIndex);
+  virtual void NotifyNewValue(TChartSeries* Sender, int ValueIndex);
+  virtual bool IsValidSourceOf(const TChartSeries* Value) const { return Value != this; }
+  virtual bool IsValidSeriesSource(const TChartSeries* /*Value*/) const { return true; }
+  // Drawing.
+  virtual void DoBeforeDrawChart() {}
+  virtual void DoBeforeDrawValues();
+  virtual void DrawAllValues();
+  virtual void DrawValue(int /*ValueIndex*/) {}
+  virtual void DoAfterDrawValues();
+  virtual void DrawMark(int ValueIndex, const std::string& Text, TSeriesMarkPosition& Position);
+  virtual bool DrawValuesForward() const { return true; }
+  virtual bool DrawSeriesForward(int /*ValueIndex*/) const { return true; }
+  virtual int CalcXPos(int ValueIndex) const;
+  virtual int CalcYPos(int ValueIndex) const;
+  virtual void CalcHorizMargins(int& Left, int& Right) const { Left = Right = 0; }
+  virtual void CalcVerticalMargins(int& Top, int& Bottom) const { Top = Bottom = 0; }
+  virtual void CalcZOrder();
+  virtual bool MoreSameZOrder() const;
+  virtual bool AssociatedToAxis(const TCustomChartAxis* Axis) const;
+  virtual bool UseAxis() const { return true; }
+  virtual void CanvasChanged(TObject* Sender);
+  // Legend.
+  virtual int CountLegendItems() const { return Count(); }
+  virtual int LegendToValueIndex(int Item) const { return Item; }
+  virtual TColor LegendItemColor(int Item) const { return GetValueColor(Item); }
+  virtual std::string LegendString(int Item, TLegendTextStyle TextStyle) const;
+  virtual void DrawLegend(int ValueIndex, const TRect& R);
+  virtual void DrawLegendShape(int ValueIndex, const TRect& R);
+  virtual void PrepareLegendCanvas(int, TColor&, TBrushStyle&) {}
+  // Mouse.
+  virtual int Clicked(int /*X*/, int /*Y*/) { return -1; }
   virtual bool DoSeriesClick(TChartSeries* Sender, int ValueIndex, TMouseButton Button, TShiftState Shift,
-                             int X,
-                             int Y);                                                     // 60
-  virtual void DoSeriesMouseUp(TMouseButton, TShiftState, int /*X*/, int /*Y*/) {}       // 61
-  virtual void ClearTempValue(TChartValueList* ValueList) { ValueList->TempValue = 0; }  // 62
-  virtual void DrawLegend(int ValueIndex, const TRect& R);                               // 63
-  virtual void DrawLegendShape(int ValueIndex, const TRect& R);                          // 64
-  virtual void PrepareLegendCanvas(int, TColor&, TBrushStyle&) {}                        // 65
-  virtual void CalcHorizMargins(int& Left, int& Right) const { Left = Right = 0; }       // 66
-  virtual void CalcVerticalMargins(int& Top, int& Bottom) const { Top = Bottom = 0; }    // 67
-  virtual bool UseAxis() const { return true; }                                          // 68
-  virtual void SetFunction(TVexFunction* NewFunction);                                   // 69
-  virtual void CanvasChanged(TObject* Sender);                                           // 70
-  virtual void GetBitmapEditor(TBitmap& Bitmap) const;                                   // 71
-  virtual void SetParentProperties(bool /*Enable*/) {}                                   // 72
+                             int X, int Y);
+  virtual void DoSeriesMouseMove(TShiftState /*Shift*/, int /*X*/, int /*Y*/) {}
+  virtual void DoSeriesMouseUp(TMouseButton, TShiftState, int /*X*/, int /*Y*/) {}
+  // Gallery and editors.
+  virtual void PrepareForGallery(bool Enabled);
+  virtual void GalleryChanged3D(bool /*Enable3D*/) {}
+  virtual std::string GetEditorClass() const { return {}; }
+  virtual void GetBitmapEditor(TBitmap& Bitmap) const;
 
   // ---- axes and conversions ----
   // The axes the series is drawn against: top, a custom one when assigned, else bottom (and right,

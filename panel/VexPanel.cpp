@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "canvas/CanvasGuards.h"
 #include "panel/ChartFont.h"
 #include "panel/VexProcs.h"
 #include "platform/classes/Properties.h"
@@ -178,14 +179,9 @@ void TCustomVexPanel::Draw(TCanvas* ACanvas, const TRect& R) {
               PictureBounds.Right - B - MulDiv(FMargins[2], W, 100),
               PictureBounds.Bottom - B - MulDiv(FMargins[3], H, 100)};
   NormalizePlotRect();
-  try {
-    DrawContents(PictureBounds);
-  } catch (...) {
-    // The canvas must never stay attached to a finished picture's buffer.
-    FCanvas3D->EndDrawing(ACanvas, ControlCanvas(), R);
-    throw;
-  }
-  FCanvas3D->EndDrawing(ACanvas, ControlCanvas(), R);
+  // The canvas must never stay attached to a finished picture's buffer, also when drawing fails.
+  TScopeExit Finish([&] { FCanvas3D->EndDrawing(ACanvas, ControlCanvas(), R); });
+  DrawContents(PictureBounds);
 }
 
 void TCustomVexPanel::NormalizePlotRect() {
@@ -340,15 +336,11 @@ void TCustomVexPanel::DrawToMetafileCanvas(TCanvas* ACanvas, const TRect& R) {
   bool WasBuffered = FCanvas3D->GetBufferedDisplay();
   FCanvas3D->DrawingToMetafile = true;
   FCanvas3D->SetBufferedDisplay(false);
-  try {
-    Draw(ACanvas, R);
-  } catch (...) {
+  TScopeExit Restore([&] {
     FCanvas3D->SetBufferedDisplay(WasBuffered);
     FCanvas3D->DrawingToMetafile = false;
-    throw;
-  }
-  FCanvas3D->SetBufferedDisplay(WasBuffered);
-  FCanvas3D->DrawingToMetafile = false;
+  });
+  Draw(ACanvas, R);
 }
 
 void TCustomVexPanel::SaveChartToSVG(const std::string& FileName) {
@@ -387,12 +379,10 @@ void TCustomVexPanel::PrintChartRect(const TRect& R) {
   TPrinter& P = Printer();
   P.SetTitle(Name());
   P.BeginDoc();
-  try {
-    PrintChartOnCanvas(P.Canvas(), R);
-  } catch (...) {
-    P.Abort();
-    throw;
-  }
+  // A job that fails half-way is abandoned, not printed.
+  TScopeExit AbortOnFailure([&] { P.Abort(); });
+  PrintChartOnCanvas(P.Canvas(), R);
+  AbortOnFailure.Release();
   P.EndDoc();
 }
 
@@ -412,15 +402,11 @@ void TCustomVexPanel::PrintChartOnCanvas(TCanvas* ACanvas, const TRect& Rect) {
   TMapping SavedMapping = ACanvas->Mapping();
   ACanvas->SetMapping({mmAnisotropic, {0, 0}, {P, Q}, {0, 0}, {W, H}});
   Printing = true;
-  try {
-    DrawToMetafileCanvas(ACanvas, Logical);
-  } catch (...) {
+  TScopeExit Restore([&] {
     Printing = false;
     ACanvas->SetMapping(SavedMapping);
-    throw;
-  }
-  Printing = false;
-  ACanvas->SetMapping(SavedMapping);
+  });
+  DrawToMetafileCanvas(ACanvas, Logical);
 }
 
 TPoint TCustomVexPanel::GetCursorPos() const {

@@ -2,19 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <memory>
-#include <span>
 #include <typeinfo>
 
 #include "canvas/Geometry.h"
 #include "engine/AxisPanel.h"
 #include "platform/classes/Properties.h"
-#include "platform/graphics/Canvas.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "series/DirectLinePass.h"
 
 namespace vex {
 
@@ -123,267 +117,6 @@ void TFastLineSeries::DrawAllValues() {
   if (!DrawAllValuesDirect()) TChartSeries::DrawAllValues();
 }
 
-namespace {
-
-#if defined(__SSE2__)
-inline __m128d Load(const double* P) {
-  return _mm_loadu_pd(P);
-}
-#endif
-
-// Whether Values[0 .. Count) never decrease (which a value that is not a number breaks).
-bool Ascending(const double* Values, int Count) {
-  int I = 1;
-#if defined(__SSE2__)
-  // Four comparisons a step, in two running results, so that the loop is not held up by its own
-  // results.
-  __m128d Fails = _mm_setzero_pd(), Fails2 = Fails;
-  for (; I + 4 <= Count; I += 4) {
-    Fails = _mm_or_pd(Fails, _mm_cmpnle_pd(Load(Values + I - 1), Load(Values + I)));
-    Fails2 = _mm_or_pd(Fails2, _mm_cmpnle_pd(Load(Values + I + 1), Load(Values + I + 2)));
-  }
-  if (_mm_movemask_pd(_mm_or_pd(Fails, Fails2)) != 0) return false;
-#endif
-  for (; I < Count; ++I)
-    if (!(Values[I - 1] <= Values[I])) return false;
-  return true;
-}
-
-// The smallest and largest of Values[0 .. Count) times Multiplier; false when one of them is not
-// finite.
-bool FiniteExtremes(const double* Values, int Count, double Multiplier, double& Min, double& Max) {
-  int I = 0;
-  double Lo = Values[0] * Multiplier, Hi = Lo;
-  bool Finite = true;
-#if defined(__SSE2__)
-  if (Count >= 4) {
-    // Four values a step in two sets of running extremes, for the same reason.
-    const __m128d Mul = _mm_set1_pd(Multiplier);
-    __m128d L = _mm_set1_pd(Lo), H = L, L2 = L, H2 = L, Bad = _mm_setzero_pd();
-    for (; I + 4 <= Count; I += 4) {
-      const __m128d V = _mm_mul_pd(Load(Values + I), Mul), W = _mm_mul_pd(Load(Values + I + 2), Mul);
-      // V - V is 0, or not a number for a value that is not finite.
-      const __m128d D = _mm_sub_pd(V, V), E = _mm_sub_pd(W, W);
-      Bad = _mm_or_pd(Bad, _mm_cmpunord_pd(D, E));
-      L = _mm_min_pd(L, V);
-      H = _mm_max_pd(H, V);
-      L2 = _mm_min_pd(L2, W);
-      H2 = _mm_max_pd(H2, W);
-    }
-    L = _mm_min_pd(L, L2);
-    H = _mm_max_pd(H, H2);
-    Finite = _mm_movemask_pd(Bad) == 0;
-    Lo = std::min(_mm_cvtsd_f64(L), _mm_cvtsd_f64(_mm_unpackhi_pd(L, L)));
-    Hi = std::max(_mm_cvtsd_f64(H), _mm_cvtsd_f64(_mm_unpackhi_pd(H, H)));
-  }
-#endif
-  for (; I < Count; ++I) {
-    const double V = Values[I] * Multiplier;
-    Finite = Finite && std::isfinite(V);
-    Lo = std::min(Lo, V);
-    Hi = std::max(Hi, V);
-  }
-  Min = Lo;
-  Max = Hi;
-  return Finite;
-}
-
-// The visible points after the first, drawn as the point-by-point pass draws them onto a chart
-// canvas that is the plain 3D canvas: positions a block at a time, and the points that leave
-// their pixel handed to the device together (in 2D that is all a LineTo of the chart canvas does;
-// in 3D each point is projected first). On a device that thins pixel columns, a dense column the
-// line leaves is given as its first and last points and its extremes only, which the device would
-// have kept of it anyway; the pass then reads each value once and converts a few per column.
-class TDirectPass {
- public:
-  TDirectPass(TFastLineSeries& S, TVexCanvas3D& Canvas, TCanvas& Device, const TAxisPixelMap& XMap,
-              const TAxisPixelMap& YMap, int LastX, int LastY, bool Broken)
-      : FCanvas(Canvas),
-        FDevice(Device),
-        FXMap(XMap),
-        FYMap(YMap),
-        FXs(S.XValues()->RawValues().data()),
-        FYs(S.YValues()->RawValues().data()),
-        FXMul(S.XValues()->Multiplier()),
-        FYMul(S.YValues()->Multiplier()),
-        FIs3D(S.ParentChart()->View3D()),
-        FZ(S.DepthMiddle),
-        FThin(!FIs3D && ThinsColumns(Device)),
-        FLastX(LastX),
-        FLastY(LastY),
-        FBroken(Broken) {}
-
-  void Run(int From, int To) {
-    // The column the line ends in is drawn point by point: how the device draws its last row
-    // depends on every point of it.
-    const int FinalColumn = FXMap(FXs[To] * FXMul);
-    for (int Start = From; Start <= To; Start += kBlock) {
-      const int End = std::min(To + 1, Start + kBlock);
-      if (FThin && DenseAscending(Start, End))
-        Columns(Start, End, FinalColumn);
-      else
-        Points(Start, End);
-    }
-    Emit();
-  }
-  int LastX() const { return FLastX; }
-  int LastY() const { return FLastY; }
-  bool Broken() const { return FBroken; }
-
- private:
-  static constexpr int kBlock = 4096;
-  // Points per pixel column above which a column is given by its extremes.
-  static constexpr int kDense = 8;
-
-  double X(int I) const { return FXs[I] * FXMul; }
-  double Y(int I) const { return FYs[I] * FYMul; }
-
-  // Ascending finite X values with several points to a column on average.
-  bool DenseAscending(int Start, int End) const {
-    if (End - Start < 2 * kDense || !std::isfinite(X(Start)) || !std::isfinite(X(End - 1))) return false;
-    int64_t Columns = std::abs(static_cast<int64_t>(FXMap(X(End - 1))) - FXMap(X(Start))) + 1;
-    // With a finite first and last value, ascending values are all finite (and so are their
-    // products with the multiplier, which lie between those of the ends).
-    return Columns * kDense <= End - Start && Ascending(FXs + Start, End - Start);
-  }
-
-  // Points Start .. End-1, whose X values ascend: column by column.
-  void Columns(int Start, int End, int FinalColumn) {
-    for (int I = Start; I < End;) {
-      const int Column = FXMap(X(I));
-      const int RunEnd = ColumnEnd(I, End, Column);
-      if (RunEnd - I < kDense || Column == FinalColumn)
-        Points(I, RunEnd);
-      else
-        Extremes(I, RunEnd, Column);
-      I = RunEnd;
-    }
-  }
-
-  // The first index after I, below End, whose X is in another column than Column (End when none
-  // is). Searched by doubling steps, then a bisection, as the columns of ascending values never
-  // go back.
-  int ColumnEnd(int I, int End, int Column) {
-    // Evenly spaced values put as many points in each column as in the one before: try that first.
-    const int Guess = I + FLastRun;
-    if (FLastRun > 1 && Guess < End && FXMap(X(Guess - 1)) == Column && FXMap(X(Guess)) != Column)
-      return Guess;
-    const int Found = SearchColumnEnd(I, End, Column);
-    if (Found < End) FLastRun = Found - I;
-    return Found;
-  }
-  int SearchColumnEnd(int I, int End, int Column) const {
-    int Low = I + 1, Step = 1;
-    while (Low + Step < End && FXMap(X(Low + Step - 1)) == Column) {
-      Low += Step;
-      Step *= 2;
-    }
-    int High = std::min(End, Low + Step);
-    while (Low < High) {
-      int Mid = Low + (High - Low) / 2;
-      if (FXMap(X(Mid)) == Column)
-        Low = Mid + 1;
-      else
-        High = Mid;
-    }
-    return Low;
-  }
-
-  // A dense column the line leaves: its first and last points and its extremes.
-  void Extremes(int Start, int End, int Column) {
-    double Min, Max;
-    if (!FiniteExtremes(FYs + Start, End - Start, FYMul, Min, Max)) {
-      Points(Start, End);
-      return;
-    }
-    const int Entry = FYMap(Y(Start)), Exit = FYMap(Y(End - 1));
-    const int A = FYMap(Min), B = FYMap(Max);
-    if (FBroken) {
-      Emit();
-      FCanvas.MoveTo(Column, Entry);
-      FBroken = false;
-    }
-    Add({Column, Entry});
-    Add({Column, std::min(A, B)});
-    Add({Column, std::max(A, B)});
-    Add({Column, Exit});
-    FLastX = Column;
-    FLastY = Exit;
-  }
-
-  // Points Start .. End-1 one by one, as DrawValue draws each: a point without a position breaks
-  // the line, the next one is moved to, and a point on the pixel of the one before is skipped.
-  void Points(int Start, int End) {
-    int PX[kBlock], PY[kBlock];
-    const int N = End - Start;
-    // Both blocks are converted whatever the first one holds.
-    const bool XFinite = FXMap.MapBlock(FXs + Start, FXMul, N, PX);
-    const bool Finite = FYMap.MapBlock(FYs + Start, FYMul, N, PY) && XFinite;
-    if (Finite && !FBroken && !FIs3D) {
-      // The common case: the last point drawn is always the one before (a point on its pixel is
-      // that pixel), so the comparison needs no branch.
-      Reserve(N);
-      for (int K = 0; K < N; ++K) {
-        const int X = PX[K], Y = PY[K];
-        FOut[FCount] = {X, Y};
-        FCount += X != FLastX || Y != FLastY;
-        FLastX = X;
-        FLastY = Y;
-      }
-      return;
-    }
-    for (int K = 0; K < N; ++K) {
-      const int X = PX[K], Y = PY[K];
-      if (!Finite && (!std::isfinite(this->X(Start + K)) || !std::isfinite(this->Y(Start + K)))) {
-        FBroken = true;
-        continue;
-      }
-      if (FBroken) {
-        Emit();
-        if (FIs3D)
-          FCanvas.MoveTo3D(X, Y, FZ);
-        else
-          FCanvas.MoveTo(X, Y);
-        FBroken = false;
-      } else {
-        if (X == FLastX && Y == FLastY) continue;
-        Add(FIs3D ? FCanvas.TVexCanvas3D::ProjectPoint(X, Y, FZ) : TPoint{X, Y});
-      }
-      FLastX = X;
-      FLastY = Y;
-    }
-  }
-
-  void Add(TPoint P) {
-    Reserve(1);
-    FOut[FCount++] = P;
-  }
-  // Room for N more points, handing the ones held to the device first when needed.
-  void Reserve(int N) {
-    if (FCount + N > kBlock) Emit();
-  }
-  void Emit() {
-    if (FCount > 0) PolylineTo(FDevice, std::span<const TPoint>(FOut, static_cast<size_t>(FCount)));
-    FCount = 0;
-  }
-
-  TVexCanvas3D& FCanvas;
-  TCanvas& FDevice;
-  const TAxisPixelMap FXMap, FYMap;
-  const double *FXs, *FYs;
-  const double FXMul, FYMul;
-  const bool FIs3D;
-  const int FZ;
-  const bool FThin;
-  int FLastX, FLastY;  // pixels
-  bool FBroken;
-  int FLastRun = 0;  // points in the last column found whole
-  TPoint FOut[kBlock];
-  int FCount = 0;
-};
-
-}  // namespace
-
 bool TFastLineSeries::DrawAllValuesDirect() {
   // This pass stands for DrawValue, the position and value reading of this class and the line
   // operations of the chart canvas itself: a class that overrides any of them (a canvas that
@@ -400,12 +133,20 @@ bool TFastLineSeries::DrawAllValuesDirect() {
   if (First < 0 || Last < First) return true;
   DrawValue(First);
   if (Last == First) return true;
-  auto Pass = std::make_unique<TDirectPass>(*this, *Canvas, *Device, HAxis->PixelMap(), VAxis->PixelMap(),
-                                            FLastX, FLastY, FLineBroken);
-  Pass->Run(First + 1, Last);
-  FLastX = Pass->LastX();
-  FLastY = Pass->LastY();
-  FLineBroken = Pass->Broken();
+  TDirectLineStyle Style;
+  Style.Xs = XValues()->RawValues().data();
+  Style.Ys = YValues()->RawValues().data();
+  Style.XMul = XValues()->Multiplier();
+  Style.YMul = YValues()->Multiplier();
+  Style.XMap = HAxis->PixelMap();
+  Style.YMap = VAxis->PixelMap();
+  Style.Is3D = Chart->View3D();
+  Style.Z = DepthMiddle;
+  TDirectLineState State{FLastX, FLastY, FLineBroken};
+  DrawDirectLine(Style, *Canvas, *Device, First + 1, Last, Last, State);
+  FLastX = State.LastX;
+  FLastY = State.LastY;
+  FLineBroken = State.Broken;
   return true;
 }
 

@@ -2,41 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "canvas/Geometry.h"
 #include "engine/AxisPanel.h"
 #include "engine/ChartErrors.h"
 #include "platform/classes/Properties.h"
+#include "series/DirectLinePass.h"
 
 namespace vex {
 
 VEX_DEFINE_ENUM(TSeriesPointerStyle, "psRectangle", "psCircle", "psTriangle", "psDownTriangle", "psCross",
                 "psDiagCross", "psStar", "psDiamond", "psSmallDot")
 VEX_DEFINE_ENUM(TMultiArea, "maNone", "maStacked", "maStacked100")
-
-namespace {
-
-// Screen coordinates beyond this are not handed to the device: far-off points are cut back to it.
-constexpr int kSafeCoord = 32766;
-
-bool InSafeRange(int X, int Y) {
-  return X >= -kSafeCoord && X <= kSafeCoord && Y >= -kSafeCoord && Y <= kSafeCoord;
-}
-
-int ClampSafe(int V) {
-  return std::clamp(V, -kSafeCoord, kSafeCoord);
-}
-
-// Cuts the segment to the safe square; false when none of it lies inside.
-bool ClipToSafeRange(int& X0, int& Y0, int& X1, int& Y1) {
-  if (InSafeRange(X0, Y0) && InSafeRange(X1, Y1)) return true;
-  TPoint A{X0, Y0}, B{X1, Y1};
-  if (!ClipSegment(A, B, -kSafeCoord, -kSafeCoord, kSafeCoord, kSafeCoord)) return false;
-  X0 = ClampSafe(A.X), Y0 = ClampSafe(A.Y), X1 = ClampSafe(B.X), Y1 = ClampSafe(B.Y);
-  return true;
-}
-
-}  // namespace
 
 // ---- pointer ------------------------------------------------------------------------------------
 
@@ -469,6 +447,51 @@ void TCustomSeries::DrawValue(int ValueIndex) {
   FOldColor = Color;
 }
 
+bool TCustomSeries::DrawAllValuesDirect() {
+  TCustomAxisPanel* Ch = ParentChart();
+  if (!Ch || Ch->View3D() || FDrawArea || !FDrawLine || FPointer->Visible() || !FLinePen->Visible())
+    return false;
+  // A series colour of clNone makes every point without a colour of its own a null point.
+  if (SeriesColor() == clNone) return false;
+  // The pass stands for the line operations of the chart canvas itself: a canvas that observes
+  // the drawing is served point by point.
+  TVexCanvas3D* Canvas = Ch->Canvas();
+  if (typeid(*Canvas) != typeid(TVexCanvas3D)) return false;
+  TCanvas* Device = Canvas->ReferenceCanvas();
+  const TChartAxis* H = HorizChartAxis();
+  const TChartAxis* V = VertChartAxis();
+  if (!Device || !H || !V) return false;
+  // The range may be older than the data (a point deleted since): never reach past the last point.
+  const int First = std::max(0, FirstVisibleIndex), Last = std::min(LastVisibleIndex, Count() - 1);
+  if (FirstVisibleIndex < 0 || Last - First < 2) return false;
+  // The first point (the line's entry at the edge of the plot) and the last are DrawValue's own;
+  // the pass draws the points between, and leaves the state DrawValue keeps as DrawValue would.
+  DrawValue(First);
+  TDirectLineStyle Style;
+  Style.Xs = XValues()->RawValues().data();
+  Style.Ys = YValues()->RawValues().data();
+  Style.XMul = XValues()->Multiplier();
+  Style.YMul = YValues()->Multiplier();
+  Style.XMap = H->PixelMap();
+  Style.YMap = V->PixelMap();
+  Style.ByPointColour = true;
+  Style.PointColors = PointColors();
+  Style.ColorEachPoint = ColorEachPoint();
+  Style.SeriesColor = SeriesColor();
+  Style.Steps = !FStairs ? lsStraight : FInvertedStairs ? lsInvertedStairs : lsStairs;
+  Style.PrepareColour = [this, Canvas](TColor Color) {
+    Canvas->Brush()->SetColor(Color);
+    PrepareLineCanvas(Color);
+  };
+  TDirectLineState State{FOldX, FOldY, FOldColor == clNone};
+  DrawDirectLine(Style, *Canvas, *Device, First + 1, Last - 1, Last, State);
+  FOldX = State.LastX;
+  FOldY = State.LastY;
+  FOldColor = GetValueColor(Last - 1);
+  DrawValue(Last);
+  return true;
+}
+
 void TCustomSeries::DrawMark(int ValueIndex, const std::string& Text, TSeriesMarkPosition& Position) {
   Marks()->DepthPosition = DepthStart;
   int Up = Marks()->ArrowLength();
@@ -600,6 +623,17 @@ void TLineSeries::Assign(const TPersistent* Source) {
 void TLineSeries::PrepareLegendCanvas(int, TColor&, TBrushStyle& BrushStyle) {
   if (TCustomAxisPanel* Ch = ParentChart()) Ch->Canvas()->AssignVisiblePen(*LinePen());
   BrushStyle = LineBrush();
+}
+
+void TLineSeries::DrawAllValues() {
+  if (!IsExactClass() || !DrawAllValuesDirect()) TCustomSeries::DrawAllValues();
+}
+
+bool TLineSeries::IsExactClass() const {
+  // Type names are compared as strings across shared libraries: asked once, the answer kept (an
+  // object's class never changes after construction).
+  if (FExactClass < 0) FExactClass = typeid(*this) == typeid(TLineSeries) ? 1 : 0;
+  return FExactClass == 1;
 }
 
 // ---- point --------------------------------------------------------------------------------------

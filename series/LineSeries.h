@@ -147,6 +147,11 @@ class TCustomSeries : public TChartSeries {
   // Pen and brush for the connecting line of Color.
   void PrepareLineCanvas(TColor Color);
   void SetBooleanField(bool& Field, bool Value);
+  // Draws the visible points as DrawValue would, in one pass over the values, when the drawing is
+  // a plain line in 2D (no area, no visible pointer, a visible line pen); false when the drawing
+  // is not that and the point-by-point pass must run. Stands for DrawValue, GetValueColor and the
+  // positions of this class: only for classes that override none of them.
+  bool DrawAllValuesDirect();
 
  private:
   void DrawSegment(int ValueIndex, int X, int Y, TColor Color, bool WithPreviousPointer);
@@ -183,6 +188,14 @@ class TLineSeries : public TCustomSeries {
   explicit TLineSeries(TComponent* AOwner);
   void Assign(const TPersistent* Source) override;
   void PrepareLegendCanvas(int ValueIndex, TColor& BackColor, TBrushStyle& BrushStyle) override;
+  // The plain 2D line in one pass, without a call per point; anything else point by point.
+  void DrawAllValues() override;
+
+ private:
+  // Whether this object is a line series itself, not of a class derived from it (whose overrides
+  // the direct pass would skip).
+  bool IsExactClass() const;
+  mutable int FExactClass = -1;  // not yet asked
 };
 
 class TPointSeries : public TCustomSeries {

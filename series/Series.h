@@ -2,6 +2,12 @@
 // its circled base) and fast line.
 #pragma once
 
+#include "series/ArrowSeries.h"
+#include "series/BubbleSeries.h"
 #include "series/FastLineSeries.h"
+#include "series/GanttSeries.h"
 #include "series/LineSeries.h"
 #include "series/PieSeries.h"
+#include "series/PolarSeries.h"
+#include "series/RoseSeries.h"
+#include "series/ShapeSeries.h"

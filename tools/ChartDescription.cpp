@@ -19,9 +19,14 @@
 #include "engine/Functions.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Random.h"
+#include "series/ArrowSeries.h"
+#include "series/BubbleSeries.h"
 #include "series/FastLineSeries.h"
+#include "series/GanttSeries.h"
 #include "series/LineSeries.h"
 #include "series/PieSeries.h"
+#include "series/RoseSeries.h"
+#include "series/ShapeSeries.h"
 #include "tools/DemoSeries.h"
 #include "tools/LogLabels.h"
 
@@ -58,8 +63,50 @@ TChartSeries* CreateFastLine() {
   return new TFastLineSeries(nullptr);
 }
 
+// The kinds of the Gantt, arrow, bubble, shape, wind rose and clock series; their points come from
+// task:, arrow:, bubble:, shape: and time: lines (the wind rose takes point: angle radius).
+TChartSeries* CreateGantt() {
+  return new TGanttSeries(nullptr);
+}
+TChartSeries* CreateArrow() {
+  auto* S = new TArrowSeries(nullptr);
+  S->SetArrowWidth(8);
+  S->SetArrowHeight(8);
+  return S;
+}
+TChartSeries* CreateBubble() {
+  return new TBubbleSeries(nullptr);
+}
+TChartSeries* CreateShape() {
+  return new TChartShape(nullptr);
+}
+TChartSeries* CreateWindRose() {
+  auto* S = new TWindRoseSeries(nullptr);
+  S->SetCircled(true);
+  return S;
+}
+TChartSeries* CreateClock() {
+  return new TClockSeries(nullptr);
+}
+
+// The shape styles a "shape:" line may name, in the order of the styles.
+constexpr std::string_view ShapeStyleNames[] = {
+    "rectangle", "circle", "vert-line", "horiz-line", "triangle", "invert-triangle", "line",
+    "diamond",   "cube",   "cross",     "diag-cross", "star",     "pyramid",         "invert-pyramid"};
+
+// The keys that give the points of a kind instead of point: (which these kinds refuse, along with
+// sample-values: and function:).
+std::string_view PointKeyOf(std::string_view Kind) {
+  if (Kind == "gantt") return "task";
+  if (Kind == "arrow") return "arrow";
+  if (Kind == "bubble") return "bubble";
+  if (Kind == "shape") return "shape";
+  if (Kind == "clock") return "time";
+  return {};
+}
+
 // The kinds a "series:" line may name; one entry is all a kind needs.
-constexpr std::array<TSeriesKind, 7> KindTable{{
+constexpr std::array<TSeriesKind, 13> KindTable{{
     {"bar", "bars from zero, side by side in 2D, one depth slot each in 3D", CreateBar},
     {"line", "straight segments between the points, each point marked", CreateLine},
     {"stairs", "a line that steps at each new X", CreateStairs},
@@ -67,6 +114,12 @@ constexpr std::array<TSeriesKind, 7> KindTable{{
     {"area", "the area under a line, filled down to the bottom axis", CreateArea},
     {"pie", "one slice per point, labelled, in place of the axes", CreatePie},
     {"fast-line", "one plain line through many points, drawn quickly", CreateFastLine},
+    {"gantt", "tasks as bars from start to end on their rows, linked tasks joined", CreateGantt},
+    {"arrow", "an arrow from each point to its end", CreateArrow},
+    {"bubble", "a circle at each point, its radius in y units", CreateBubble},
+    {"shape", "one shape with text, placed by two corners", CreateShape},
+    {"wind-rose", "points by angle and radius in a circle, with compass labels", CreateWindRose},
+    {"clock", "an analogue clock showing a given time", CreateClock},
 }};
 
 // The functions a "function:" line may name.
@@ -242,6 +295,7 @@ class TParser {
       Fail("the description is empty; it begins with the line \"vexplot-chart: 1\"");
     }
     for (const TDescribedSeries& S : FOut.Series) {
+      if (CheckMoreSeries(S)) continue;
       if (S.Function) {
         CheckFunction(S);
         continue;
@@ -306,6 +360,13 @@ class TParser {
         {"point", kpSeriesLines, &TParser::ReadPoint},
         {"sample-values", kpSeriesOnce, &TParser::ReadSampleValues},
         {"function", kpSeriesOnce, &TParser::ReadFunction},
+        {"task", kpSeriesLines, &TParser::ReadTask},
+        {"link", kpSeriesLines, &TParser::ReadLink},
+        {"arrow", kpSeriesLines, &TParser::ReadArrow},
+        {"bubble", kpSeriesLines, &TParser::ReadBubble},
+        {"shape", kpSeriesOnce, &TParser::ReadShape},
+        {"text", kpSeriesLines, &TParser::ReadShapeText},
+        {"time", kpSeriesOnce, &TParser::ReadTime},
     };
     return Table;
   }
@@ -525,6 +586,7 @@ class TParser {
 
   void ReadPoint(std::string_view Value) {
     TDescribedSeries& S = FOut.Series.back();
+    RefuseForMoreKinds("point");
     CountPoints(1);
     std::string_view Rest = Value;
     std::string_view XWord = Word(Rest), YWord = Word(Rest);
@@ -545,6 +607,7 @@ class TParser {
 
   void ReadSampleValues(std::string_view Value) {
     TDescribedSeries& S = FOut.Series.back();
+    RefuseForMoreKinds("sample-values");
     long long N = 0;
     auto [Ptr, Ec] = std::from_chars(Value.data(), Value.data() + Value.size(), N);
     if (Ec == std::errc::result_out_of_range || (Ec == std::errc() && N > MaxPoints))
@@ -560,6 +623,7 @@ class TParser {
 
   // function: KIND [PERIOD] SOURCE... where each source is a series title, quoted or one word.
   void ReadFunction(std::string_view Value) {
+    RefuseForMoreKinds("function");
     std::string_view Rest = Value;
     std::string_view Kind = Word(Rest);
     if (Kind.empty()) Fail("function: needs a kind (" + FunctionNames() + ") and the titles of its sources");
@@ -665,6 +729,182 @@ class TParser {
     return Ec == std::errc() ? std::string(Buf, Ptr) : std::string("?");
   }
 
+  // ---- the Gantt, arrow, bubble, shape and clock kinds ----
+
+  // A key of these kinds in a series of another kind, or a plain key in one of these.
+  static std::string WithArticle(std::string_view Kind) {
+    bool Vowel = !Kind.empty() && std::string_view("aeiou").find(Kind.front()) != std::string_view::npos;
+    return (Vowel ? "an " : "a ") + std::string(Kind);
+  }
+  void RequireKind(std::string_view Kind, std::string_view Key) {
+    const TDescribedSeries& S = FOut.Series.back();
+    if (S.Kind != Kind)
+      Fail(std::string(Key) + ": belongs to " + WithArticle(Kind) + " series; this series is " +
+           WithArticle(S.Kind));
+  }
+  void RefuseForMoreKinds(std::string_view Key) {
+    const TDescribedSeries& S = FOut.Series.back();
+    std::string_view Own = PointKeyOf(S.Kind);
+    if (!Own.empty())
+      Fail(WithArticle(S.Kind) + " series takes " + std::string(Own) + ": lines, not " + std::string(Key) +
+           ":");
+  }
+
+  // An x value of the current series: a date or a number, the same kind for all of them.
+  double XValue(std::string_view Word, const char* What) {
+    TDescribedSeries& S = FOut.Series.back();
+    std::optional<TDateTime> When = Word.empty() ? std::nullopt : Date(Word);
+    if (S.Points.empty() && !FXKindSet) {
+      S.DateTimeX = When.has_value();
+      FXKindSet = true;
+    } else if (When.has_value() != S.DateTimeX) {
+      Fail(std::string(What) + " is " + (When ? "a date" : "a number") +
+           ", but the x values of this series are " + (S.DateTimeX ? "dates" : "numbers"));
+    }
+    return When ? *When : Number(Word, What);
+  }
+
+  // A point of a task:, arrow: or bubble: line; AddMorePoint takes the rest of the line as its label.
+  TDescribedPoint MorePoint() {
+    CountPoints(1);
+    TDescribedPoint P;
+    P.Line = FLine;
+    return P;
+  }
+  void AddMorePoint(TDescribedPoint P, std::string_view Rest) {
+    P.Label = Text(Rest);
+    FOut.Series.back().Points.push_back(std::move(P));
+    FXKindSet = false;
+  }
+
+  void ReadTask(std::string_view Value) {
+    RequireKind("gantt", "task");
+    std::string_view Rest = Value;
+    TDescribedPoint P = MorePoint();
+    P.X = XValue(Word(Rest), "start");
+    P.More = {XValue(Word(Rest), "end")};
+    P.Y = Number(Word(Rest), "the row");
+    AddMorePoint(std::move(P), Rest);
+  }
+
+  void ReadLink(std::string_view Value) {
+    RequireKind("gantt", "link");
+    std::string_view Rest = Value;
+    auto TaskNumber = [&](const char* What) {
+      std::string_view W = Word(Rest);
+      int N = 0;
+      auto [Ptr, Ec] = std::from_chars(W.data(), W.data() + W.size(), N);
+      if (W.empty() || Ec != std::errc() || Ptr != W.data() + W.size() || N < 1)
+        Fail(std::string("link: the ") + What + " task is a task number from 1, found " + Quoted(W));
+      return N;
+    };
+    TDescribedLink L;
+    L.From = TaskNumber("first");
+    L.To = TaskNumber("next");
+    L.Line = FLine;
+    if (!Rest.empty()) Fail("link: takes two task numbers; found more: " + Quoted(Rest));
+    FOut.Series.back().More.Links.push_back(L);
+  }
+
+  void ReadArrow(std::string_view Value) {
+    RequireKind("arrow", "arrow");
+    std::string_view Rest = Value;
+    TDescribedPoint P = MorePoint();
+    P.X = XValue(Word(Rest), "x0");
+    P.Y = Number(Word(Rest), "y0");
+    double X1 = XValue(Word(Rest), "x1");
+    P.More = {X1, Number(Word(Rest), "y1")};
+    AddMorePoint(std::move(P), Rest);
+  }
+
+  void ReadBubble(std::string_view Value) {
+    RequireKind("bubble", "bubble");
+    std::string_view Rest = Value;
+    TDescribedPoint P = MorePoint();
+    P.X = XValue(Word(Rest), "x");
+    P.Y = Number(Word(Rest), "y");
+    double R = Number(Word(Rest), "the radius");
+    if (R < 0) Fail("the radius of a bubble is 0 or more, found " + FmtFloat(R));
+    P.More = {R};
+    AddMorePoint(std::move(P), Rest);
+  }
+
+  void ReadShape(std::string_view Value) {
+    RequireKind("shape", "shape");
+    std::string_view Rest = Value;
+    std::string_view Style = Word(Rest);
+    bool Known = false;
+    std::string Names;
+    for (std::string_view N : ShapeStyleNames) {
+      Known = Known || N == Style;
+      Names += (Names.empty() ? "" : ", ") + std::string(N);
+    }
+    if (!Known) Fail("unknown shape " + Quoted(Style) + " (the shapes are " + Names + ")");
+    CountPoints(2);
+    TDescribedPoint A, B;
+    A.Line = B.Line = FLine;
+    A.X = Number(Word(Rest), "x0");
+    A.Y = Number(Word(Rest), "y0");
+    B.X = Number(Word(Rest), "x1");
+    B.Y = Number(Word(Rest), "y1");
+    if (!Rest.empty()) Fail("shape: takes a style and four numbers; found more: " + Quoted(Rest));
+    TDescribedSeries& S = FOut.Series.back();
+    S.More.ShapeStyle = std::string(Style);
+    S.Points = {A, B};
+  }
+
+  void ReadShapeText(std::string_view Value) {
+    RequireKind("shape", "text");
+    TextLine(FOut.Series.back().More.Text, "text of the shape", Value);
+  }
+
+  void ReadTime(std::string_view Value) {
+    RequireKind("clock", "time");
+    TDescribedSeries& S = FOut.Series.back();
+    if (Value == "now") {
+      S.More.TimeNow = true;
+      return;
+    }
+    int H = -1, M = -1, Sec = 0;
+    auto Part = [&](std::string_view W, int& Out) {
+      auto [Ptr, Ec] = std::from_chars(W.data(), W.data() + W.size(), Out);
+      return W.size() == 2 && Ec == std::errc() && Ptr == W.data() + W.size();
+    };
+    bool Ok = (Value.size() == 5 || (Value.size() == 8 && Value[5] == ':')) && Value[2] == ':' &&
+              Part(Value.substr(0, 2), H) && Part(Value.substr(3, 2), M) &&
+              (Value.size() == 5 || Part(Value.substr(6, 2), Sec));
+    TDateTime T = 0;
+    if (!Ok || !TryEncodeTime(H, M, Sec, 0, T))
+      Fail("a clock's time is HH:MM or HH:MM:SS (00:00 to 23:59:59), or now; found " + Quoted(Value));
+    S.More.Time = T;
+  }
+
+  // What each of these kinds needs before it can be drawn; false for the other kinds, which the
+  // general checks take.
+  bool CheckMoreSeries(const TDescribedSeries& S) {
+    FLine = S.Line;
+    std::string_view Own = PointKeyOf(S.Kind);
+    if (Own.empty()) return false;
+    if (S.Kind == "clock") {
+      if (!S.More.Time && !S.More.TimeNow)
+        Fail("the clock " + Quoted(S.Title) + " needs a time: line (HH:MM, HH:MM:SS or now)");
+      return true;
+    }
+    if (S.Points.empty())
+      Fail("the " + S.Kind + " series " + Quoted(S.Title) + " has no points (give " + std::string(Own) +
+           ": lines)");
+    for (const TDescribedLink& L : S.More.Links) {
+      FLine = L.Line;
+      const int N = static_cast<int>(S.Points.size());
+      if (L.From > N || L.To > N)
+        Fail("link: the series " + Quoted(S.Title) + " has " + std::to_string(N) + " tasks, no task " +
+             std::to_string(std::max(L.From, L.To)));
+    }
+    return true;
+  }
+
+  bool FXKindSet = false;  // while one line reads several x values
+
   std::string_view FText;
   const std::string& FName;
   int FLine = 0;
@@ -686,6 +926,53 @@ void AddGeneratedValues(TChartSeries& S, int Count, uint32_t Seed) {
     Y = std::clamp(Y + Random(101) - 50, 1.0, 1000.0);
     S.AddXY(I, Y);
   }
+}
+
+// Adds the points of the Gantt, arrow, bubble, shape and clock kinds; false for the other kinds,
+// whose points are plain.
+bool AddMoreSeriesPoints(const TDescribedSeries& D, TChartSeries& S) {
+  if (auto* G = dynamic_cast<TGanttSeries*>(&S)) {
+    G->EndValues()->SetDateTime(D.DateTimeX);
+    // Tasks are kept in the order of their starts: added in that order, each takes its final place,
+    // which the links' task numbers (in the order of the lines) are mapped to.
+    std::vector<size_t> Order(D.Points.size());
+    for (size_t I = 0; I < Order.size(); ++I) Order[I] = I;
+    std::stable_sort(Order.begin(), Order.end(),
+                     [&](size_t A, size_t B) { return D.Points[A].X < D.Points[B].X; });
+    std::vector<int> IndexOf(D.Points.size());
+    for (size_t K = 0; K < Order.size(); ++K) {
+      const TDescribedPoint& P = D.Points[Order[K]];
+      IndexOf[Order[K]] = G->AddGanttTask(P.X, P.More.at(0), P.Y, P.Label);
+    }
+    for (const TDescribedLink& L : D.More.Links)
+      G->NextTask()->SetValue(IndexOf.at(static_cast<size_t>(L.From - 1)),
+                              IndexOf.at(static_cast<size_t>(L.To - 1)));
+    return true;
+  }
+  if (auto* A = dynamic_cast<TArrowSeries*>(&S)) {
+    A->EndXValues()->SetDateTime(D.DateTimeX);
+    for (const TDescribedPoint& P : D.Points) A->AddArrowPoint(P.X, P.Y, P.More.at(0), P.More.at(1), P.Label);
+    return true;
+  }
+  if (auto* B = dynamic_cast<TBubbleSeries*>(&S)) {
+    for (const TDescribedPoint& P : D.Points) B->AddBubblePoint(P.X, P.Y, P.More.at(0), P.Label);
+    return true;
+  }
+  if (auto* Shape = dynamic_cast<TChartShape*>(&S)) {
+    for (size_t K = 0; K < std::size(ShapeStyleNames); ++K)
+      if (ShapeStyleNames[K] == D.More.ShapeStyle) Shape->SetStyle(static_cast<TChartShapeStyle>(K));
+    Shape->SetX0(D.Points.at(0).X);
+    Shape->SetY0(D.Points.at(0).Y);
+    Shape->SetX1(D.Points.at(1).X);
+    Shape->SetY1(D.Points.at(1).Y);
+    Shape->SetText(D.More.Text);
+    return true;
+  }
+  if (auto* C = dynamic_cast<TClockSeries*>(&S)) {
+    if (D.More.Time) C->OnGetTime = [T = *D.More.Time](TClockSeries*, TDateTime& Time) { Time = T; };
+    return true;
+  }
+  return false;
 }
 
 bool HasBinaryBytes(std::string_view Text) {
@@ -802,7 +1089,8 @@ void BuildChart(const TChartDescription& D, TChart& Chart, const std::string& Na
     if (DS.SampleValues > 0)
       AddGeneratedValues(*S, DS.SampleValues, static_cast<uint32_t>(&DS - D.Series.data()) + 1);
     // Points given after sample-values follow the generated ones.
-    for (const TDescribedPoint& P : DS.Points) S->AddXY(P.X, P.Y, P.Label);
+    if (!AddMoreSeriesPoints(DS, *S))
+      for (const TDescribedPoint& P : DS.Points) S->AddXY(P.X, P.Y, P.Label);
     Made.push_back(S);
   }
   // Functions are linked once every series exists: a source may be described after its user.

@@ -14,7 +14,8 @@
 //   y-log: no                          a logarithmic left axis (every value above 0)
 //   y-range: 0 80                      a fixed range of the left axis instead of the automatic one
 //   series: bar "North"                a new series of a kind (bar, line, stairs, point, area,
-//                                      pie or fast-line) with its title
+//                                      pie, fast-line, gantt, arrow, bubble, shape, wind-rose or
+//                                      clock) with its title
 //   color: #4670BE                     the series' colour (default: the next free palette colour)
 //   point: 1 42 "Q1"                   x, y and an optional label; x may be a date 2026-03-01 or
 //                                      2026-03-01T12:30, and then every x of the series must be one
@@ -25,6 +26,14 @@
 //                                      high, low or average; the optional whole number after the
 //                                      kind is the period (points per group; 0, the default, takes
 //                                      each source whole). Such a series has no points of its own
+//   task: 2026-03-02 2026-03-09 0 "A"  gantt: start, end, row and an optional label
+//   link: 1 2                          gantt: task 1 leads to task 2 (tasks numbered from 1 in the
+//                                      order of their task: lines); a connecting line joins them
+//   arrow: 0 0 2 1.5 "a"               arrow: from x0 y0 to x1 y1, and an optional label
+//   bubble: 3 40 2.5 "b"               bubble: x, y, the radius (in y units, 0 or more), a label
+//   shape: circle 10 80 40 50          shape: its style and the corners x0 y0 x1 y1 in axis units
+//   text: Main office                  shape: a line of its text, each time it is given
+//   time: 10:09:35                     clock: the time it shows (HH:MM or HH:MM:SS), or now
 //
 // Values may be quoted ("...", with \" and \\) and must then stand alone; unquoted text runs to the
 // end of the line. Control characters other than tab are refused anywhere in the text. Numbers are decimal
@@ -62,6 +71,20 @@ struct TDescribedPoint {
   double X = 0, Y = 0;
   std::string Label;
   int Line = 0;
+  std::vector<double> More;  // a task's end, an arrow's end x and y, a bubble's radius
+};
+
+// What the gantt, shape and clock kinds add to a series.
+struct TDescribedLink {
+  int From = 0, To = 0;  // task numbers from 1
+  int Line = 0;
+};
+struct TDescribedMore {
+  std::vector<TDescribedLink> Links;
+  std::string ShapeStyle;  // as written: circle, vert-line, ...
+  std::vector<std::string> Text;
+  std::optional<double> Time;  // the clock's time of day; empty with TimeNow or without a time: line
+  bool TimeNow = false;
 };
 
 // A series computed from others by a function.
@@ -80,6 +103,7 @@ struct TDescribedSeries {
   std::vector<TDescribedPoint> Points;
   int SampleValues = 0;
   std::optional<TDescribedFunction> Function;
+  TDescribedMore More;
   int Line = 0;  // of the series: line
   int SampleValuesLine = 0;
 };

@@ -76,13 +76,19 @@ const char* const RenderHelp =
     "  x-title: Quarter            captions of the bottom and left axes (y-title: the same)\n"
     "  y-log: no                   a logarithmic left axis; every value must be above 0\n"
     "  y-range: 0 80               a fixed range of the left axis\n"
-    "  series: bar \"North\"         a series: bar, line, stairs, point, area, pie, fast-line\n"
+    "  series: bar \"North\"         a series: bar, line, stairs, point, area, pie, fast-line,\n"
+    "                              gantt, arrow, bubble, shape, wind-rose (point: angle radius), clock\n"
     "  color: #4670BE              the series' colour (#RRGGBB or a name: red, navy, silver, ...)\n"
     "  point: 1 42 \"Q1\"            x, y and an optional label; x may be a date 2026-03-01[T12:30]\n"
     "  sample-values: 20           that many generated points, the same on every run\n"
     "  function: average 5 \"A\"     the series is computed from the series titled A (and any\n"
     "                              more titles): add, subtract, multiply, divide, high, low or\n"
     "                              average, with an optional period (points per group, 0 = all)\n"
+    "  task: START END ROW \"A\"     gantt: a task (dates or numbers); link: 1 2 joins task 1 to 2\n"
+    "  arrow: X0 Y0 X1 Y1 \"a\"      arrow: from (X0, Y0) to (X1, Y1)\n"
+    "  bubble: X Y RADIUS \"b\"      bubble: its radius in y units\n"
+    "  shape: circle X0 Y0 X1 Y1   shape: a style and two corners; text: one line of its text\n"
+    "  time: 10:09:35              clock: the time shown (HH:MM[:SS]), or now\n"
     "\n"
     "Quoted values take \\\" and \\\\; unquoted ones run to the end of the line. Numbers are finite\n"
     "decimals. Mistakes are reported with their line number.\n";
@@ -348,7 +354,7 @@ void InstallSignalHandlers() {
   std::signal(SIGPIPE, SIG_IGN);
   struct sigaction Action {};
   Action.sa_handler = RemoveTemporariesAndEnd;
-  Action.sa_flags = SA_RESETHAND;
+  Action.sa_flags = static_cast<int>(SA_RESETHAND);
   sigemptyset(&Action.sa_mask);
   for (int Signal : {SIGINT, SIGTERM, SIGHUP}) {
     struct sigaction Old {};

@@ -40,9 +40,7 @@ std::string Reason(const std::error_code& Ec) {
 // Pictures are written beside the target and renamed over it, so that a failure never leaves a
 // truncated picture nor loses an older one (devices and FIFOs are written in place).
 void WriteBytes(const std::vector<uint8_t>& Bytes, const std::string& Path) {
-  TReplaceFileStream Out(Path);
-  Out.WriteBuffer(Bytes.data(), Bytes.size());
-  Out.Commit();
+  ReplaceFileContents(Path, Bytes);
 }
 
 void WriteBitmap(const TBitmap& B, const std::string& Path, TOutputFormat Format) {

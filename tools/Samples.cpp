@@ -9,9 +9,14 @@
 #include "engine/Functions.h"
 #include "panel/VexProcs.h"
 #include "platform/rtl/DateTime.h"
+#include "series/ArrowSeries.h"
+#include "series/BubbleSeries.h"
 #include "series/FastLineSeries.h"
+#include "series/GanttSeries.h"
 #include "series/LineSeries.h"
 #include "series/PieSeries.h"
+#include "series/RoseSeries.h"
+#include "series/ShapeSeries.h"
 #include "tools/CanvasPictures.h"
 #include "tools/DemoSeries.h"
 #include "tools/LogLabels.h"
@@ -468,6 +473,149 @@ void SeriesFunctions(TChart& Chart) {
   Chart.LeftAxis()->SetMinMax(50, 150);
 }
 
+// ---- Gantt, arrow, bubble, shape, wind rose and clock ----------------------------------------------
+
+void GanttPlan(TChart& Chart) {
+  Chart.SetView3D(false);
+  PlainBackground(Chart);
+  BoldTitle(Chart, "Project plan, spring 2026");
+  Chart.Legend()->SetVisible(false);
+  Chart.BottomAxis()->Title()->SetCaption("Date");
+  Chart.BottomAxis()->SetDateTimeFormat("dd mmm");
+  Chart.LeftAxis()->SetLabelStyle(talText);
+  Chart.LeftAxis()->SetInverted(true);  // the first task at the top
+  auto* Plan = AddSeries<TGanttSeries>(Chart, "Plan");
+  Plan->Pointer()->SetVertSize(7);
+  Plan->ConnectingPen()->SetColor(RGB(60, 60, 60));
+  // In order of their start: each task's index is its place in that order.
+  struct TTask {
+    const char* Name;
+    int Start, Days;  // from 2 March 2026
+    int Next;         // index of the task that follows, or -1
+    TColor Color;
+  };
+  const TTask Tasks[] = {
+      {"Requirements", 0, 9, 1, RGB(70, 110, 190)}, {"Design", 10, 12, 3, RGB(70, 110, 190)},
+      {"Tooling", 14, 20, 5, RGB(150, 150, 150)},   {"Prototype", 23, 10, 4, RGB(230, 140, 50)},
+      {"Field test", 34, 9, 5, RGB(230, 140, 50)},  {"Production", 45, 16, -1, RGB(90, 160, 90)}};
+  const TDateTime Origin = EncodeDate(2026, 3, 2);
+  for (int I = 0; I < 6; ++I)
+    Plan->AddGanttTaskColor(Origin + Tasks[I].Start, Origin + Tasks[I].Start + Tasks[I].Days, I,
+                            Tasks[I].Name, Tasks[I].Color);
+  for (int I = 0; I < 6; ++I) Plan->NextTask()->SetValue(I, Tasks[I].Next);
+  Chart.LeftAxis()->SetMinMax(-0.7, 5.7);
+}
+
+void ArrowField(TChart& Chart) {
+  Chart.SetView3D(false);
+  PlainBackground(Chart);
+  BoldTitle(Chart, "Wind field over the bay");
+  Chart.Legend()->SetVisible(false);
+  Chart.BottomAxis()->Title()->SetCaption("km east");
+  Chart.LeftAxis()->Title()->SetCaption("km north");
+  auto* Field = AddSeries<TArrowSeries>(Chart, "Wind", RGB(30, 90, 160));
+  Field->XValues()->SetDateTime(false);
+  Field->EndXValues()->SetDateTime(false);
+  Field->SetArrowWidth(6);
+  Field->SetArrowHeight(6);
+  Field->SetColorEachPoint(false);
+  // A swirl around (5, 4): each arrow runs along the flow, longer further out.
+  for (int X = 0; X <= 10; ++X)
+    for (int Y = 0; Y <= 8; ++Y) {
+      double DX = X - 5.0, DY = Y - 4.0, R = std::sqrt(DX * DX + DY * DY);
+      double U = -DY * 0.12 + 0.25, V = DX * 0.12;
+      TColor Color = R < 2.5 ? RGB(200, 60, 40) : R < 4.5 ? RGB(220, 140, 30) : RGB(30, 90, 160);
+      Field->AddArrowPoint(X, Y, X + U, Y + V, "", Color);
+    }
+}
+
+void Bubbles(TChart& Chart) {
+  Chart.SetView3D(false);
+  PlainBackground(Chart);
+  BoldTitle(Chart, "Cities: income, age and population");
+  Chart.BottomAxis()->Title()->SetCaption("Median income (thousands)");
+  Chart.LeftAxis()->Title()->SetCaption("Median age");
+  const char* Titles[] = {"Small towns", "Cities", "Capitals"};
+  const double Radius[] = {0.35, 0.7, 1.2};  // in years, the vertical axis' unit
+  const TColor Colors[] = {RGB(90, 170, 90), RGB(60, 120, 200), RGB(210, 80, 60)};
+  for (int S = 0; S < 3; ++S) {
+    auto* B = AddSeries<TBubbleSeries>(Chart, Titles[S], Colors[S]);
+    B->SetColorEachPoint(false);
+    B->Pointer()->Pen()->SetColor(clWhite);
+    for (int I = 0; I < 5; ++I)
+      B->AddBubblePoint(28 + S * 9 + I * 4.5, 33 + ((I * 7 + S * 5) % 11), Radius[S] * (0.8 + 0.1 * I));
+  }
+  // Bubbles widen the vertical range by their radius; the horizontal one is given room by hand.
+  Chart.BottomAxis()->SetMinMax(24, 70);
+}
+
+void Shapes(TChart& Chart) {
+  Chart.SetView3D(false);
+  PlainBackground(Chart);
+  BoldTitle(Chart, "Every shape style, with text");
+  Chart.Legend()->SetVisible(false);
+  Chart.LeftAxis()->SetVisible(false);
+  Chart.BottomAxis()->SetVisible(false);
+  const char* Names[] = {"Rectangle",     "Circle", "Vert. line", "Horiz. line", "Triangle",
+                         "Inv. triangle", "Line",   "Diamond",    "Cube",        "Cross",
+                         "Diag. cross",   "Star",   "Pyramid",    "Inv. pyramid"};
+  const TColor Fill[] = {RGB(250, 200, 90), RGB(140, 190, 240), RGB(200, 230, 170)};
+  for (int I = 0; I < 14; ++I) {
+    auto* S = AddSeries<TChartShape>(Chart, Names[I]);
+    S->SetStyle(static_cast<TChartShapeStyle>(I));
+    int Col = I % 5, Row = I / 5;
+    S->SetX0(Col * 20 + 2);
+    S->SetX1(Col * 20 + 18);
+    S->SetY0(100 - Row * 33 - 3);
+    S->SetY1(100 - Row * 33 - 25);
+    S->Brush()->SetColor(Fill[I % 3]);
+    S->Pen()->SetColor(RGB(60, 60, 60));
+    S->SetText({Names[I]});
+    S->Font()->SetStyle({fsBold});
+    S->SetRoundRectangle(I == 0);
+  }
+  Chart.BottomAxis()->SetMinMax(0, 100);
+  Chart.LeftAxis()->SetMinMax(0, 100);
+}
+
+void WindRose(TChart& Chart) {
+  Chart.SetView3D(false);
+  PlainBackground(Chart);
+  BoldTitle(Chart, "Wind directions, hours per year");
+  Chart.Legend()->SetVisible(false);
+  auto* Rose = AddSeries<TWindRoseSeries>(Chart, "Wind", RGB(30, 80, 150));
+  Rose->Brush()->SetColor(RGB(150, 190, 235));
+  Rose->SetCircled(true);
+  Rose->SetAngleIncrement(22.5);
+  Rose->SetRadiusIncrement(200);
+  Rose->CircleLabelsFont()->SetSize(10);
+  Rose->CircleLabelsFont()->SetStyle({fsBold});
+  Rose->Pointer()->SetVisible(false);
+  Rose->Pen()->SetWidth(2);
+  Rose->SetValueFormat("0");
+  // Sixteen directions, counter-clockwise from north.
+  const double Hours[] = {620, 410, 300, 260, 340, 480, 710, 930, 1080, 860, 590, 420, 380, 450, 560, 690};
+  for (int I = 0; I < 16; ++I) Rose->AddPolar(I * 22.5, Hours[I]);
+}
+
+void Clock(TChart& Chart) {
+  Chart.SetView3D(false);
+  PlainBackground(Chart);
+  BoldTitle(Chart, "A clock stopped at 10:09:35");
+  auto* Dial = AddSeries<TClockSeries>(Chart, "Clock", RGB(40, 40, 40));
+  Dial->SetCircleBackColor(RGB(255, 252, 235));
+  Dial->CirclePen()->SetColor(RGB(60, 60, 60));
+  Dial->CirclePen()->SetWidth(2);
+  Dial->CircleLabelsFont()->SetSize(16);
+  Dial->PenSeconds()->SetColor(RGB(200, 40, 30));
+  Dial->PenSeconds()->SetWidth(2);
+  Dial->Pointer()->SetVisible(true);
+  Dial->Pointer()->SetStyle(psCircle);
+  Dial->Pointer()->Brush()->SetColor(RGB(200, 40, 30));
+  // The picture must not depend on when it is drawn.
+  Dial->OnGetTime = [](TClockSeries*, TDateTime& Time) { Time = EncodeTime(10, 9, 35, 0); };
+}
+
 void CanvasPicture(TCanvas& C) {
   PaintCanvasPicture(C);
 }
@@ -509,6 +657,13 @@ const std::array SampleTable{
     TSample{"series-functions",
             "a daily series with its 5-day average and the levels of its highest and lowest day", ChartSize,
             SeriesFunctions},
+    TSample{"series-gantt", "a project plan as Gantt bars on a date-time axis, with connecting lines",
+            ChartSize, GanttPlan},
+    TSample{"series-arrow", "a vector field drawn as arrows", ChartSize, ArrowField},
+    TSample{"series-bubble", "bubbles of three sizes of radius", ChartSize, Bubbles},
+    TSample{"series-shape", "every shape style, each with its name as text", ChartSize, Shapes},
+    TSample{"series-wind-rose", "a wind rose with compass labels and value circles", ChartSize, WindRose},
+    TSample{"series-clock", "a clock dial at a fixed time", ChartSize, Clock},
 };
 
 }  // namespace

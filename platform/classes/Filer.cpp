@@ -75,7 +75,8 @@ std::string Windows1252ToUtf8(std::string_view S) {
                                         0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
   std::string Out;
   Out.reserve(S.size());
-  for (unsigned char C : S) {
+  for (char Ch : S) {
+    const auto C = static_cast<unsigned char>(Ch);
     uint32_t CP = C;
     if (C >= 0x80 && C < 0xA0 && High[C - 0x80]) CP = High[C - 0x80];
     AppendUtf8(Out, CP);

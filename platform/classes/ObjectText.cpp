@@ -67,7 +67,8 @@ std::string QuoteString(std::string_view S) {
   if (S.empty()) return "''";
   std::string Out;
   bool Quoted = false;
-  for (unsigned char C : S) {
+  for (char Ch : S) {
+    const auto C = static_cast<unsigned char>(Ch);
     if (C < 0x20 || C == 0x7F) {
       if (Quoted) Out += '\'';
       Quoted = false;
@@ -78,7 +79,7 @@ std::string QuoteString(std::string_view S) {
     if (!Quoted) Out += '\'';
     Quoted = true;
     if (C == '\'') Out += '\'';
-    Out += static_cast<char>(C);
+    Out += Ch;
   }
   if (Quoted) Out += '\'';
   return Out;

@@ -216,8 +216,8 @@ void SetPropText(TPersistent& Root, std::string_view Path, std::string_view Text
       }
       // References are resolved among the components of the same owner.
       auto* Self = dynamic_cast<TComponent*>(&Obj);
-      TComponent* Root = Self && Self->Owner() ? Self->Owner() : Self;
-      TComponent* Target = Root ? Root->FindComponent(Trim(Text)) : nullptr;
+      TComponent* Scope = Self && Self->Owner() ? Self->Owner() : Self;
+      TComponent* Target = Scope ? Scope->FindComponent(Trim(Text)) : nullptr;
       if (!Target) InvalidValue(Text);
       P.SetComponent(Obj, Target);
       return;

@@ -124,31 +124,31 @@ class TPropertyBuilder {
 
   // Integer property. Idents, when given, names some values (colours, cursors).
   template <class G, class S>
-  TPropertyBuilder& Integer(std::string Name, G Get, S Set, int64_t Default,
+  TPropertyBuilder& Integer(std::string Name, G Get, S Put, int64_t Default,
                             const TIdentMap* Idents = nullptr) {
     TPropInfo& P = Add(std::move(Name), pkInteger);
     P.Idents = Idents;
     P.DefaultOrd = Default;
-    BindOrd(P, Get, Set);
+    BindOrd(P, Get, Put);
     return *this;
   }
 
   template <class G, class S>
-  TPropertyBuilder& Boolean(std::string Name, G Get, S Set, bool Default) {
+  TPropertyBuilder& Boolean(std::string Name, G Get, S Put, bool Default) {
     TPropInfo& P = Add(std::move(Name), pkEnum);
     P.EnumType = &EnumInfo<bool>();
     P.DefaultOrd = Default ? 1 : 0;
-    BindOrd(P, Get, Set);
+    BindOrd(P, Get, Put);
     return *this;
   }
 
   template <class E, class G, class S>
-  TPropertyBuilder& Enum(std::string Name, G Get, S Set, E Default) {
+  TPropertyBuilder& Enum(std::string Name, G Get, S Put, E Default) {
     static_assert(std::is_enum_v<E>);
     TPropInfo& P = Add(std::move(Name), pkEnum);
     P.EnumType = &EnumInfo<E>();
     P.DefaultOrd = static_cast<int64_t>(Default);
-    BindOrd(P, Get, Set);
+    BindOrd(P, Get, Put);
     return *this;
   }
 
@@ -167,20 +167,20 @@ class TPropertyBuilder {
   }
 
   template <class G, class S>
-  TPropertyBuilder& Float(std::string Name, G Get, S Set, double Default) {
+  TPropertyBuilder& Float(std::string Name, G Get, S Put, double Default) {
     TPropInfo& P = Add(std::move(Name), pkFloat);
     P.DefaultFloat = Default;
     P.GetFloat = [Get](const TPersistent& O) { return static_cast<double>(detail::CallGetter<C>(Get, O)); };
-    P.SetFloat = [Set](TPersistent& O, double V) { std::invoke(Set, static_cast<C&>(O), V); };
+    P.SetFloat = [Put](TPersistent& O, double V) { std::invoke(Put, static_cast<C&>(O), V); };
     return *this;
   }
 
   template <class G, class S>
-  TPropertyBuilder& String(std::string Name, G Get, S Set, std::string Default = {}) {
+  TPropertyBuilder& String(std::string Name, G Get, S Put, std::string Default = {}) {
     TPropInfo& P = Add(std::move(Name), pkString);
     P.DefaultStr = std::move(Default);
     P.GetStr = [Get](const TPersistent& O) { return std::string(detail::CallGetter<C>(Get, O)); };
-    P.SetStr = [Set](TPersistent& O, const std::string& V) { std::invoke(Set, static_cast<C&>(O), V); };
+    P.SetStr = [Put](TPersistent& O, const std::string& V) { std::invoke(Put, static_cast<C&>(O), V); };
     return *this;
   }
 
@@ -198,16 +198,16 @@ class TPropertyBuilder {
 
   // A reference to another component. Stored when set.
   template <class T, class G, class S>
-  TPropertyBuilder& Component(std::string Name, G Get, S Set) {
+  TPropertyBuilder& Component(std::string Name, G Get, S Put) {
     TPropInfo& P = Add(std::move(Name), pkComponent);
     P.ObjectClass = &T::StaticClass();
     P.GetObject = [Get](const TPersistent& O) -> TPersistent* {
       return static_cast<TPersistent*>(detail::CallGetter<C>(Get, O));
     };
-    P.SetComponent = [Set](TPersistent& O, TComponent* V) {
+    P.SetComponent = [Put](TPersistent& O, TComponent* V) {
       T* Typed = V ? dynamic_cast<T*>(V) : nullptr;
       if (V && !Typed) detail::ComponentClassError(*V, T::StaticClass());
-      std::invoke(Set, static_cast<C&>(O), Typed);
+      std::invoke(Put, static_cast<C&>(O), Typed);
     };
     return *this;
   }
@@ -235,16 +235,16 @@ class TPropertyBuilder {
   }
 
   template <class G, class S>
-  void BindOrd(TPropInfo& P, G Get, S Set) {
+  void BindOrd(TPropInfo& P, G Get, S Put) {
     P.GetOrd = [Get](const TPersistent& O) { return static_cast<int64_t>(detail::CallGetter<C>(Get, O)); };
     if constexpr (!std::is_same_v<S, std::nullptr_t>) {
       using A = typename detail::SetterArg<S>::Type;
-      P.SetOrd = [Set, Name = P.Name, Type = P.EnumType](TPersistent& O, int64_t V) {
+      P.SetOrd = [Put, Name = P.Name, Type = P.EnumType](TPersistent& O, int64_t V) {
         // Values come from texts and streams: one that the setter's type cannot hold would be
         // truncated into another value, so it is refused instead.
         if (!detail::FitsOrd<A>(V, Type))
           throw EPropertyError(FmtStr("Value %d is out of range for property %s", {IntToStr(V), Name}));
-        std::invoke(Set, static_cast<C&>(O), static_cast<A>(V));
+        std::invoke(Put, static_cast<C&>(O), static_cast<A>(V));
       };
     }
   }

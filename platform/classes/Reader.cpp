@@ -364,8 +364,8 @@ std::string TReader::ReadString() {
     if (!IsValidUtf8(S)) throw EConvertError("Invalid UTF-8 text");
     return S;
   }
-  for (unsigned char C : S)
-    if (C >= 0x80) return Windows1252ToUtf8(S);
+  for (char C : S)
+    if (static_cast<unsigned char>(C) >= 0x80) return Windows1252ToUtf8(S);
   return S;
 }
 

@@ -547,4 +547,10 @@ void RemoveTemporaryFiles() noexcept {
     if (Slot.State.load() == tsLive) ::unlink(Slot.Name);
 }
 
+void ReplaceFileContents(const std::string& FileName, std::span<const uint8_t> Bytes) {
+  TReplaceFileStream Out(FileName);
+  Out.WriteBuffer(Bytes.data(), Bytes.size());
+  Out.Commit();
+}
+
 }  // namespace vex

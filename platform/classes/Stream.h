@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -234,6 +235,10 @@ class TReplaceFileStream : public TFileStream {
   bool FCommitted = false;
   int FSlot = -1;  // of the temporary in the list RemoveTemporaryFiles empties
 };
+
+// Writes Bytes as the whole content of FileName through a TReplaceFileStream: a regular file is
+// replaced only once every byte is down, so a failure keeps the old file. Raises EWriteError.
+void ReplaceFileContents(const std::string& FileName, std::span<const uint8_t> Bytes);
 
 // Removes every temporary file of a TReplaceFileStream that is still being written. It is safe
 // to call from a signal handler: a program that ends on SIGINT or SIGTERM calls it so that an

@@ -150,8 +150,8 @@ void TWriter::WriteDate(double Value) {
 
 void TWriter::WriteString(std::string_view Value) {
   bool Ascii = true;
-  for (unsigned char C : Value)
-    if (C >= 0x80) {
+  for (char C : Value)
+    if (static_cast<unsigned char>(C) >= 0x80) {
       Ascii = false;
       break;
     }

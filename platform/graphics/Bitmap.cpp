@@ -34,14 +34,14 @@ QRgb ReduceToMono(QRgb P) {
 
 }  // namespace
 
-QImage TBitmap::TImpl::Visible(bool Monochrome) {
+const QImage& TBitmap::TImpl::Visible(bool Monochrome) {
   if (!Monochrome) return Current();
-  QImage Out = Current().copy();
-  for (int Y = 0; Y < Out.height(); ++Y) {
-    auto* Line = reinterpret_cast<QRgb*>(Out.scanLine(Y));
-    for (int X = 0; X < Out.width(); ++X) Line[X] = ReduceToMono(Line[X]);
+  Reduced = Current().copy();
+  for (int Y = 0; Y < Reduced.height(); ++Y) {
+    auto* Line = reinterpret_cast<QRgb*>(Reduced.scanLine(Y));
+    for (int X = 0; X < Reduced.width(); ++X) Line[X] = ReduceToMono(Line[X]);
   }
-  return Out;
+  return Reduced;
 }
 
 TBitmap::TBitmap() : TBitmap(0, 0) {}
@@ -86,6 +86,8 @@ void TBitmap::SetMonochrome(bool Value) {
     bool HadCanvas = FImpl->Canvas && FImpl->Canvas->Active();
     if (HadCanvas) FImpl->Canvas->End();
     FImpl->Image = FImpl->Visible(true);
+    // Not shared with the copy Visible keeps, so that the painter need not copy it again.
+    FImpl->Reduced = QImage();
     if (HadCanvas) FImpl->Canvas->Begin(&FImpl->Image);
   }
 }
@@ -99,6 +101,10 @@ TCanvas* TBitmap::Canvas() {
     FImpl->Canvas->Begin(&FImpl->Image);
   }
   return FImpl->Canvas.get();
+}
+
+bool TBitmap::IsOwnCanvas(const TCanvas* ACanvas) const {
+  return ACanvas && ACanvas == FImpl->Canvas.get();
 }
 
 void TBitmap::Draw(TCanvas& ACanvas, const TRect& R) const {
@@ -168,9 +174,7 @@ void TBitmap::SaveToFile(const std::string& FileName) const {
   std::vector<uint8_t> Bytes = SaveToBytes(Png ? bfPNG : bfBMP);
   // Written beside the target and renamed over it: a failed save keeps the old picture.
   try {
-    TReplaceFileStream Out(FileName);
-    Out.WriteBuffer(Bytes.data(), Bytes.size());
-    Out.Commit();
+    ReplaceFileContents(FileName, Bytes);
   } catch (const EStreamError& E) {
     throw EInvalidGraphic(E.Message());
   }

@@ -33,6 +33,8 @@ class TBitmap : public TGraphic {
 
   // Its canvas, created on first use and valid until the bitmap is freed.
   TCanvas* Canvas();
+  // Whether ACanvas is that canvas; asking creates none and starts no painting.
+  bool IsOwnCanvas(const TCanvas* ACanvas) const;
 
   void Draw(TCanvas& ACanvas, const TRect& R) const override;
   std::shared_ptr<TGraphic> Clone() const override;

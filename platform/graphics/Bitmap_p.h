@@ -17,8 +17,12 @@ struct TBitmap::TImpl {
     if (Canvas) Canvas->Flush();
     return Image;
   }
-  // The picture as it is seen: reduced to black and white for a monochrome bitmap.
-  QImage Visible(bool Monochrome);
+  // The picture as it is seen: reduced to black and white for a monochrome bitmap. Otherwise it
+  // is the image itself, not a copy: copying an image that a painter is working on copies every
+  // pixel, which for the chart's buffer was a whole picture per frame. The reference holds until
+  // the bitmap changes or is drawn on again.
+  const QImage& Visible(bool Monochrome);
+  QImage Reduced;  // the last black-and-white picture Visible made
 };
 
 }  // namespace vex

@@ -589,6 +589,72 @@ struct TObject {
   TFontData Font;
 };
 
+// The records that only change the device context's state.
+constexpr TStateRecordType kStateRecords[] = {
+    {EMR_SETBKCOLOR, srBkColor},
+    {EMR_SETBKMODE, srBkMode},
+    {EMR_SETTEXTCOLOR, srTextColor},
+    {EMR_SETTEXTALIGN, srTextAlign},
+    {EMR_SETROP2, srRop2},
+    {EMR_SETMAPMODE, srMapMode},
+    {EMR_SETWINDOWORGEX, srWindowOrg},
+    {EMR_SETVIEWPORTORGEX, srViewportOrg},
+    {EMR_SETWINDOWEXTEX, srWindowExt},
+    {EMR_SETVIEWPORTEXTEX, srViewportExt},
+    {EMR_SAVEDC, srSaveDC},
+    {EMR_RESTOREDC, srRestoreDC},
+    {EMR_INTERSECTCLIPRECT, srIntersectClip},
+    {EMR_EXCLUDECLIPRECT, srExcludeClip},
+};
+
+TPoint ReadPoint(TByteReader& R, bool Short) {
+  int X = Short ? R.I16() : R.I32();
+  int Y = Short ? R.I16() : R.I32();
+  return {X, Y};
+}
+
+TRect ReadRect(TByteReader& R) {
+  int L = R.I32(), T = R.I32(), Rt = R.I32(), B = R.I32();
+  return {L, T, Rt, B};
+}
+
+// The figures of a poly-polyline or poly-polygon record after its bounds: the point counts, checked
+// against their total and against the bytes left, then each figure's points handed to Take.
+template <class F>
+void ReadPolyFigures(TByteReader& R, bool Short, F&& Take) {
+  R.Skip(16);
+  uint32_t Polys = R.U32(), Total = R.U32();
+  R.Need(Polys, 4);
+  std::vector<uint32_t> Counts(Polys);
+  uint64_t Sum = 0;
+  for (uint32_t& C : Counts) Sum += (C = R.U32());
+  if (Sum != Total) R.Fail("has point counts that do not add up to its total");
+  R.Need(Total, Short ? 4 : 8);
+  for (uint32_t C : Counts) {
+    std::vector<TPoint> Points(C);
+    for (TPoint& P : Points) P = ReadPoint(R, Short);
+    Take(std::move(Points));
+  }
+}
+
+// Their operands as enhanced metafiles store them: 32-bit values, X before Y.
+class TEmfOperands final : public TStateOperands {
+ public:
+  explicit TEmfOperands(TByteReader& R) : FR(R) {}
+  uint32_t Color() override { return FR.U32(); }
+  uint32_t Number() override { return FR.U32(); }
+  int Level() override { return FR.I32(); }
+  TPoint Point() override { return ReadPoint(FR, false); }
+  TSize Extent() override {
+    TPoint E = ReadPoint(FR, false);
+    return {E.X, E.Y};
+  }
+  TRect Rect() override { return ReadRect(FR); }
+
+ private:
+  TByteReader& FR;
+};
+
 class TEmfReader {
  public:
   TPicture Read(std::span<const uint8_t> Bytes);
@@ -598,18 +664,10 @@ class TEmfReader {
     throw EInvalidGraphic("The enhanced metafile is damaged: " + Why);
   }
   std::string Where() const {
-    return FmtStr("record %s (type %s) at byte %s", {IntToStr(FIndex), IntToStr(FType), IntToStr(FOffset)});
+    return FmtStr("record %s (type %s) at byte %s",
+                  {IntToStr(FIndex), IntToStr(FType), IntToStr(static_cast<int64_t>(FOffset))});
   }
   TObject& Slot(uint32_t Index, bool Creating);
-  TPoint Point(TByteReader& R, bool Short) {
-    int X = Short ? R.I16() : R.I32();
-    int Y = Short ? R.I16() : R.I32();
-    return {X, Y};
-  }
-  TRect ReadRect(TByteReader& R) {
-    int L = R.I32(), T = R.I32(), Rt = R.I32(), B = R.I32();
-    return {L, T, Rt, B};
-  }
   void Poly(TByteReader& R, bool Short, bool Polygon);
   void PolyPoly(TByteReader& R, bool Short, bool Polygon);
   void Text(TByteReader& R, bool Wide);
@@ -719,30 +777,20 @@ void TEmfReader::Poly(TByteReader& R, bool Short, bool Polygon) {
   uint32_t Count = R.U32();
   R.Need(Count, Short ? 4 : 8);
   std::vector<TPoint> Points(Count);
-  for (TPoint& P : Points) P = Point(R, Short);
+  for (TPoint& P : Points) P = ReadPoint(R, Short);
   if (Points.size() < 2) return;
   FB->Add(Polygon ? rkPolygon : rkPolyline).Points = std::move(Points);
 }
 
 void TEmfReader::PolyPoly(TByteReader& R, bool Short, bool Polygon) {
-  R.Skip(16);
-  uint32_t Polys = R.U32(), Total = R.U32();
-  R.Need(Polys, 4);
-  std::vector<uint32_t> Counts(Polys);
-  uint64_t Sum = 0;
-  for (uint32_t& C : Counts) Sum += (C = R.U32());
-  if (Sum != Total) R.Fail("has point counts that do not add up to its total");
-  R.Need(Total, Short ? 4 : 8);
-  for (uint32_t C : Counts) {
-    std::vector<TPoint> Points(C);
-    for (TPoint& P : Points) P = Point(R, Short);
+  ReadPolyFigures(R, Short, [&](std::vector<TPoint> Points) {
     if (Points.size() >= 2) FB->Add(Polygon ? rkPolygon : rkPolyline).Points = std::move(Points);
-  }
+  });
 }
 
 void TEmfReader::Text(TByteReader& R, bool Wide) {
   R.Skip(16 + 12);  // bounds, graphics mode, scales
-  TPoint At = Point(R, false);
+  TPoint At = ReadPoint(R, false);
   uint32_t Chars = R.U32(), OffString = R.U32(), Options = R.U32();
   TRect Opaque;
   if (!(Options & ETO_NO_RECT)) Opaque = ReadRect(R);
@@ -886,21 +934,6 @@ bool TEmfReader::PathRecord(TByteReader& R) {
     for (TPoint& P : Points) P = MapPoint(FB->Mapping(), P);
     if (Points.size() >= 3) FPath.push_back(std::move(Points));
   };
-  auto Figures = [&](bool Short) {
-    R.Skip(16);
-    uint32_t Polys = R.U32(), Total = R.U32();
-    R.Need(Polys, 4);
-    std::vector<uint32_t> Counts(Polys);
-    uint64_t Sum = 0;
-    for (uint32_t& C : Counts) Sum += (C = R.U32());
-    if (Sum != Total) R.Fail("has point counts that do not add up to its total");
-    R.Need(Total, Short ? 4 : 8);
-    for (uint32_t C : Counts) {
-      std::vector<TPoint> Points(C);
-      for (TPoint& P : Points) P = Point(R, Short);
-      Figure(std::move(Points));
-    }
-  };
   switch (FType) {
     case EMR_POLYGON16:
     case EMR_POLYGON: {
@@ -909,13 +942,13 @@ bool TEmfReader::PathRecord(TByteReader& R) {
       uint32_t Count = R.U32();
       R.Need(Count, Short ? 4 : 8);
       std::vector<TPoint> Points(Count);
-      for (TPoint& P : Points) P = Point(R, Short);
+      for (TPoint& P : Points) P = ReadPoint(R, Short);
       Figure(std::move(Points));
       return true;
     }
     case EMR_POLYPOLYGON16:
     case EMR_POLYPOLYGON:
-      Figures(FType == EMR_POLYPOLYGON16);
+      ReadPolyFigures(R, FType == EMR_POLYPOLYGON16, Figure);
       return true;
     case EMR_RECTANGLE: {
       TRect B = ReadRect(R);
@@ -970,6 +1003,11 @@ void TEmfReader::SelectClipPath(uint32_t Mode) {
 void TEmfReader::Dispatch(TByteReader& R) {
   TRecordBuilder::TState& S = FB->S;
   if (FInPath && PathRecord(R)) return;
+  if (std::optional<TStateRecord> State = FindStateRecord(kStateRecords, FType)) {
+    TEmfOperands Operands(R);
+    FB->ApplyState(*State, Operands);
+    return;
+  }
   switch (FType) {
     case EMR_BEGINPATH:
       FInPath = true;
@@ -1028,23 +1066,23 @@ void TEmfReader::Dispatch(TByteReader& R) {
     case EMR_ARC:
     case EMR_PIE: {
       TRect Box = ReadRect(R);
-      TPoint A = Point(R, false), B = Point(R, false);
+      TPoint A = ReadPoint(R, false), B = ReadPoint(R, false);
       TCanvasRecord& Rec = FB->Add(FType == EMR_ARC ? rkArc : rkPie);
       Rec.Rect = Box;
       Rec.Points = {A, B};
       break;
     }
     case EMR_MOVETOEX:
-      S.Pos = Point(R, false);
+      S.Pos = ReadPoint(R, false);
       break;
     case EMR_LINETO: {
-      TPoint P = Point(R, false);
+      TPoint P = ReadPoint(R, false);
       FB->Add(rkPolyline).Points = {S.Pos, P};
       S.Pos = P;
       break;
     }
     case EMR_SETPIXELV: {
-      TPoint P = Point(R, false);
+      TPoint P = ReadPoint(R, false);
       uint32_t C = R.U32();
       TCanvasRecord& Rec = FB->Add(rkSetPixel);
       Rec.At = P;
@@ -1148,58 +1186,8 @@ void TEmfReader::Dispatch(TByteReader& R) {
       if (!(Index & kStock)) Slot(Index, false) = {};
       break;
     }
-    case EMR_SETBKCOLOR:
-      S.BkColor = FromColorRef(R.U32());
-      break;
-    case EMR_SETBKMODE: {
-      uint32_t M = R.U32();
-      if (M == TRANSPARENT || M == OPAQUE) S.BkMode = static_cast<int>(M);
-      break;
-    }
-    case EMR_SETTEXTCOLOR:
-      S.Font.Color = FromColorRef(R.U32());
-      break;
-    case EMR_SETTEXTALIGN:
-      S.Align = R.U32() & (TA_HORZMASK | TA_VERTMASK);
-      break;
-    case EMR_SETROP2: {
-      uint32_t Rop = R.U32();
-      if (Rop >= 1 && Rop <= 16) S.Rop2 = Rop;
-      break;
-    }
-    case EMR_SETMAPMODE:
-      FB->SetMapMode(R.U32());
-      break;
-    case EMR_SETWINDOWEXTEX: {
-      int CX = R.I32(), CY = R.I32();
-      if (CX != 0 && CY != 0) S.WindowExt = {CX, CY};
-      break;
-    }
-    case EMR_SETVIEWPORTEXTEX: {
-      int CX = R.I32(), CY = R.I32();
-      if (CX != 0 && CY != 0) S.ViewportExt = {CX, CY};
-      break;
-    }
-    case EMR_SETWINDOWORGEX:
-      S.WindowOrg = Point(R, false);
-      break;
-    case EMR_SETVIEWPORTORGEX:
-      S.ViewportOrg = Point(R, false);
-      break;
-    case EMR_SAVEDC:
-      FB->Save();
-      break;
-    case EMR_RESTOREDC:
-      FB->Restore(R.I32());
-      break;
     case EMR_EXTSELECTCLIPRGN:
       ClipRegion(R);
-      break;
-    case EMR_INTERSECTCLIPRECT:
-      FB->IntersectClip(ReadRect(R));
-      break;
-    case EMR_EXCLUDECLIPRECT:
-      FB->ExcludeClip(ReadRect(R));
       break;
     default:
       break;  // comments, colour management and the rest draw nothing we keep

@@ -151,9 +151,7 @@ void TMetafile::SaveToFile(const std::string& FileName) const {
   std::vector<uint8_t> Bytes = SaveToBytes();
   // Written beside the target and renamed over it: a failed save keeps the old picture.
   try {
-    TReplaceFileStream Out(FileName);
-    Out.WriteBuffer(Bytes.data(), Bytes.size());
-    Out.Commit();
+    ReplaceFileContents(FileName, Bytes);
   } catch (const EStreamError& E) {
     throw EInvalidGraphic(E.Message());
   }

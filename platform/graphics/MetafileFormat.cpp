@@ -1078,4 +1078,55 @@ void TRecordBuilder::Restore(int Which) {
   if (ClipDiffers) ClipChanged();
 }
 
+void TRecordBuilder::ApplyState(TStateRecord Record, TStateOperands& Operands) {
+  switch (Record) {
+    case srBkColor:
+      S.BkColor = FromColorRef(Operands.Color());
+      break;
+    case srBkMode: {
+      uint32_t M = Operands.Number();
+      if (M == TRANSPARENT || M == OPAQUE) S.BkMode = static_cast<int>(M);
+      break;
+    }
+    case srTextColor:
+      S.Font.Color = FromColorRef(Operands.Color());
+      break;
+    case srTextAlign:
+      S.Align = Operands.Number() & (TA_HORZMASK | TA_VERTMASK);
+      break;
+    case srRop2: {
+      uint32_t Rop = Operands.Number();
+      if (Rop >= 1 && Rop <= 16) S.Rop2 = Rop;
+      break;
+    }
+    case srMapMode:
+      SetMapMode(Operands.Number());
+      break;
+    case srWindowOrg:
+      S.WindowOrg = Operands.Point();
+      break;
+    case srViewportOrg:
+      S.ViewportOrg = Operands.Point();
+      break;
+    case srWindowExt:
+    case srViewportExt: {
+      TSize E = Operands.Extent();
+      if (E.cx != 0 && E.cy != 0) (Record == srWindowExt ? S.WindowExt : S.ViewportExt) = E;
+      break;
+    }
+    case srSaveDC:
+      Save();
+      break;
+    case srRestoreDC:
+      Restore(Operands.Level());
+      break;
+    case srIntersectClip:
+      IntersectClip(Operands.Rect());
+      break;
+    case srExcludeClip:
+      ExcludeClip(Operands.Rect());
+      break;
+  }
+}
+
 }  // namespace vex::mf

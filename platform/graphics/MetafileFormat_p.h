@@ -220,6 +220,51 @@ std::shared_ptr<TBitmap> DecodeDib(std::span<const uint8_t> Header, std::span<co
 
 // ---- reading: the device context -------------------------------------------------------------
 
+// The records of both formats that only change the state of the device context. A reader finds
+// the kind of such a record in its own table, and TRecordBuilder::ApplyState does what the record
+// asks, reading the operands through the reader's own encoding.
+enum TStateRecord {
+  srBkColor,
+  srBkMode,
+  srTextColor,
+  srTextAlign,
+  srRop2,
+  srMapMode,
+  srWindowOrg,
+  srViewportOrg,
+  srWindowExt,
+  srViewportExt,
+  srSaveDC,
+  srRestoreDC,
+  srIntersectClip,
+  srExcludeClip
+};
+
+struct TStateRecordType {
+  uint32_t Type;  // the record type or function number of the format
+  TStateRecord Record;
+};
+
+inline std::optional<TStateRecord> FindStateRecord(std::span<const TStateRecordType> Table, uint32_t Type) {
+  for (const TStateRecordType& T : Table)
+    if (T.Type == Type) return T.Record;
+  return std::nullopt;
+}
+
+// A format's encoding of the operands of a state record, each read from the record when asked.
+class TStateOperands {
+ public:
+  virtual uint32_t Color() = 0;   // a colour reference
+  virtual uint32_t Number() = 0;  // a mode, an alignment or a raster operation
+  virtual int Level() = 0;        // a saved state, counted back when negative
+  virtual TPoint Point() = 0;     // an origin
+  virtual TSize Extent() = 0;     // a window or viewport extent
+  virtual TRect Rect() = 0;       // a rectangle in logical units
+
+ protected:
+  ~TStateOperands() = default;
+};
+
 // The drawing state as a file's records leave it, turned into records with the attributes in force.
 class TRecordBuilder {
  public:
@@ -256,6 +301,9 @@ class TRecordBuilder {
   void Save();
   // Negative: that many levels back; positive: that absolute level.
   void Restore(int Which);
+  // A state record; values the state cannot take (an unknown background mode or raster operation,
+  // an extent of 0) are ignored.
+  void ApplyState(TStateRecord Record, TStateOperands& Operands);
   // The records, with coordinates and mappings limited to what the canvas can place.
   std::vector<TCanvasRecord> Take();
   int PixelsPerInch() const { return FPixelsPerInch; }

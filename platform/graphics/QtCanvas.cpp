@@ -1145,17 +1145,21 @@ void TQtCanvas::DoStretchDraw(const TRect& R, const TGraphic& Graphic) {
     if (D.IsEmpty()) return;
     TPainterGuard Guard(*P);
     P->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    QImage Image = Bmp->Impl().Visible(Bmp->Monochrome());
+    // Drawn from the bitmap's own pixels; only a bitmap drawn onto itself needs a copy to read from.
+    const QImage& Shown = Bmp->Impl().Visible(Bmp->Monochrome());
+    QImage Own;
+    if (static_cast<const QPaintDevice*>(&Shown) == FImpl->Device) Own = Shown.copy();
+    const QImage& Image = Own.isNull() ? Shown : Own;
     QRectF Target(D.Left, D.Top, D.Width(), D.Height());
     bool Outside = false;
     if (FImpl->ClipFor(Target, Outside)) {
       // Only the part inside the clip's bounds is drawn (exact for rectangular clips).
-      QRectF Shown = Target.intersected(FImpl->ClipBounds);
-      if (Shown.isEmpty()) return;
+      QRectF Part = Target.intersected(FImpl->ClipBounds);
+      if (Part.isEmpty()) return;
       double SX = Image.width() / Target.width(), SY = Image.height() / Target.height();
-      QRectF Source((Shown.left() - Target.left()) * SX, (Shown.top() - Target.top()) * SY,
-                    Shown.width() * SX, Shown.height() * SY);
-      P->drawImage(Shown, Image, Source);
+      QRectF Source((Part.left() - Target.left()) * SX, (Part.top() - Target.top()) * SY, Part.width() * SX,
+                    Part.height() * SY);
+      P->drawImage(Part, Image, Source);
       return;
     }
     if (Outside) return;

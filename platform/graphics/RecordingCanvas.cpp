@@ -168,8 +168,8 @@ TSize TRecordingCanvas::DoTextExtent(const std::string& Text) {
   int LineHeight = F.Height > 0 ? F.Height : RoundInt(1.25 * Em);
   // Characters, not bytes: continuation bytes of UTF-8 do not count.
   int Chars = 0;
-  for (unsigned char C : Text)
-    if ((C & 0xC0) != 0x80) ++Chars;
+  for (char C : Text)
+    if ((static_cast<unsigned char>(C) & 0xC0) != 0x80) ++Chars;
   return {Chars * CharWidth, LineHeight};
 }
 

@@ -477,7 +477,8 @@ std::vector<uint8_t> TWmfWriter::Write(const std::vector<TCanvasRecord>& Records
   FOut.U16(static_cast<uint32_t>(std::clamp(FInfo.PixelsPerInch, 1, 65535)));
   FOut.U32(0);
   uint32_t Sum = 0;
-  for (size_t I = 0; I < 20; I += 2) Sum ^= FOut.Bytes()[I] | (FOut.Bytes()[I + 1] << 8);
+  for (size_t I = 0; I < 20; I += 2)
+    Sum ^= static_cast<uint32_t>(FOut.Bytes()[I] | (FOut.Bytes()[I + 1] << 8));
   FOut.U16(Sum);
   // The metafile header, completed at the end.
   FOut.U16(1);  // in memory
@@ -519,6 +520,55 @@ struct TObject {
   }
 };
 
+// The records that only change the device context's state.
+constexpr TStateRecordType kStateRecords[] = {
+    {META_SETBKCOLOR, srBkColor},
+    {META_SETBKMODE, srBkMode},
+    {META_SETTEXTCOLOR, srTextColor},
+    {META_SETTEXTALIGN, srTextAlign},
+    {META_SETROP2, srRop2},
+    {META_SETMAPMODE, srMapMode},
+    {META_SETWINDOWORG, srWindowOrg},
+    {META_SETVIEWPORTORG, srViewportOrg},
+    {META_SETWINDOWEXT, srWindowExt},
+    {META_SETVIEWPORTEXT, srViewportExt},
+    {META_SAVEDC, srSaveDC},
+    {META_RESTOREDC, srRestoreDC},
+    {META_INTERSECTCLIPRECT, srIntersectClip},
+    {META_EXCLUDECLIPRECT, srExcludeClip},
+};
+
+// A point and a rectangle as the records store them: parameters in reverse order, so Y before X
+// and the edges from the bottom round.
+TPoint ReadYX(TByteReader& R) {
+  int Y = R.I16();
+  int X = R.I16();
+  return {X, Y};
+}
+
+TRect ReadBox(TByteReader& R) {
+  int B = R.I16(), Rt = R.I16(), T = R.I16(), L = R.I16();
+  return {L, T, Rt, B};
+}
+
+// Their operands as Windows metafiles store them: colours in 32 bits, everything else in 16.
+class TWmfOperands final : public TStateOperands {
+ public:
+  explicit TWmfOperands(TByteReader& R) : FR(R) {}
+  uint32_t Color() override { return FR.U32(); }
+  uint32_t Number() override { return FR.U16(); }
+  int Level() override { return FR.I16(); }
+  TPoint Point() override { return ReadYX(FR); }
+  TSize Extent() override {
+    TPoint E = ReadYX(FR);
+    return {E.X, E.Y};
+  }
+  TRect Rect() override { return ReadBox(FR); }
+
+ private:
+  TByteReader& FR;
+};
+
 class TWmfReader {
  public:
   TPicture Read(std::span<const uint8_t> Bytes);
@@ -529,7 +579,7 @@ class TWmfReader {
   }
   std::string Where() const {
     return FmtStr("record %s (function 0x%s) at byte %s",
-                  {IntToStr(FIndex), Hex(FFunction), IntToStr(FOffset)});
+                  {IntToStr(FIndex), Hex(FFunction), IntToStr(static_cast<int64_t>(FOffset))});
   }
   static std::string Hex(uint32_t V) {
     static const char Digits[] = "0123456789ABCDEF";
@@ -539,15 +589,6 @@ class TWmfReader {
   }
   TObject& Create(TObject::TKind Kind);
   TObject& Existing(uint16_t Index);
-  TPoint YX(TByteReader& R) {
-    int Y = R.I16();
-    int X = R.I16();
-    return {X, Y};
-  }
-  TRect Box(TByteReader& R) {
-    int B = R.I16(), Rt = R.I16(), T = R.I16(), L = R.I16();
-    return {L, T, Rt, B};
-  }
   std::vector<TPoint> ReadPoints(TByteReader& R, size_t Count) {
     R.Need(Count, 4);
     std::vector<TPoint> P(Count);
@@ -626,7 +667,7 @@ void TWmfReader::Text(TByteReader& R, bool Extended) {
   TRect Opaque;
   std::span<const uint8_t> Bytes;
   if (Extended) {
-    At = YX(R);
+    At = ReadYX(R);
     Length = R.I16();
     Options = R.U16();
     if (Length < 0) R.Fail("has a negative string length");
@@ -640,7 +681,7 @@ void TWmfReader::Text(TByteReader& R, bool Extended) {
     if (Length < 0) R.Fail("has a negative string length");
     Bytes = R.Take(static_cast<size_t>(Length));
     if (Length % 2) R.Skip(1);
-    At = YX(R);
+    At = ReadYX(R);
   }
   if ((Options & ETO_OPAQUE) && !Opaque.IsEmpty()) {
     TCanvasRecord& Fill = FB->Add(rkFillRect);
@@ -728,6 +769,11 @@ void TWmfReader::CreateRegion(TByteReader& R) {
 
 void TWmfReader::Dispatch(TByteReader& R) {
   TRecordBuilder::TState& S = FB->S;
+  if (std::optional<TStateRecord> State = FindStateRecord(kStateRecords, FFunction)) {
+    TWmfOperands Operands(R);
+    FB->ApplyState(*State, Operands);
+    return;
+  }
   switch (FFunction) {
     case META_POLYLINE:
     case META_POLYGON: {
@@ -741,31 +787,31 @@ void TWmfReader::Dispatch(TByteReader& R) {
       PolyPolygon(R);
       break;
     case META_MOVETO:
-      S.Pos = YX(R);
+      S.Pos = ReadYX(R);
       break;
     case META_LINETO: {
-      TPoint P = YX(R);
+      TPoint P = ReadYX(R);
       FB->Add(rkPolyline).Points = {S.Pos, P};
       S.Pos = P;
       break;
     }
     case META_RECTANGLE:
-      FB->Add(rkRectangle).Rect = Box(R);
+      FB->Add(rkRectangle).Rect = ReadBox(R);
       break;
     case META_ELLIPSE:
-      FB->Add(rkEllipse).Rect = Box(R);
+      FB->Add(rkEllipse).Rect = ReadBox(R);
       break;
     case META_ROUNDRECT: {
       int CY = R.I16(), CX = R.I16();
       TCanvasRecord& Rec = FB->Add(rkRoundRect);
-      Rec.Rect = Box(R);
+      Rec.Rect = ReadBox(R);
       Rec.Corner = {CX, CY};
       break;
     }
     case META_ARC:
     case META_PIE: {
-      TPoint End = YX(R), Start = YX(R);
-      TRect B = Box(R);
+      TPoint End = ReadYX(R), Start = ReadYX(R);
+      TRect B = ReadBox(R);
       TCanvasRecord& Rec = FB->Add(FFunction == META_ARC ? rkArc : rkPie);
       Rec.Rect = B;
       Rec.Points = {Start, End};
@@ -773,7 +819,7 @@ void TWmfReader::Dispatch(TByteReader& R) {
     }
     case META_SETPIXEL: {
       uint32_t C = R.U32();
-      TPoint P = YX(R);
+      TPoint P = ReadYX(R);
       TCanvasRecord& Rec = FB->Add(rkSetPixel);
       Rec.At = P;
       Rec.Color = FromColorRef(C);
@@ -788,7 +834,7 @@ void TWmfReader::Dispatch(TByteReader& R) {
     case META_PATBLT: {
       uint32_t Rop = R.U32();
       int H = R.I16(), W = R.I16();
-      TPoint P = YX(R);
+      TPoint P = ReadYX(R);
       if (Rop != PATCOPY && Rop != BLACKNESS && Rop != WHITENESS) break;
       TCanvasRecord& Rec = FB->Add(rkFillRect);
       Rec.Rect = {P.X, P.Y, P.X + W, P.Y + H};
@@ -884,53 +930,6 @@ void TWmfReader::Dispatch(TByteReader& R) {
     case META_DELETEOBJECT:
       Existing(R.U16()).Reset();
       break;
-    case META_SETBKCOLOR:
-      S.BkColor = FromColorRef(R.U32());
-      break;
-    case META_SETBKMODE: {
-      uint16_t M = R.U16();
-      if (M == TRANSPARENT || M == OPAQUE) S.BkMode = M;
-      break;
-    }
-    case META_SETTEXTCOLOR:
-      S.Font.Color = FromColorRef(R.U32());
-      break;
-    case META_SETTEXTALIGN:
-      S.Align = R.U16() & (TA_HORZMASK | TA_VERTMASK);
-      break;
-    case META_SETROP2: {
-      uint16_t Rop = R.U16();
-      if (Rop >= 1 && Rop <= 16) S.Rop2 = Rop;
-      break;
-    }
-    case META_SETMAPMODE:
-      FB->SetMapMode(R.U16());
-      break;
-    case META_SETWINDOWORG:
-      S.WindowOrg = YX(R);
-      break;
-    case META_SETVIEWPORTORG:
-      S.ViewportOrg = YX(R);
-      break;
-    case META_SETWINDOWEXT:
-    case META_SETVIEWPORTEXT: {
-      TPoint E = YX(R);
-      if (E.X == 0 || E.Y == 0) break;
-      (FFunction == META_SETWINDOWEXT ? S.WindowExt : S.ViewportExt) = {E.X, E.Y};
-      break;
-    }
-    case META_SAVEDC:
-      FB->Save();
-      break;
-    case META_RESTOREDC:
-      FB->Restore(R.I16());
-      break;
-    case META_INTERSECTCLIPRECT:
-      FB->IntersectClip(Box(R));
-      break;
-    case META_EXCLUDECLIPRECT:
-      FB->ExcludeClip(Box(R));
-      break;
     default:
       break;  // escapes, palettes and the rest draw nothing we keep
   }
@@ -950,7 +949,7 @@ TPicture TWmfReader::Read(std::span<const uint8_t> Bytes) {
     UnitsPerInch = File.U16();
     File.U32();
     uint32_t Sum = 0;
-    for (size_t I = 0; I < 20; I += 2) Sum ^= Bytes[I] | (Bytes[I + 1] << 8);
+    for (size_t I = 0; I < 20; I += 2) Sum ^= static_cast<uint32_t>(Bytes[I] | (Bytes[I + 1] << 8));
     if (Sum != File.U16()) Fail("the checksum of the placeable header is wrong");
     if (UnitsPerInch == 0) Fail("the placeable header gives 0 units per inch");
     Frame = TRect{L, T, Rt, B};
@@ -1003,9 +1002,9 @@ TPicture TWmfReader::Read(std::span<const uint8_t> Bytes) {
     // Without a placeable header the window the metafile sets is its frame, in pixels.
     TPoint Org;
     Walk([&](TByteReader& R) {
-      if (FFunction == META_SETWINDOWORG) Org = YX(R);
+      if (FFunction == META_SETWINDOWORG) Org = ReadYX(R);
       if (FFunction == META_SETWINDOWEXT && !Frame) {
-        TPoint E = YX(R);
+        TPoint E = ReadYX(R);
         Frame = TRect{Org.X, Org.Y, Org.X + E.X, Org.Y + E.Y};
       }
     });

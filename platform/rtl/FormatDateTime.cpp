@@ -123,9 +123,9 @@ void FormatLevel(std::string& Out, std::string_view F, const TDateTimeParts& P, 
         if (Run <= 2)
           AppendNumber(Out, P.Day, static_cast<int>(Run));
         else if (Run == 3)
-          Out += S.ShortDayNames[P.WeekDay - 1];
+          Out += S.ShortDayNames[static_cast<size_t>(P.WeekDay - 1)];
         else if (Run == 4)
-          Out += S.LongDayNames[P.WeekDay - 1];
+          Out += S.LongDayNames[static_cast<size_t>(P.WeekDay - 1)];
         else if (Run == 5)
           Nested(S.ShortDateFormat);
         else
@@ -137,9 +137,9 @@ void FormatLevel(std::string& Out, std::string_view F, const TDateTimeParts& P, 
         else if (Run <= 2)
           AppendNumber(Out, P.Month, static_cast<int>(Run));
         else if (Run == 3)
-          Out += S.ShortMonthNames[P.Month - 1];
+          Out += S.ShortMonthNames[static_cast<size_t>(P.Month - 1)];
         else
-          Out += S.LongMonthNames[P.Month - 1];
+          Out += S.LongMonthNames[static_cast<size_t>(P.Month - 1)];
         break;
       case 'y':
         if (Run <= 2)

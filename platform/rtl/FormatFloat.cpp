@@ -74,16 +74,18 @@ void RoundDecimal(TDecimal& D, int Keep) {
     D = {};
     return;
   }
-  const bool Up = D.Digits[Keep] >= '5';
-  D.Digits.resize(static_cast<size_t>(Keep));
+  const auto Kept = static_cast<size_t>(Keep);
+  const bool Up = D.Digits[Kept] >= '5';
+  D.Digits.resize(Kept);
   if (Up) {
-    int i = Keep - 1;
-    while (i >= 0 && D.Digits[i] == '9') D.Digits[i--] = '0';
-    if (i < 0) {
+    // A carry runs left over the nines; past the first digit it becomes a new leading 1.
+    size_t i = Kept;
+    while (i > 0 && D.Digits[i - 1] == '9') D.Digits[--i] = '0';
+    if (i == 0) {
       D.Digits.insert(D.Digits.begin(), '1');
       ++D.Exponent;
     } else {
-      ++D.Digits[i];
+      ++D.Digits[i - 1];
     }
   }
   StripTrailingZeros(D);
@@ -92,7 +94,7 @@ void RoundDecimal(TDecimal& D, int Keep) {
 // The digit at position P of D's digit string; zero beyond either end, where the decimal expansion
 // continues with zeros.
 char DigitAt(const TDecimal& D, int P) {
-  return P >= 0 && P < static_cast<int>(D.Digits.size()) ? D.Digits[P] : '0';
+  return P >= 0 && P < static_cast<int>(D.Digits.size()) ? D.Digits[static_cast<size_t>(P)] : '0';
 }
 
 // ---- General format ----
@@ -303,7 +305,7 @@ std::string Render(const TSection& Sec, const TDecimal& D, const TFormatSettings
   // exponent.
   const int Offset = Len - Sec.IntDigits;
   auto EmitIntDigit = [&](int P) {
-    Out += L.Int[P];
+    Out += L.Int[static_cast<size_t>(P)];
     const int Remaining = Len - 1 - P;
     if (Sec.Thousands && Remaining > 0 && Remaining % 3 == 0) Out += Settings.ThousandSeparator;
   };
@@ -335,7 +337,7 @@ std::string Render(const TSection& Sec, const TDecimal& D, const TFormatSettings
         if (!L.Frac.empty()) Out += Settings.DecimalSeparator;
         break;
       case TTokenKind::FracDigit:
-        if (FracIndex < static_cast<int>(L.Frac.size())) Out += L.Frac[FracIndex];
+        if (FracIndex < static_cast<int>(L.Frac.size())) Out += L.Frac[static_cast<size_t>(FracIndex)];
         ++FracIndex;
         break;
       case TTokenKind::Exponent: {

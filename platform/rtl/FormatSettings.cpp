@@ -110,13 +110,14 @@ TFormatSettings SettingsFromLocale(const QLocale& Locale) {
 
   S.TimeAMString = ToUtf8(Locale.amText());
   S.TimePMString = ToUtf8(Locale.pmText());
-  for (int M = 1; M <= 12; ++M) {
-    S.ShortMonthNames[M - 1] = ToUtf8(Locale.monthName(M, QLocale::ShortFormat));
-    S.LongMonthNames[M - 1] = ToUtf8(Locale.monthName(M, QLocale::LongFormat));
+  for (size_t M = 0; M < 12; ++M) {
+    int QtMonth = static_cast<int>(M) + 1;
+    S.ShortMonthNames[M] = ToUtf8(Locale.monthName(QtMonth, QLocale::ShortFormat));
+    S.LongMonthNames[M] = ToUtf8(Locale.monthName(QtMonth, QLocale::LongFormat));
   }
   // The toolkit counts Monday as 1 and Sunday as 7; our tables start on Sunday.
-  for (int D = 0; D < 7; ++D) {
-    int QtDay = D == 0 ? 7 : D;
+  for (size_t D = 0; D < 7; ++D) {
+    int QtDay = D == 0 ? 7 : static_cast<int>(D);
     S.ShortDayNames[D] = ToUtf8(Locale.dayName(QtDay, QLocale::ShortFormat));
     S.LongDayNames[D] = ToUtf8(Locale.dayName(QtDay, QLocale::LongFormat));
   }

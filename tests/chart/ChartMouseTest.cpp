@@ -22,6 +22,7 @@
 #include "series/FastLineSeries.h"
 #include "series/LineSeries.h"
 #include "series/PieSeries.h"
+#include "support/ScopedSetting.h"
 
 namespace vex {
 namespace {
@@ -38,22 +39,12 @@ bool PumpUntil(F&& Done) {
 
 // The library-wide mouse settings, put back after each test.
 struct TMouseSettings {
-  TMouseButton Zoom = ZoomButton, Panning = PanningButton;
-  TShiftState ZoomShift = ZoomShiftState, PanningShift = PanningShiftState;
-  double Divisor = AnimatedZoomDivisor;
-  bool Wheel = WheelZoom;
-  double WheelFactor = WheelZoomFactor;
-  TKeyCode UndoKey = UndoZoomKey;
-  void Restore() const {
-    ZoomButton = Zoom;
-    PanningButton = Panning;
-    ZoomShiftState = ZoomShift;
-    PanningShiftState = PanningShift;
-    AnimatedZoomDivisor = Divisor;
-    WheelZoom = Wheel;
-    WheelZoomFactor = WheelFactor;
-    UndoZoomKey = UndoKey;
-  }
+  TScopedSetting<TMouseButton> Zoom{ZoomButton}, Panning{PanningButton};
+  TScopedSetting<TShiftState> ZoomShift{ZoomShiftState}, PanningShift{PanningShiftState};
+  TScopedSetting<double> Divisor{AnimatedZoomDivisor};
+  TScopedSetting<bool> Wheel{WheelZoom};
+  TScopedSetting<double> WheelFactor{WheelZoomFactor};
+  TScopedSetting<TKeyCode> UndoKey{UndoZoomKey};
 };
 
 struct TRange {
@@ -87,7 +78,6 @@ class ChartMouse : public ::testing::Test {
     ASSERT_TRUE(PumpUntil([&] { return Draws > 0; }));
   }
   void TearDown() override {
-    Settings.Restore();
     Owned.clear();
     Chart.reset();
     Host.reset();

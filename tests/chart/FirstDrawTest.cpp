@@ -12,16 +12,12 @@
 #include "platform/graphics/Bitmap.h"
 #include "series/FastLineSeries.h"
 #include "series/LineSeries.h"
+#include "support/PixelDiff.h"
 
 namespace vex {
 namespace {
 
-int DifferingPixels(const TBitmap& A, const TBitmap& B) {
-  int N = 0;
-  for (int Y = 0; Y < A.Height(); ++Y)
-    for (int X = 0; X < A.Width(); ++X) N += A.Pixel(X, Y) != B.Pixel(X, Y);
-  return N;
-}
+using test::DifferingPixels;
 
 // A random walk of N steps, the same on every run, its values well away from round numbers.
 void AddWalk(TChartSeries& S, int N, double Scale) {

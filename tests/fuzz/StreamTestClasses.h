@@ -1,6 +1,7 @@
-// Component classes that the stream tests and the stream fuzz target write and read: a property of
-// every kind, nested objects (with extra entries of their own), extra entries of every value kind
-// (list, binary, collection), references, children, and classes that fail on purpose.
+// Component classes that the stream tests and the stream fuzz target write and read, and that the
+// property-table tests build on: a property of every kind, nested objects (with extra entries of
+// their own), extra entries of every value kind (list, binary, collection), references, children,
+// and classes that fail on purpose.
 // Everything is inline so that several test files and the fuzz target can include it.
 #pragma once
 

@@ -8,96 +8,43 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/StreamTestClasses.h"
 #include "platform/classes/Component.h"
 #include "platform/classes/Properties.h"
 #include "platform/graphics/Graphics.h"
 
 namespace vex {
 namespace {
-enum TWidgetShape { wsCircle, wsSquare, wsTriangle };
-}  // namespace
-
-VEX_DECLARE_ENUM(TWidgetShape)
-VEX_DEFINE_ENUM(TWidgetShape, "wsCircle", "wsSquare", "wsTriangle")
-
-namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// A component with a published property of every kind.
-class TWidget : public TComponent {
+// The stream tests' widget, which has a published property of every kind, with what the tables
+// need besides: a redeclared property (Caption, stored even when empty), a stored condition
+// (Margin), a read-only property (Version) and a second nested object (Font).
+class TWidget : public TStreamWidget {
   VEX_CLASS(TWidget)
  public:
-  explicit TWidget(TComponent* AOwner) : TComponent(AOwner) {}
+  explicit TWidget(TComponent* AOwner) : TStreamWidget(AOwner) {}
 
-  int Count() const { return FCount; }
-  void SetCount(int Value) { FCount = Value; }
-  TColor Color() const { return FColor; }
-  void SetColor(TColor Value) { FColor = Value; }
-  bool Visible() const { return FVisible; }
-  void SetVisible(bool Value) { FVisible = Value; }
-  TWidgetShape Shape() const { return FShape; }
-  void SetShape(TWidgetShape Value) { FShape = Value; }
-  TFontStyles Styles() const { return FStyles; }
-  void SetStyles(TFontStyles Value) { FStyles = Value; }
-  double Ratio() const { return FRatio; }
-  void SetRatio(double Value) { FRatio = Value; }
-  double Limit() const { return FLimit; }  // NaN: no limit
-  void SetLimit(double Value) { FLimit = Value; }
-  const std::string& Caption() const { return FCaption; }
-  void SetCaption(const std::string& Value) { FCaption = Value; }
   int Margin() const { return FMargin; }  // only squares have margins
   void SetMargin(int Value) { FMargin = Value; }
   int Version() const { return 3; }
-  TPen* Pen() const { return FPen.get(); }
   TFont* Font() const { return FFont.get(); }
-  TWidget* Partner() const { return FPartner; }
-  void SetPartner(TWidget* Value) {
-    if (FPartner == Value) return;
-    if (FPartner) FPartner->RemoveFreeNotification(this);
-    FPartner = Value;
-    if (FPartner) FPartner->FreeNotification(this);
-  }
-
- protected:
-  void Notification(TComponent* AComponent, TOperation Operation) override {
-    TComponent::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FPartner) FPartner = nullptr;
-  }
 
  private:
-  int FCount = 0;
-  TColor FColor = clWhite;
-  bool FVisible = true;
-  TWidgetShape FShape = wsCircle;
-  TFontStyles FStyles;
-  double FRatio = 1.5;
-  double FLimit = kNaN;
-  std::string FCaption;
   int FMargin = 4;
-  std::unique_ptr<TPen> FPen = std::make_unique<TPen>();
   std::unique_ptr<TFont> FFont = std::make_unique<TFont>();
-  TWidget* FPartner = nullptr;
 };
 
-VEX_IMPLEMENT_CLASS(TWidget, TComponent)
+VEX_IMPLEMENT_CLASS(TWidget, TStreamWidget)
 
 void TWidget::PublishProperties(TPropertyBuilder<TWidget>& P) {
-  P.Integer("Count", &TWidget::Count, &TWidget::SetCount, 0);
-  P.Integer("Color", &TWidget::Color, &TWidget::SetColor, clWhite, &ColorIdents());
-  P.Boolean("Visible", &TWidget::Visible, &TWidget::SetVisible, true);
-  P.Enum("Shape", &TWidget::Shape, &TWidget::SetShape, wsCircle);
-  P.Set("Styles", &TWidget::Styles, &TWidget::SetStyles, TFontStyles{});
-  P.Float("Ratio", &TWidget::Ratio, &TWidget::SetRatio, 1.5);
-  P.Float("Limit", &TWidget::Limit, &TWidget::SetLimit, kNaN);
   P.String("Caption", &TWidget::Caption, &TWidget::SetCaption).NoDefault();
   P.Integer("Margin", &TWidget::Margin, &TWidget::SetMargin, 4).Stored([](const TWidget& W) {
-    return W.Shape() == wsSquare;
+    return W.Shape() == shSquare;
   });
   P.Integer("Version", &TWidget::Version, nullptr, 3);
-  P.Object("Pen", &TWidget::Pen);
   P.Object("Font", &TWidget::Font);
-  P.Component<TWidget>("Partner", &TWidget::Partner, &TWidget::SetPartner);
 }
 
 // Redeclares Count with another default and adds a property.
@@ -168,10 +115,13 @@ class ClassesPropText : public ::testing::Test {
 // ---- Tables ------------------------------------------------------------------------------------
 
 TEST(ClassesPropTables, InheritedPropertiesComeFirstAndRedeclarationsStayInPlace) {
-  const std::vector<std::string> WidgetProps = {"Name",   "Tag",     "Count", "Color", "Visible",
-                                                "Shape",  "Styles",  "Ratio", "Limit", "Caption",
-                                                "Margin", "Version", "Pen",   "Font",  "Partner"};
+  const std::vector<std::string> WidgetProps = {"Name",  "Tag",    "Count",   "Color",  "Cursor",  "Visible",
+                                                "Shape", "Styles", "Ratio",   "Limit",  "Caption", "Strict",
+                                                "Pen",   "Frame",  "Partner", "Margin", "Version", "Font"};
   EXPECT_EQ(Names(TWidget::StaticClass().Properties()), WidgetProps);
+  // Caption is redeclared by the widget and keeps the stream widget's place.
+  EXPECT_EQ(TWidget::StaticClass().Properties()[10], &TWidget::StaticClass().OwnProperties()[0]);
+  EXPECT_EQ(TStreamWidget::StaticClass().Properties()[10]->Name, "Caption");
 
   std::vector<std::string> BigProps = WidgetProps;
   BigProps.push_back("Depth");
@@ -183,11 +133,11 @@ TEST(ClassesPropTables, InheritedPropertiesComeFirstAndRedeclarationsStayInPlace
 
   std::vector<TPropKind> Kinds;
   for (const TPropInfo* P : Big) Kinds.push_back(P->Kind);
-  EXPECT_EQ(Kinds, (std::vector<TPropKind>{pkString, pkInteger, pkInteger, pkInteger, pkEnum, pkEnum, pkSet,
-                                           pkFloat, pkFloat, pkString, pkInteger, pkInteger, pkObject,
-                                           pkObject, pkComponent, pkFloat}));
-  EXPECT_TRUE(Big[11]->ReadOnly());
-  EXPECT_FALSE(Big[10]->ReadOnly());
+  EXPECT_EQ(Kinds, (std::vector<TPropKind>{pkString, pkInteger, pkInteger, pkInteger, pkInteger, pkEnum,
+                                           pkEnum, pkSet, pkFloat, pkFloat, pkString, pkInteger, pkObject,
+                                           pkObject, pkComponent, pkInteger, pkInteger, pkObject, pkFloat}));
+  EXPECT_TRUE(Big[16]->ReadOnly());
+  EXPECT_FALSE(Big[15]->ReadOnly());
 }
 
 TEST(ClassesPropTables, FindPropertyIgnoresCaseAndPrefersTheRedeclaration) {
@@ -213,9 +163,9 @@ TEST(ClassesPropTables, FindPropertyIgnoresCaseAndPrefersTheRedeclaration) {
 
 TEST(ClassesPropStored, AFreshObjectStoresOnlyWhatHasNoDefault) {
   TWidget Widget(nullptr);
-  EXPECT_EQ(StoredNames(Widget), (std::vector<std::string>{"Caption", "Pen", "Font"}));
+  EXPECT_EQ(StoredNames(Widget), (std::vector<std::string>{"Caption", "Pen", "Frame", "Font"}));
   TBigWidget Big(nullptr);
-  EXPECT_EQ(StoredNames(Big), (std::vector<std::string>{"Caption", "Pen", "Font"}));
+  EXPECT_EQ(StoredNames(Big), (std::vector<std::string>{"Caption", "Pen", "Frame", "Font"}));
 }
 
 TEST(ClassesPropStored, ChangedValuesAreStored) {
@@ -225,7 +175,7 @@ TEST(ClassesPropStored, ChangedValuesAreStored) {
   };
   const TCase Cases[] = {
       {"Tag", "1"},          {"Count", "-1"},          {"Color", "clBlack"}, {"Visible", "False"},
-      {"Shape", "wsSquare"}, {"Styles", "[fsItalic]"}, {"Ratio", "1.25"},    {"Limit", "0"},
+      {"Shape", "shSquare"}, {"Styles", "[fsItalic]"}, {"Ratio", "1.25"},    {"Limit", "0"},
   };
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Prop);
@@ -250,7 +200,7 @@ TEST(ClassesPropStored, StoredConditionsReplaceTheDefault) {
   const TPropInfo& Margin = GetPropInfo(Widget, "Margin");
   Widget.SetMargin(9);
   EXPECT_FALSE(Margin.IsStored(Widget));  // a circle has no margin
-  Widget.SetShape(wsSquare);
+  Widget.SetShape(shSquare);
   Widget.SetMargin(4);
   EXPECT_TRUE(Margin.IsStored(Widget));  // stored for squares, even at its default
 
@@ -307,8 +257,8 @@ TEST_F(ClassesPropText, ValuesRoundTripAsText) {
       {"Color", "clNone", "clNone"},
       {"Visible", "False", "False"},
       {"Visible", "true", "True"},
-      {"Shape", "wsTriangle", "wsTriangle"},
-      {"Shape", " WSSQUARE ", "wsSquare"},
+      {"Shape", "shTriangle", "shTriangle"},
+      {"Shape", " SHSQUARE ", "shSquare"},
       {"Styles", "[fsBold,fsItalic]", "[fsBold,fsItalic]"},
       {"Styles", "[ fsItalic , fsBold ]", "[fsBold,fsItalic]"},
       {"Styles", "[fsStrikeOut]", "[fsStrikeOut]"},
@@ -352,8 +302,8 @@ TEST_F(ClassesPropText, TextSetsTheTypedValue) {
   EXPECT_EQ(W->Font()->Style(), TFontStyles{fsUnderline});
   SetPropText(*W, "Pen.Color", "clAqua");
   EXPECT_EQ(W->Pen()->Color(), clAqua);
-  SetPropText(*W, "Shape", "wsSquare");
-  EXPECT_EQ(W->Shape(), wsSquare);
+  SetPropText(*W, "Shape", "shSquare");
+  EXPECT_EQ(W->Shape(), shSquare);
   SetPropText(*W, "Ratio", "2.5");
   EXPECT_EQ(W->Ratio(), 2.5);
   SetPropText(*W, "Limit", "NaN");
@@ -385,7 +335,7 @@ TEST_F(ClassesPropText, BadInputRaisesAndChangesNothing) {
       {"Brush.Color", "clRed", "Property Brush.Color does not exist"},
       {"Color.Red", "1", "Property Color.Red does not exist"},
       {"Pen.", "1", "Property Pen. does not exist"},
-      {"Shape", "wsHexagon", "Invalid property value \"wsHexagon\""},
+      {"Shape", "shHexagon", "Invalid property value \"shHexagon\""},
       {"Shape", "1", "Invalid property value \"1\""},
       {"Visible", "yes", "Invalid property value \"yes\""},
       {"Count", "12abc", "Invalid property value \"12abc\""},
@@ -411,7 +361,7 @@ TEST_F(ClassesPropText, BadInputRaisesAndChangesNothing) {
       {"Styles", "[fsBold,]", "[fsBold,]"},
       {"Styles", "[,fsBold]", "[,fsBold]"},
       {"Styles", "[fsBold,,fsItalic]", "[fsBold,,fsItalic]"},
-      {"Font.Style", "[wsCircle]", "wsCircle"},
+      {"Font.Style", "[shCircle]", "shCircle"},
       {"Partner", "Nobody", "Invalid property value \"Nobody\""},
       {"Partner", "Far", "Invalid property value \"Far\""},
       {"Partner", "Plain", "Plain"},
@@ -464,8 +414,8 @@ TEST(ClassesPropValues, OrdinalsOutsideTheSettersTypeAreRefused) {
   EXPECT_EQ(Snapshot(Widget), Before);
 
   // The edges still go through; a 32-bit value may come as its unsigned bit pattern.
-  GetPropInfo(Widget, "Shape").SetOrd(Widget, wsTriangle);
-  EXPECT_EQ(Widget.Shape(), wsTriangle);
+  GetPropInfo(Widget, "Shape").SetOrd(Widget, shTriangle);
+  EXPECT_EQ(Widget.Shape(), shTriangle);
   GetPropInfo(Widget, "Color").SetOrd(Widget, 0xFFFFFFFF);
   EXPECT_EQ(Widget.Color(), ColorValue(0xFFFFFFFF));
   GetPropInfo(Widget, "Tag").SetOrd(Widget, int64_t{1} << 40);

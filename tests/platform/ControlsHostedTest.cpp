@@ -222,8 +222,8 @@ TEST_F(ControlsHosted, TheWidgetShowsTheControlCursorIncludingCustomOnesRegister
   // Registered with a painter from another thread: the widget takes it once the GUI thread runs
   // its events, and the image is drawn then, for the widget that shows it.
   std::thread([] {
-    Screen().RegisterCursor(kLater, [](TBitmap& Image) {
-      Image.SetSize(8, 8);
+    Screen().RegisterCursor(kLater, [](TBitmap& Picture) {
+      Picture.SetSize(8, 8);
       return TPoint{2, 5};
     });
   }).join();

@@ -160,13 +160,14 @@ TEST_F(ControlsPanel, BevelsAndBorderAreDrawnRingByRingFromTheOutside) {
     std::vector<TRing> Rings = ExpectedRings(C.Outer, C.Inner, C.BevelWidth, C.BorderWidth);
     for (int i = 0; i < static_cast<int>(Rings.size()); ++i) {
       SCOPED_TRACE(i);
-      EXPECT_EQ(At(i, 15), Rings[i].TopLeft);           // left edge
-      EXPECT_EQ(At(20, i), Rings[i].TopLeft);           // top edge
-      EXPECT_EQ(At(39 - i, 15), Rings[i].BottomRight);  // right edge
-      EXPECT_EQ(At(20, 29 - i), Rings[i].BottomRight);  // bottom edge
+      const TRing& Ring = Rings[static_cast<size_t>(i)];
+      EXPECT_EQ(At(i, 15), Ring.TopLeft);           // left edge
+      EXPECT_EQ(At(20, i), Ring.TopLeft);           // top edge
+      EXPECT_EQ(At(39 - i, 15), Ring.BottomRight);  // right edge
+      EXPECT_EQ(At(20, 29 - i), Ring.BottomRight);  // bottom edge
       // The bottom-right colour owns the top-right and bottom-left corners.
-      EXPECT_EQ(At(39 - i, i), Rings[i].BottomRight);
-      EXPECT_EQ(At(i, 29 - i), Rings[i].BottomRight);
+      EXPECT_EQ(At(39 - i, i), Ring.BottomRight);
+      EXPECT_EQ(At(i, 29 - i), Ring.BottomRight);
     }
     int Inside = static_cast<int>(Rings.size());
     EXPECT_EQ(At(Inside, 15), kPanelColor);

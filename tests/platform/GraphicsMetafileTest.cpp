@@ -59,7 +59,7 @@ std::vector<TFileRecord> WalkEmf(const std::vector<uint8_t>& B) {
       ADD_FAILURE() << "bad EMF record size " << Size << " at " << Off;
       break;
     }
-    Out.push_back({U32At(B, Off), Off, std::vector<uint8_t>(B.begin() + Off, B.begin() + Off + Size)});
+    Out.push_back({U32At(B, Off), Off, std::vector<uint8_t>(B.data() + Off, B.data() + Off + Size)});
     Off += Size;
     if (Out.back().Type == 14) break;
   }
@@ -75,7 +75,7 @@ std::vector<TFileRecord> WalkWmf(const std::vector<uint8_t>& B) {
       ADD_FAILURE() << "bad WMF record size " << Size << " at " << Off;
       break;
     }
-    Out.push_back({U16At(B, Off + 4), Off, std::vector<uint8_t>(B.begin() + Off, B.begin() + Off + Size)});
+    Out.push_back({U16At(B, Off + 4), Off, std::vector<uint8_t>(B.data() + Off, B.data() + Off + Size)});
     Off += Size;
     if (Out.back().Type == 0) break;
   }
@@ -425,7 +425,7 @@ TEST_F(GraphicsMetafile, EmfFileHasTheHeaderAndRecordsOfTheDrawing) {
             (std::vector<int>{5, 5, 70, 5}));
   // A clip: no clipping (RGN_COPY without a region), then the rectangle intersected, in logical
   // units that are device units (MM_TEXT).
-  for (size_t Reset : {0, 1}) {
+  for (size_t Reset : {0u, 1u}) {
     EXPECT_EQ(FindRecord(Recs, 75, Reset).value().U32(8), 0u);
     EXPECT_EQ(FindRecord(Recs, 75, Reset).value().U32(12), 5u);
   }

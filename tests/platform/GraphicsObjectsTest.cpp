@@ -26,7 +26,8 @@ struct TChangeCounter {
 
 // Restores the process-wide colour scheme after a test changed it.
 struct TSysColorGuard {
-  explicit TSysColorGuard(int AIndex) : Index(AIndex), Saved(ColorToRGB(ColorValue(0x80000000u | AIndex))) {}
+  explicit TSysColorGuard(int AIndex)
+      : Index(AIndex), Saved(ColorToRGB(ColorValue(0x80000000u | static_cast<uint32_t>(AIndex)))) {}
   ~TSysColorGuard() { SetSysColor(Index, Saved); }
   int Index;
   TColor Saved;

@@ -122,7 +122,7 @@ class VectorFiles : public ::testing::Test {
 // Enough drawing to make a document of several hundred kilobytes.
 void DrawMuch(TCanvas& C) {
   for (int I = 0; I < 3000; ++I) {
-    C.Brush()->SetColor(static_cast<TColor>(I * 2654435761u & 0xFFFFFF));
+    C.Brush()->SetColor(static_cast<TColor>(static_cast<unsigned>(I) * 2654435761u & 0xFFFFFF));
     C.Rectangle(I % 190, I % 90, I % 190 + 10, I % 90 + 10);
   }
 }

@@ -10,6 +10,7 @@
 
 #include "platform/graphics/Canvas.h"
 #include "platform/printers/Printers.h"
+#include "support/ScopedSetting.h"
 
 namespace vex {
 namespace {
@@ -230,18 +231,16 @@ TEST_F(PrintersPdf, ThePrinterListEndsWithThePdfPrinter) {
 }
 
 TEST(PrintersSettings, TheEnvironmentNamesThePdfFileAndSendsEveryJobThere) {
-  const char* Old = std::getenv("VEXPLOT_PRINT_PDF");
-  std::string Saved = Old ? Old : "";
-  setenv("VEXPLOT_PRINT_PDF", "/somewhere/run.pdf", 1);
+  TScopedEnvironment Env;
+  Env.Set("VEXPLOT_PRINT_PDF", "/somewhere/run.pdf");
   TPrinterSettings S = DefaultPrinterSettings();
   EXPECT_EQ(S.PdfFileName, "/somewhere/run.pdf");
   EXPECT_TRUE(S.AlwaysPdf);
-  unsetenv("VEXPLOT_PRINT_PDF");
+  Env.Set("VEXPLOT_PRINT_PDF", nullptr);
   S = DefaultPrinterSettings();
   EXPECT_EQ(fs::path(S.PdfFileName).filename(), "vexplot-print.pdf");
   EXPECT_TRUE(fs::path(S.PdfFileName).is_absolute());
   EXPECT_FALSE(S.AlwaysPdf);
-  if (Old) setenv("VEXPLOT_PRINT_PDF", Saved.c_str(), 1);
 }
 
 }  // namespace

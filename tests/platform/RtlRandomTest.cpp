@@ -5,14 +5,15 @@
 #include <climits>
 #include <vector>
 
+#include "support/ScopedSetting.h"
+
 namespace vex {
 namespace {
 
 // The generator is process-wide: every test leaves the seed as it found it.
 class RtlRandom : public ::testing::Test {
  protected:
-  void TearDown() override { RandSeed() = FSaved; }
-  uint32_t FSaved = RandSeed();
+  TScopedSetting<uint32_t> FSeed{RandSeed()};
 };
 
 TEST_F(RtlRandom, FollowsTheDocumentedGenerator) {

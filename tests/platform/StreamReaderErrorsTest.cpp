@@ -345,8 +345,8 @@ TEST_F(StreamCorrupt, NestingIsBoundedAt64Levels) {
   EXPECT_THROW(ObjectBinaryToText(Chain(65)), EReadError);
 
   // Lists, even in an entry that is skipped, and collections.
-  auto Lists = [](int Levels) {
-    return WithEntries(Entry("Bogus", std::string(Levels, '\x01') + std::string(Levels, '\0')));
+  auto Lists = [](size_t Depth) {
+    return WithEntries(Entry("Bogus", std::string(Depth, '\x01') + std::string(Depth, '\0')));
   };
   TSkipAll Skip;
   EXPECT_EQ(ReadError(Lists(63), nullptr, Skip.Hook()), "no error");

@@ -68,6 +68,58 @@ const TKind Kinds[] = {
        return S;
      }},
     {"fast line", [] { return new TFastLineSeries(nullptr); }},
+    // Plain adds give a task no end, an arrow its end at the origin, a bubble a radius of 0; the
+    // staged values below give every point of the series the same extra value instead.
+    {"gantt", [] { return new TGanttSeries(nullptr); }},
+    {"gantt, ends before starts, every task leading to the first",
+     [] {
+       auto* S = new TGanttSeries(nullptr);
+       S->EndValues()->TempValue = -1e6;
+       S->NextTask()->TempValue = 0;
+       return S;
+     }},
+    {"arrow", [] { return new TArrowSeries(nullptr); }},
+    {"arrow, ends far off",
+     [] {
+       auto* S = new TArrowSeries(nullptr);
+       S->EndXValues()->TempValue = 1e300;
+       S->EndYValues()->TempValue = -1e300;
+       return S;
+     }},
+    {"bubble", [] { return new TBubbleSeries(nullptr); }},
+    {"bubble, huge radius",
+     [] {
+       auto* S = new TBubbleSeries(nullptr);
+       S->RadiusValues()->TempValue = 1e300;
+       return S;
+     }},
+    {"bubble, radius not a number",
+     [] {
+       auto* S = new TBubbleSeries(nullptr);
+       S->RadiusValues()->TempValue = NaN;
+       S->SetSquared(false);
+       return S;
+     }},
+    {"shape", [] { return new TChartShape(nullptr); }},
+    {"shape of the data's points, in pixels",
+     [] {
+       auto* S = new TChartShape(nullptr);
+       S->Clear();
+       S->SetXYStyle(xysPixels);
+       S->SetStyle(chasStar);
+       S->SetText({"text"});
+       return S;
+     }},
+    {"shape of the data's points, from an origin",
+     [] {
+       auto* S = new TChartShape(nullptr);
+       S->Clear();
+       S->SetXYStyle(xysAxisOrigin);
+       S->SetStyle(chasPyramid);
+       return S;
+     }},
+    {"wind rose", [] { return new TWindRoseSeries(nullptr); }},
+    {"clock", [] { return new TClockSeries(nullptr); }},
 };
 
 TEST(SeriesBadData, EveryTypeDrawsEveryDataSetIn2DAnd3D) {

@@ -310,8 +310,8 @@ TEST_F(LineFixture, MarksStandAboveTheirPointOnAnArrowOfTheirLength) {
   auto Arrows = Calls({"LineTo"});
   ASSERT_EQ(Boxes.size(), 3u);
   ASSERT_EQ(Arrows.size(), 3u);
-  for (int I = 0; I < 3; ++I) {
-    TPoint P = Pos(S, I);
+  for (size_t I = 0; I < 3; ++I) {
+    TPoint P = Pos(S, static_cast<int>(I));
     SCOPED_TRACE(I);
     // The arrow rises ArrowLength from the point; the box sits on its end, centred over the point.
     EXPECT_EQ(Arrows[I].Args, (std::vector<int>{P.X, P.Y - 12}));

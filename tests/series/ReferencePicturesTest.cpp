@@ -10,8 +10,11 @@
 
 #include "chart/Chart.h"
 #include "platform/graphics/Bitmap.h"
+#include "platform/rtl/DateTime.h"
+#include "series/GanttSeries.h"
 #include "series/LineSeries.h"
 #include "series/PieSeries.h"
+#include "series/RoseSeries.h"
 
 namespace vex {
 namespace {
@@ -83,6 +86,38 @@ TEST_F(ReferencePictures, ExplodedPieWithMarksIn3D) {
   Pie->SetRotationAngle(30);
   Pie->Marks()->SetStyle(smsLabelPercent);
   EXPECT_TRUE(test::MatchesReference(Render(), "exploded-pie-3d"));
+}
+
+TEST_F(ReferencePictures, GanttPlanWithConnectingLinesOnDates) {
+  Chart.SetView3D(false);
+  Chart.Title()->SetTextString("Project plan");
+  Chart.Legend()->SetVisible(false);
+  Chart.LeftAxis()->SetLabelStyle(talText);
+  Chart.LeftAxis()->SetInverted(true);
+  auto* Plan = Add<TGanttSeries>("Plan", clDefaultColor);
+  Plan->Pointer()->SetVertSize(6);
+  Plan->Marks()->SetVisible(true);
+  Plan->Marks()->SetStyle(smsXValue);
+  const char* Names[] = {"Plan", "Build", "Test", "Ship"};
+  const int Start[] = {0, 6, 17, 24}, Days[] = {5, 9, 5, 4}, Next[] = {1, 2, 3, -1};
+  const TDateTime Origin = EncodeDate(2026, 5, 4);
+  for (int I = 0; I < 4; ++I) Plan->AddGanttTask(Origin + Start[I], Origin + Start[I] + Days[I], I, Names[I]);
+  for (int I = 0; I < 4; ++I) Plan->NextTask()->SetValue(I, Next[I]);
+  Chart.LeftAxis()->SetMinMax(-0.6, 3.6);
+  EXPECT_TRUE(test::MatchesReference(Render(), "gantt-plan-2d"));
+}
+
+TEST_F(ReferencePictures, WindRoseWithValueCirclesIn3D) {
+  Chart.SetView3D(true);
+  Chart.Title()->SetTextString("Wind rose");
+  Chart.Legend()->SetVisible(false);
+  auto* Rose = Add<TWindRoseSeries>("Wind", RGB(40, 90, 170));
+  Rose->SetCircled(true);
+  Rose->SetRadiusIncrement(100);
+  Rose->Brush()->SetColor(RGB(160, 200, 240));
+  const double Hours[] = {300, 180, 120, 240, 420, 610, 500, 350};
+  for (int I = 0; I < 8; ++I) Rose->AddPolar(I * 45, Hours[I]);
+  EXPECT_TRUE(test::MatchesReference(Render(), "wind-rose-3d"));
 }
 
 }  // namespace

@@ -134,7 +134,9 @@ TEST(ChartDescription, BadInputIsReportedWithItsLine) {
       {"point before series", Head("point: 1 2\n"), ":2: point: comes before any series: line"},
       {"color before series", Head("color: red\n"), ":2: color: comes before any series: line"},
       {"unknown kind", Head("series: donut \"P\"\n"),
-       ":2: unknown series kind 'donut' (the kinds are bar, line, stairs, point, area, pie, fast-line)"},
+       ":2: unknown series kind 'donut' (the kinds are bar, line, stairs, point, area, pie, fast-line, "
+       "gantt, "
+       "arrow, bubble, shape, wind-rose, clock)"},
       {"series without kind", Head("series:\n"), ":2: series: needs a kind"},
       {"colour twice", Head("series: bar\ncolor: red\npoint: 1 2\ncolor: blue\n"),
        ":5: color is given twice"},
@@ -277,6 +279,7 @@ TEST(ChartDescription, EachKindMakesItsSeriesType) {
   struct TCase {
     const char* Kind;
     const char* ClassName;
+    const char* Points = "point: 1 2\n";
   };
   const TCase Cases[] = {{"bar", ""},
                          {"line", "TLineSeries"},
@@ -284,10 +287,16 @@ TEST(ChartDescription, EachKindMakesItsSeriesType) {
                          {"point", "TPointSeries"},
                          {"area", "TAreaSeries"},
                          {"pie", "TPieSeries"},
-                         {"fast-line", "TFastLineSeries"}};
+                         {"fast-line", "TFastLineSeries"},
+                         {"gantt", "TGanttSeries", "task: 1 2 0\n"},
+                         {"arrow", "TArrowSeries", "arrow: 1 2 3 4\n"},
+                         {"bubble", "TBubbleSeries", "bubble: 1 2 3\n"},
+                         {"shape", "TChartShape", "shape: star 1 2 3 4\n"},
+                         {"wind-rose", "TWindRoseSeries"},
+                         {"clock", "TClockSeries", "time: 12:00\n"}};
   for (const TCase& C : Cases) {
     TChart Chart{nullptr};
-    BuildChart(Parse(Head(std::string("series: ") + C.Kind + " \"S\"\npoint: 1 2\n")), Chart, "t");
+    BuildChart(Parse(Head(std::string("series: ") + C.Kind + " \"S\"\n" + C.Points)), Chart, "t");
     ASSERT_EQ(Chart.SeriesCount(), 1) << C.Kind;
     if (*C.ClassName) {
       EXPECT_EQ(Chart.GetSeries(0)->ClassName(), C.ClassName) << C.Kind;

@@ -2,10 +2,9 @@
 // switches change it, the status bar follows the mouse; and when a window can be opened at all.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
 #include <string>
 
+#include "support/ScopedSetting.h"
 #include "tools/DemoSeries.h"
 #include "tools/DemoWindow.h"
 
@@ -76,29 +75,6 @@ TEST(DemoWindow, TheStatusBarTellsWhatLiesUnderTheMouse) {
   EXPECT_EQ(W.StatusText(), "");
 }
 
-// Sets environment variables for one scope and puts the old values back.
-class TEnvironment {
- public:
-  void Set(const char* Name, const char* Value) {
-    const char* Old = std::getenv(Name);
-    FSaved.push_back({Name, Old ? std::optional<std::string>(Old) : std::nullopt});
-    if (Value)
-      setenv(Name, Value, 1);
-    else
-      unsetenv(Name);
-  }
-  ~TEnvironment() {
-    for (auto It = FSaved.rbegin(); It != FSaved.rend(); ++It)
-      if (It->second)
-        setenv(It->first.c_str(), It->second->c_str(), 1);
-      else
-        unsetenv(It->first.c_str());
-  }
-
- private:
-  std::vector<std::pair<std::string, std::optional<std::string>>> FSaved;
-};
-
 TEST(DemoWindow, AWindowNeedsADisplayThatAnswers) {
   struct Case {
     const char* Platform;
@@ -117,7 +93,7 @@ TEST(DemoWindow, AWindowNeedsADisplayThatAnswers) {
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Reason);
-    TEnvironment Env;
+    TScopedEnvironment Env;
     Env.Set("QT_QPA_PLATFORM", C.Platform);
     Env.Set("DISPLAY", C.Display);
     Env.Set("WAYLAND_DISPLAY", C.Wayland);

@@ -6,18 +6,13 @@
 #include <vector>
 
 #include "platform/graphics/Bitmap.h"
+#include "support/PixelDiff.h"
 #include "tools/Samples.h"
 
 namespace vex::tool {
 namespace {
 
-// How many pixels of two pictures of one size differ.
-int DifferingPixels(const TBitmap& A, const TBitmap& B) {
-  int N = 0;
-  for (int Y = 0; Y < A.Height(); ++Y)
-    for (int X = 0; X < A.Width(); ++X) N += A.Pixel(X, Y) != B.Pixel(X, Y);
-  return N;
-}
+using test::DifferingPixels;
 
 TEST(FirstDraw, EverySampleChartDrawsTheSameTwiceFromFresh) {
   int Charts = 0;
