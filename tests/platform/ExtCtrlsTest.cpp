@@ -115,7 +115,7 @@ TEST_F(ExtCtrls, PanelShowsItsCaptionInTheMiddle) {
   bool TextInMiddle = false, TextAtEdge = false;
   for (int y = 0; y < 30; ++y)
     for (int x = 0; x < 120; ++x)
-      if (GetRValue(S->Pixel(x, y)) < 100) (x > 20 && x < 100 ? TextInMiddle : TextAtEdge) = true;
+      if (GetRValue(static_cast<uint32_t>(S->Pixel(x, y))) < 100) (x > 20 && x < 100 ? TextInMiddle : TextAtEdge) = true;
   EXPECT_TRUE(TextInMiddle);
   EXPECT_FALSE(TextAtEdge);
 }
@@ -187,7 +187,7 @@ TEST_F(ExtCtrls, AWindowPictureIsTheWholeWindowWithItsCaption) {
   std::unique_ptr<TBitmap> P = WindowPicture(*Form);
   EXPECT_EQ(P->Width(), Form->Width());
   EXPECT_EQ(P->Height(), Form->Height());
-  TColor Bar = P->Pixel(6, 8);
+  auto Bar = static_cast<uint32_t>(P->Pixel(6, 8));
   EXPECT_GT(GetBValue(Bar), 100) << "the caption bar starts dark blue";
   EXPECT_LT(GetRValue(Bar), 60);
   EXPECT_EQ(P->Pixel(3 + 5, 3 + 19 + 5), ColorToRGB(clBtnFace)) << "the client area";

@@ -475,9 +475,10 @@ TEST_F(StdCtrls, PageControlRunsItsHandlersOnlyForTheUsersTab) {
     S.Act();
     EXPECT_EQ(P->ActivePageIndex(), S.Active);
     EXPECT_EQ(Bar->currentIndex(), S.Active);
-    for (int i = 0; i < 3; ++i) {
-      EXPECT_EQ(Sheets[i]->Visible(), i == S.Active);
-      EXPECT_EQ(WidgetOf(Sheets[i])->isVisible(), i == S.Active) << "page " << i;
+    for (size_t i = 0; i < Sheets.size(); ++i) {
+      bool Active = static_cast<int>(i) == S.Active;
+      EXPECT_EQ(Sheets[i]->Visible(), Active);
+      EXPECT_EQ(WidgetOf(Sheets[i])->isVisible(), Active) << "page " << i;
     }
     EXPECT_EQ(Log, S.Log);
   }
