@@ -9,8 +9,6 @@
 
 namespace vex {
 
-VEX_DEFINE_ENUM(TAlignment, "taLeftJustify", "taRightJustify", "taCenter")
-
 // ---- TPicture -----------------------------------------------------------------------------------
 
 VEX_IMPLEMENT_CLASS_NOPROPS(TPicture, TPersistent)

@@ -14,9 +14,6 @@ namespace vex {
 
 class TCustomChart;
 
-enum TAlignment { taLeftJustify, taRightJustify, taCenter };
-VEX_DECLARE_ENUM(TAlignment)
-
 // A replaceable picture (any graphic: bitmap, metafile); owners repaint on its change.
 class TPicture : public TPersistent {
   VEX_CLASS(TPicture)

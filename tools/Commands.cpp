@@ -16,6 +16,7 @@
 #include "tools/DemoWindow.h"
 #include "tools/Output.h"
 #include "tools/Samples.h"
+#include "tools/Screenshots.h"
 
 namespace vex::tool {
 
@@ -42,6 +43,7 @@ const char* const MainHelp =
     "                                                  draw a chart description into OUT\n"
     "                                                  (FILE - reads it from standard input)\n"
     "  demo [FILE]                                     open the demo window (needs a display)\n"
+    "  screenshots --out DIR                           write a picture of every dialog into DIR\n"
     "\n"
     "  vexplot COMMAND --help    more about a command (render --help: the description format)\n"
     "  vexplot --version         the library's name and version\n"
@@ -316,6 +318,42 @@ int Demo(const std::vector<std::string>& Args) {
   return RunDemoWindow(std::move(Charts));
 }
 
+// ---- screenshots ----
+
+const char* const ScreenshotsHelp =
+    "usage: vexplot screenshots --out DIR\n"
+    "       vexplot screenshots --list\n"
+    "\n"
+    "Writes a PNG picture of every dialog into DIR (created when missing), drawn by the dialog's own\n"
+    "widgets without a display, over the chart it edits; prints the path of each file written, and\n"
+    "warns of any caption that does not fit its control. --list prints the pictures' names.\n";
+
+int ScreenshotsCommand(const std::vector<std::string>& Args) {
+  if (WantsHelp(Args)) {
+    std::fputs(ScreenshotsHelp, stdout);
+    return 0;
+  }
+  TArgs A = ParseArgs(Args, "screenshots", {"--out"}, {"--list"});
+  if (!A.Positional.empty())
+    throw EUsageError("screenshots takes no file names, found '" + A.Positional[0] + "'");
+  if (A.Flags.count("--list")) {
+    for (const TScreenshot& S : Screenshots())
+      std::printf("%-22s %s\n", std::string(S.Name).c_str(), std::string(S.Description).c_str());
+    return 0;
+  }
+  if (!A.Has("--out")) throw EUsageError("screenshots needs --out DIR, the folder to write into");
+  const std::string& Dir = A.Values.at("--out");
+  PrepareOutputFolder(Dir);
+  for (const TScreenshot& S : Screenshots()) {
+    std::string Warnings;
+    std::string Path = WriteScreenshot(S, Dir, Warnings);
+    std::printf("%s\n", Path.c_str());
+    if (!Warnings.empty()) std::fprintf(stderr, "vexplot: %s", Warnings.c_str());
+    std::fflush(stdout);
+  }
+  return 0;
+}
+
 // Ends the process as the signal would have, without the temporary files of unfinished saves.
 void RemoveTemporariesAndEnd(int Signal) {
   RemoveTemporaryFiles();
@@ -361,8 +399,10 @@ int RunVexplot(int Argc, char** Argv) {
     if (Command == "samples") return Samples(Rest);
     if (Command == "render") return Render(Rest);
     if (Command == "demo") return Demo(Rest);
+    if (Command == "screenshots") return ScreenshotsCommand(Rest);
     if (!Command.empty() && Command[0] == '-') throw EUsageError("unknown option " + Command);
-    throw EUsageError("unknown command '" + Command + "' (the commands are samples, render and demo)");
+    throw EUsageError("unknown command '" + Command +
+                      "' (the commands are samples, render, demo and screenshots)");
   } catch (const EUsageError& E) {
     std::fprintf(stderr, "vexplot: %s\nTry 'vexplot --help'.\n", E.what());
     return ExitUsage;

@@ -1,5 +1,5 @@
-// The vexplot commands: samples, render and demo, with --help and --version. Exit status 0 on
-// success, 1 when the work fails (unreadable input, invalid description, unwritable output) and
+// The vexplot commands: samples, render, demo and screenshots, with --help and --version. Exit
+// status 0 on success, 1 when the work fails (unreadable input, invalid description, unwritable output) and
 // 2 for a command line it cannot take, or for a demo window without a display.
 #pragma once
 

@@ -1,5 +1,6 @@
 #include "platform/controls/Controls.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -25,6 +26,8 @@ namespace vex {
 VEX_DEFINE_ENUM(TMouseButton, "mbLeft", "mbRight", "mbMiddle")
 VEX_DEFINE_ENUM(TShiftStateItem, "ssShift", "ssAlt", "ssCtrl", "ssLeft", "ssRight", "ssMiddle", "ssDouble")
 VEX_DEFINE_ENUM(TPanelBevel, "bvNone", "bvLowered", "bvRaised", "bvSpace")
+VEX_DEFINE_ENUM(TAlign, "alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient")
+VEX_DEFINE_ENUM(TAlignment, "taLeftJustify", "taRightJustify", "taCenter")
 
 VEX_IMPLEMENT_CLASS(TControl, TComponent)
 VEX_IMPLEMENT_CLASS_NOPROPS(TWinControl, TControl)
@@ -68,7 +71,8 @@ std::optional<TMouseButton> ButtonOf(Qt::MouseButton B) {
   }
 }
 
-// The virtual-key code of a Qt key; none for keys the platform does not pass on.
+}  // namespace
+
 std::optional<TKeyCode> KeyCodeOf(int Key) {
   if (Key >= Qt::Key_A && Key <= Qt::Key_Z) return static_cast<TKeyCode>('A' + (Key - Qt::Key_A));
   if (Key >= Qt::Key_0 && Key <= Qt::Key_9) return static_cast<TKeyCode>('0' + (Key - Qt::Key_0));
@@ -110,8 +114,6 @@ std::optional<TKeyCode> KeyCodeOf(int Key) {
   }
 }
 
-}  // namespace
-
 TShiftState ShiftStateOf(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Buttons) {
   TShiftState S;
   if (Modifiers & Qt::ShiftModifier) S.Include(ssShift);
@@ -122,6 +124,42 @@ TShiftState ShiftStateOf(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Butto
   if (Buttons & Qt::MiddleButton) S.Include(ssMiddle);
   return S;
 }
+
+namespace {
+
+// The dynamic property of a widget that names the control it hosts.
+constexpr const char* ControlProperty = "vexControl";
+
+}  // namespace
+
+TWinControl* ControlOfWidget(QWidget* Widget) {
+  for (QWidget* W = Widget; W; W = W->parentWidget()) {
+    QVariant V = W->property(ControlProperty);
+    if (V.isValid()) return static_cast<TWinControl*>(V.value<void*>());
+    if (W->isWindow()) break;
+  }
+  return nullptr;
+}
+
+void NotifyFocusChange(QWidget* Old, QWidget* New) {
+  TWinControl* From = Old ? ControlOfWidget(Old) : nullptr;
+  TWinControl* To = New ? ControlOfWidget(New) : nullptr;
+  if (From == To) return;
+  // The exit handler may free the control that is about to get the keyboard: ask again.
+  if (From) CallFromEventLoop([&] { From->DoExit(); });
+  if (To && New && ControlOfWidget(New) == To) CallFromEventLoop([&] { To->DoEnter(); });
+}
+
+namespace {
+
+void TrackFocus() {
+  static bool Tracking = false;
+  if (Tracking || !qApp) return;
+  Tracking = true;
+  QObject::connect(qApp, &QApplication::focusChanged, qApp, &NotifyFocusChange);
+}
+
+}  // namespace
 
 struct TWinControl::TImpl {
   QPointer<QWidget> Widget;         // gone with its parent widget too: then the control is headless
@@ -158,8 +196,20 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   FWidth = AWidth;
   FHeight = AHeight;
   BoundsChanged();
+  if (auto* Win = dynamic_cast<TWinControl*>(this)) Win->Realign();
+  if (FAlign != alNone) RealignParent();
   // A headless parent paints its children into its own picture, which has now changed.
   if (FParent && FVisible && !FParent->HandleAllocated()) FParent->Invalidate();
+}
+
+void TControl::SetAlign(TAlign Value) {
+  if (FAlign == Value) return;
+  FAlign = Value;
+  RealignParent();
+}
+
+void TControl::RealignParent() {
+  if (FParent) FParent->Realign();
 }
 
 TRect TControl::ClientRect() const {
@@ -167,7 +217,9 @@ TRect TControl::ClientRect() const {
 }
 
 void TControl::SetColor(TColor Value) {
-  if (SetField(FColor, Value)) Invalidate();
+  if (!SetField(FColor, Value)) return;
+  ColorChanged();
+  Invalidate();
 }
 
 void TControl::SetCursor(TCursor Value) {
@@ -177,6 +229,7 @@ void TControl::SetCursor(TCursor Value) {
 void TControl::SetVisible(bool Value) {
   if (!SetField(FVisible, Value)) return;
   VisibleChanged();
+  if (FAlign != alNone) RealignParent();
   if (FParent && !FParent->HandleAllocated()) FParent->Invalidate();
 }
 
@@ -242,7 +295,7 @@ void TControl::SendMouseMove(TShiftState Shift, int X, int Y) {
 }
 
 void TControl::SendMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  bool DoClick = Button == mbLeft && FClicked && ClientRect().Contains({X, Y});
+  bool DoClick = Button == mbLeft && FClicked && ClickOnMouseUp() && ClientRect().Contains({X, Y});
   if (Button == mbLeft) FClicked = false;
   if (!AcceptsInput()) return;
   MouseUp(Button, Shift, X, Y);
@@ -461,6 +514,7 @@ TControl* TWinControl::Controls(int Index) const {
 
 void TWinControl::InsertControl(TControl* AControl) {
   FControls.push_back(AControl);
+  if (AControl->Align() != alNone) Realign();
   if (!HandleAllocated() && AControl->Visible()) Invalidate();
 }
 
@@ -468,7 +522,88 @@ void TWinControl::RemoveControl(TControl* AControl) {
   auto It = std::find(FControls.begin(), FControls.end(), AControl);
   if (It == FControls.end()) return;
   FControls.erase(It);
+  if (AControl->Align() != alNone) Realign();
   if (!HandleAllocated() && AControl->Visible()) Invalidate();
+}
+
+void TWinControl::AdjustClientRect(TRect&) const {}
+
+void TWinControl::Realign() {
+  if (FAligning) return;
+  TFlagScope Aligning(FAligning);
+  AlignControls();
+}
+
+void TWinControl::AlignControls() {
+  TRect R = ClientRect();
+  AdjustClientRect(R);
+  for (TAlign A : {alTop, alBottom, alLeft, alRight, alClient}) {
+    std::vector<TControl*> Row;
+    for (TControl* C : FControls)
+      if (C->Align() == A && C->Visible()) Row.push_back(C);
+    // Controls pressed against the same edge keep their order along it, nearest the edge first.
+    std::stable_sort(Row.begin(), Row.end(), [A](const TControl* X, const TControl* Y) {
+      switch (A) {
+        case alTop:
+          return X->Top() < Y->Top();
+        case alBottom:
+          return X->Top() + X->Height() > Y->Top() + Y->Height();
+        case alLeft:
+          return X->Left() < Y->Left();
+        case alRight:
+          return X->Left() + X->Width() > Y->Left() + Y->Width();
+        default:
+          return false;
+      }
+    });
+    for (TControl* C : Row) {
+      int W = std::max(0, R.Width()), H = std::max(0, R.Height());
+      switch (A) {
+        case alTop:
+          C->SetBounds(R.Left, R.Top, W, C->Height());
+          R.Top += C->Height();
+          break;
+        case alBottom:
+          C->SetBounds(R.Left, R.Bottom - C->Height(), W, C->Height());
+          R.Bottom -= C->Height();
+          break;
+        case alLeft:
+          C->SetBounds(R.Left, R.Top, C->Width(), H);
+          R.Left += C->Width();
+          break;
+        case alRight:
+          C->SetBounds(R.Right - C->Width(), R.Top, C->Width(), H);
+          R.Right -= C->Width();
+          break;
+        default:
+          C->SetBounds(R.Left, R.Top, W, H);
+          break;
+      }
+    }
+  }
+}
+
+void TWinControl::SetFocus() {
+  if (FImpl->Widget) FImpl->Widget->setFocus(Qt::OtherFocusReason);
+}
+
+bool TWinControl::Focused() const {
+  QWidget* F = QApplication::focusWidget();
+  return F && FImpl->Widget && ControlOfWidget(F) == this;
+}
+
+bool TWinControl::CanFocus() const {
+  for (const TControl* C = this; C; C = C->Parent())
+    if (!C->Visible() || !C->Enabled()) return false;
+  return true;
+}
+
+void TWinControl::DoEnter() {
+  if (OnEnter) OnEnter(this);
+}
+
+void TWinControl::DoExit() {
+  if (OnExit) OnExit(this);
 }
 
 bool TWinControl::HandleAllocated() const {
@@ -487,6 +622,8 @@ QWidget* TWinControl::HostWidget() {
   if (FImpl->Widget) return FImpl->Widget;
   QWidget* W = CreateWidget(ParentWidget);
   FImpl->Widget = W;
+  W->setProperty(ControlProperty, QVariant::fromValue(static_cast<void*>(this)));
+  TrackFocus();
   SyncWidget();
   // A top-level window opens only when Show asks for it.
   W->setVisible(Visible() && ParentWidget);
@@ -503,9 +640,9 @@ QWidget* TWinControl::CreateWidget(QWidget* ParentWidget) {
 void TWinControl::SyncWidget() {
   QWidget* W = FImpl->Widget;
   if (!W) return;
-  {
+  if (std::optional<TRect> G = WidgetGeometry()) {
     TFlagScope Syncing(FImpl->Syncing);
-    W->setGeometry(Left(), Top(), Width(), Height());
+    W->setGeometry(ToQRect(*G));
   }
   W->setEnabled(Enabled());
   ApplyCursor(W, Cursor());
@@ -527,14 +664,21 @@ void TWinControl::AttachToWidget(QWidget* ParentWidget) {
 
 void TWinControl::DestroyWidget() {
   if (!FImpl->Widget) return;
+  // Children first, so that each of them knows its widget is gone.
+  for (TControl* C : FControls)
+    if (auto* Win = dynamic_cast<TWinControl*>(C)) Win->DestroyWidget();
   WidgetDestroying();
   QWidget* W = FImpl->Widget;
   FImpl->Widget = nullptr;
+  W->setProperty(ControlProperty, QVariant());
   auto* Host = dynamic_cast<TControlHost*>(W);
   if (Host) Host->Release();
-  // Qt is still inside the widget's event handler when that handler frees the control.
-  if (Host && Host->InEvent()) {
+  // Qt is still inside the widget's event handler when that handler frees the control. A
+  // ready-made widget (a button whose click handler frees the form) cannot say whether it is, so
+  // it always goes at the next pass of the event loop, hidden and out of its parent meanwhile.
+  if (!Host || Host->InEvent()) {
     W->hide();
+    if (!Host && !W->isWindow()) W->setParent(nullptr);
     W->deleteLater();
   } else {
     delete W;
@@ -601,15 +745,18 @@ void TWinControl::CursorChanged() {
 
 void TWinControl::BoundsChanged() {
   if (!FImpl->Widget || FImpl->Syncing) return;
+  std::optional<TRect> G = WidgetGeometry();
+  if (!G) return;
   TFlagScope Syncing(FImpl->Syncing);
-  FImpl->Widget->setGeometry(Left(), Top(), Width(), Height());
+  FImpl->Widget->setGeometry(ToQRect(*G));
 }
 
 void TWinControl::WidgetResized(int ALeft, int ATop, int AWidth, int AHeight) {
   if (FImpl->Syncing) return;
-  if (BoundsRect() == TRect{ALeft, ATop, ALeft + AWidth, ATop + AHeight}) return;
+  TRect B = BoundsOfWidget({ALeft, ATop, ALeft + AWidth, ATop + AHeight});
+  if (BoundsRect() == B) return;
   TFlagScope Syncing(FImpl->Syncing);
-  SetBounds(ALeft, ATop, AWidth, AHeight);
+  SetBounds(B.Left, B.Top, B.Width(), B.Height());
 }
 
 // ---- TCustomControl -----------------------------------------------------------------------------
@@ -748,6 +895,12 @@ void TCustomPanel::SetBevelWidth(int Value) {
 void TCustomPanel::SetBorderWidth(int Value) {
   if (Value < 0) throw EInvalidOperation(FmtStr("BorderWidth %d is negative", {IntToStr(Value)}));
   if (SetField(FBorderWidth, Value)) Invalidate();
+}
+
+void TCustomPanel::AdjustClientRect(TRect& Rect) const {
+  int Inset =
+      FBorderWidth + (FBevelOuter != bvNone ? FBevelWidth : 0) + (FBevelInner != bvNone ? FBevelWidth : 0);
+  Rect = {Rect.Left + Inset, Rect.Top + Inset, Rect.Right - Inset, Rect.Bottom - Inset};
 }
 
 void TCustomPanel::Paint() {

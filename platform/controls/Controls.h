@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/classes/Component.h"
@@ -30,10 +31,18 @@ enum TMouseButton { mbLeft, mbRight, mbMiddle };
 enum TShiftStateItem { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
 using TShiftState = TSet<TShiftStateItem>;
 enum TPanelBevel { bvNone, bvLowered, bvRaised, bvSpace };
+// Where a control sits in its parent: placed by its own bounds, or pressed against an edge of what
+// its aligned siblings leave free (top and bottom take the full width, left and right the height
+// between them, client the rest).
+enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+// Horizontal placement of a text in its box.
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 
 VEX_DECLARE_ENUM(TMouseButton)
 VEX_DECLARE_ENUM(TShiftStateItem)
 VEX_DECLARE_ENUM(TPanelBevel)
+VEX_DECLARE_ENUM(TAlign)
+VEX_DECLARE_ENUM(TAlignment)
 
 using TMouseEvent =
     std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
@@ -96,6 +105,13 @@ class TControl : public TComponent {
   // A disabled or hidden control receives no mouse input.
   bool Enabled() const { return FEnabled; }
   void SetEnabled(bool Value);
+  // An aligned control is placed by its parent whenever the parent's client area or an aligned
+  // sibling changes; its own size along the edge it is pressed against is kept.
+  TAlign Align() const { return FAlign; }
+  void SetAlign(TAlign Value);
+  // The topic the help system shows for the control; 0 for none.
+  int HelpContext() const { return FHelpContext; }
+  void SetHelpContext(int Value) { FHelpContext = Value; }
 
   TWinControl* Parent() const { return FParent; }
   // Raises EInvalidOperation when the control would become its own ancestor.
@@ -156,14 +172,22 @@ class TControl : public TComponent {
   virtual void EnabledChanged() {}
   virtual void CursorChanged() {}
   virtual void BoundsChanged() {}
+  virtual void ColorChanged() {}
 
   bool AcceptsInput() const { return FVisible && FEnabled; }
+  // Whether a left press and release over the control clicks it. Controls over a window-system
+  // widget that clicks by itself (buttons, check boxes: also from the keyboard) answer false.
+  virtual bool ClickOnMouseUp() const { return true; }
 
  private:
   friend class TWinControl;
+  // Asks the parent to place its aligned children again.
+  void RealignParent();
   int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;  // pixels
   TColor FColor = clBtnFace;
   TCursor FCursor = crDefault;
+  TAlign FAlign = alNone;
+  int FHelpContext = 0;
   bool FVisible = true;
   bool FEnabled = true;
   bool FClicked = false;  // a left press started on this control; its release clicks
@@ -201,6 +225,22 @@ class TWinControl : public TControl {
   void Invalidate() override;
   void Update() override;
 
+  // The keyboard. SetFocus gives the control's widget the keyboard (when it has no widget yet,
+  // nothing happens: a form remembers the control it should focus instead). OnEnter and OnExit
+  // fire when the keyboard arrives at the control's widget and when it leaves.
+  virtual void SetFocus();
+  bool Focused() const;
+  // Whether the control and all its parents are visible and enabled.
+  bool CanFocus() const;
+  TNotifyEvent OnEnter;
+  TNotifyEvent OnExit;
+
+  // The area inside which aligned children are placed, in client coordinates: the client
+  // rectangle less the control's own frame (a group box's caption, a page control's tabs).
+  virtual void AdjustClientRect(TRect& Rect) const;
+  // Places the aligned children again (done by itself when the client area changes).
+  void Realign();
+
  protected:
   // Creates the widget of this control inside ParentWidget (nullptr for a top-level window). The
   // default is a host widget that brings in painting, resizing and the mouse.
@@ -211,6 +251,19 @@ class TWinControl : public TControl {
   // The widget has been created or is about to be destroyed.
   virtual void WidgetCreated() {}
   virtual void WidgetDestroying() {}
+  // Where the widget goes for the control's bounds, in its parent widget's coordinates (a window's
+  // client area lies inside its frame); nothing when the widget's geometry is not the control's to
+  // set (a page whose tab widget places it).
+  virtual std::optional<TRect> WidgetGeometry() const { return BoundsRect(); }
+  // The bounds for a widget the window system placed at G (the inverse of WidgetGeometry).
+  virtual TRect BoundsOfWidget(const TRect& G) const { return G; }
+  // The keyboard arrived at the control or left it; fire OnEnter and OnExit.
+  virtual void DoEnter();
+  virtual void DoExit();
+  // Places the aligned children inside AdjustClientRect's area.
+  virtual void AlignControls();
+  // The widget passes on a change of its own geometry (the window system moved or resized it).
+  void WidgetResized(int ALeft, int ATop, int AWidth, int AHeight);
 
   void VisibleChanged() override;
   void EnabledChanged() override;
@@ -220,14 +273,14 @@ class TWinControl : public TControl {
  private:
   friend class TControl;
   friend class TControlHost;
+  friend void NotifyFocusChange(QWidget*, QWidget*);
   void InsertControl(TControl* AControl);
   void RemoveControl(TControl* AControl);
   // Copies position, size, cursor, enabled state and visibility to the widget.
   void SyncWidget();
-  // The host widget passes on a change of its own geometry (the window system resized it).
-  void WidgetResized(int ALeft, int ATop, int AWidth, int AHeight);
 
   std::vector<TControl*> FControls;
+  bool FAligning = false;  // AlignControls is running: the children's moves need no new pass
   struct TImpl;
   std::unique_ptr<TImpl> FImpl;
 };
@@ -290,6 +343,9 @@ class TCustomPanel : public TCustomControl {
   // Pixels of panel colour between the bevels; at least 0.
   int BorderWidth() const { return FBorderWidth; }
   void SetBorderWidth(int Value);
+
+  // Inside the bevels and the border.
+  void AdjustClientRect(TRect& Rect) const override;
 
  protected:
   // The outer bevel, a frame of BorderWidth in the panel colour, the inner bevel, then the rest

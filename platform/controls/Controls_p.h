@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QWidget>
+#include <optional>
 
 #include "platform/controls/Controls.h"
 
@@ -10,6 +11,12 @@ namespace vex {
 
 // The shift state of a mouse event: keyboard modifiers and the buttons held after the event.
 TShiftState ShiftStateOf(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Buttons);
+// The virtual-key code of a Qt key; none for keys the platform does not pass on.
+std::optional<TKeyCode> KeyCodeOf(int Key);
+// The control whose widget is Widget or holds it (within one window), or nullptr.
+TWinControl* ControlOfWidget(QWidget* Widget);
+// The application's keyboard moved from Old to New: fires OnExit and OnEnter of their controls.
+void NotifyFocusChange(QWidget* Old, QWidget* New);
 
 class TControlHost : public QWidget {
  public:
