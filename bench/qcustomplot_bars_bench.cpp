@@ -10,6 +10,7 @@
 #include <QImage>
 
 #include "BarChart.h"
+#include "QtBenchMain.h"
 
 namespace {
 
@@ -82,13 +83,5 @@ void Register() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // QCustomPlot is a widget: it needs an application, offscreen when there is no display.
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication App(argc, argv);
-  Register();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunQtBenchmarks(argc, argv, Register);
 }

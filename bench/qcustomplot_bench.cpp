@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "QtBenchMain.h"
 #include "RenderChart.h"
 #include "series/LineSeries.h"
 
@@ -180,14 +181,6 @@ class TRatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // QCustomPlot is a widget: it needs an application, offscreen when there is no display.
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication App(argc, argv);
-  Register();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   TRatioReporter Reporter;
-  benchmark::RunSpecifiedBenchmarks(&Reporter);
-  benchmark::Shutdown();
-  return 0;
+  return RunQtBenchmarks(argc, argv, Register, &Reporter);
 }

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "QtBenchMain.h"
 #include "RenderChart.h"
 
 namespace {
@@ -180,13 +181,5 @@ void Register() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // QCustomPlot is a widget: it needs an application, offscreen when there is no display.
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication App(argc, argv);
-  Register();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunQtBenchmarks(argc, argv, Register);
 }

@@ -14,6 +14,7 @@
 #include <QtCharts/QPieSeries>
 #include <string>
 
+#include "QtBenchMain.h"
 #include "chart/Chart.h"
 #include "platform/graphics/Bitmap.h"
 #include "series/PieSeries.h"
@@ -83,13 +84,5 @@ void Register() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Qt Charts draws through widgets' graphics: it needs an application, offscreen without a display.
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication App(argc, argv);
-  Register();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunQtBenchmarks(argc, argv, Register);
 }
