@@ -36,6 +36,14 @@ for _ in $(seq 100); do
 done
 [ -s "$out/display" ] || skip "no X server can be started: $(tail -n 3 "$out/xvfb.log" | tr '\n' ' ')"
 export DISPLAY=":$(tr -d '[:space:]' <"$out/display")"
+# On a loaded machine the server may take a moment longer to take clients than to name its display.
+for _ in $(seq 100); do
+  xdotool getdisplaygeometry >/dev/null 2>&1 && break
+  kill -0 "$xvfb" 2>/dev/null || break
+  sleep 0.1
+done
+xdotool getdisplaygeometry >/dev/null 2>&1 ||
+  skip "no X server can be started: display $DISPLAY takes no clients ($(tail -n 3 "$out/xvfb.log" | tr '\n' ' '))"
 export QT_QPA_PLATFORM=xcb VEXPLOT_DEMO_SNAPSHOTS="$out"
 unset WAYLAND_DISPLAY
 
