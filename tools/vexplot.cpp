@@ -9,10 +9,18 @@
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libfontconfig.so\n";
 }
+// The summary of suppressed leaks would land in the tool's output, which tests compare.
+extern "C" const char* __lsan_default_options() {
+  return "print_suppressions=0";
+}
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libfontconfig.so\n";
+}
+// The summary of suppressed leaks would land in the tool's output, which tests compare.
+extern "C" const char* __lsan_default_options() {
+  return "print_suppressions=0";
 }
 #endif
 #endif
