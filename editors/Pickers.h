@@ -11,8 +11,8 @@ class TFont;
 // The colour the user picks in the colour dialog (owned by Owner), starting at Color; Color itself
 // when the user cancels.
 TColor PickColor(TComponent* Owner, TColor Color);
-// Lets the user change Font in the font dialog (owned by Owner), starting from a copy of it: Font
-// takes the choice only when the user confirms. Returns Font.
+// Asks for a new font in the font dialog (owned by Owner), which works on its own copy; Font
+// changes only when the user confirms. Returns Font.
 TFont* PickFont(TComponent* Owner, TFont* Font);
 
 }  // namespace vex

@@ -115,7 +115,8 @@ TEST_F(ExtCtrls, PanelShowsItsCaptionInTheMiddle) {
   bool TextInMiddle = false, TextAtEdge = false;
   for (int y = 0; y < 30; ++y)
     for (int x = 0; x < 120; ++x)
-      if (GetRValue(static_cast<uint32_t>(S->Pixel(x, y))) < 100) (x > 20 && x < 100 ? TextInMiddle : TextAtEdge) = true;
+      if (GetRValue(static_cast<uint32_t>(S->Pixel(x, y))) < 100)
+        (x > 20 && x < 100 ? TextInMiddle : TextAtEdge) = true;
   EXPECT_TRUE(TextInMiddle);
   EXPECT_FALSE(TextAtEdge);
 }
