@@ -315,10 +315,10 @@ TEST_F(Gallery, ChangeModeWithEveryTypeOffChoosesNothing) {
 
 TEST_F(Gallery, TypeNamesComeFromTheRegistry) {
   TLineSeries Line(nullptr);
-  TGalleryTestSeries Test(nullptr);
+  TGalleryTestSeries Listed(nullptr);
   TUnlistedSeries Unlisted(nullptr);
   EXPECT_EQ(GallerySeriesTypeName(&Line), "Line");
-  EXPECT_EQ(GallerySeriesTypeName(&Test), "Test Line");
+  EXPECT_EQ(GallerySeriesTypeName(&Listed), "Test Line");
   EXPECT_EQ(GallerySeriesTypeName(&Unlisted), "TUnlistedSeries");
   ASSERT_NE(FindGallerySeriesType(&TGalleryManySeries::StaticClass()), nullptr);
   EXPECT_EQ(FindGallerySeriesType(&TGalleryManySeries::StaticClass())->Caption, "Many")
