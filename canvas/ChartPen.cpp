@@ -1,6 +1,7 @@
 #include "canvas/ChartPen.h"
 
 #include "platform/classes/Properties.h"
+#include "platform/classes/Setter.h"
 
 namespace vex {
 
@@ -12,17 +13,12 @@ void TChartPen::PublishProperties(TPropertyBuilder<TChartPen>& P) {
 }
 
 void TChartPen::SetVisible(bool Value) {
-  if (FVisible == Value) return;
-  FVisible = Value;
-  Changed();
+  if (SetField(FVisible, Value)) Changed();
 }
 
 void TChartPen::Assign(const TPersistent* Source) {
   bool VisibleChanged = false;
-  if (auto* P = dynamic_cast<const TChartPen*>(Source)) {
-    VisibleChanged = FVisible != P->FVisible;
-    FVisible = P->FVisible;
-  }
+  if (auto* P = dynamic_cast<const TChartPen*>(Source)) VisibleChanged = SetField(FVisible, P->FVisible);
   TPenData Before = Data();
   TPen::Assign(Source);
   // The platform part notifies only when its own attributes change; a change of Visible alone

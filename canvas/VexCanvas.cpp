@@ -8,6 +8,7 @@
 #include "canvas/CanvasGuards.h"
 #include "canvas/Geometry.h"
 #include "platform/classes/Properties.h"
+#include "platform/classes/Setter.h"
 
 namespace vex {
 
@@ -179,8 +180,7 @@ void TVexCanvas3D::SetTextAlign(unsigned Align) {
 }
 
 void TVexCanvas3D::SetMonochrome(bool Value) {
-  if (FMonochrome == Value) return;
-  FMonochrome = Value;
+  if (!SetField(FMonochrome, Value)) return;
   FBitmap.reset();
   Dirty = true;
   if (View3DOptions) View3DOptions->Repaint();

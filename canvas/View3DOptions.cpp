@@ -1,6 +1,7 @@
 #include "canvas/View3DOptions.h"
 
 #include "platform/classes/Properties.h"
+#include "platform/classes/Setter.h"
 
 namespace vex {
 
@@ -19,46 +20,30 @@ void TView3DOptions::PublishProperties(TPropertyBuilder<TView3DOptions>& P) {
 TView3DOptions::TView3DOptions(TComponent* APanel, std::function<void()> ARepaint)
     : FPanel(APanel), FRepaint(std::move(ARepaint)) {}
 
-void TView3DOptions::SetInt(int& Field, int Value) {
-  if (Field == Value) return;
-  Field = Value;
-  Repaint();
-}
-
 void TView3DOptions::SetElevation(int Value) {
-  SetInt(FElevation, Value);
+  if (SetField(FData.Elevation, Value)) Repaint();
 }
 void TView3DOptions::SetHorizOffset(int Value) {
-  SetInt(FHorizOffset, Value);
-}
-void TView3DOptions::SetRotation(int Value) {
-  SetInt(FRotation, Value);
-}
-void TView3DOptions::SetTilt(int Value) {
-  SetInt(FTilt, Value);
-}
-void TView3DOptions::SetVertOffset(int Value) {
-  SetInt(FVertOffset, Value);
-}
-void TView3DOptions::SetZoom(int Value) {
-  SetInt(FZoom, Value);
+  if (SetField(FData.HorizOffset, Value)) Repaint();
 }
 void TView3DOptions::SetOrthogonal(bool Value) {
-  if (FOrthogonal == Value) return;
-  FOrthogonal = Value;
-  Repaint();
+  if (SetField(FData.Orthogonal, Value)) Repaint();
+}
+void TView3DOptions::SetRotation(int Value) {
+  if (SetField(FData.Rotation, Value)) Repaint();
+}
+void TView3DOptions::SetTilt(int Value) {
+  if (SetField(FData.Tilt, Value)) Repaint();
+}
+void TView3DOptions::SetVertOffset(int Value) {
+  if (SetField(FData.VertOffset, Value)) Repaint();
+}
+void TView3DOptions::SetZoom(int Value) {
+  if (SetField(FData.Zoom, Value)) Repaint();
 }
 
 void TView3DOptions::Assign(const TPersistent* Source) {
-  auto* S = dynamic_cast<const TView3DOptions*>(Source);
-  if (!S) return;
-  FElevation = S->FElevation;
-  FHorizOffset = S->FHorizOffset;
-  FOrthogonal = S->FOrthogonal;
-  FRotation = S->FRotation;
-  FTilt = S->FTilt;
-  FVertOffset = S->FVertOffset;
-  FZoom = S->FZoom;
+  if (auto* S = dynamic_cast<const TView3DOptions*>(Source)) FData = S->FData;
 }
 
 void TView3DOptions::Repaint() {

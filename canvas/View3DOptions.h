@@ -13,19 +13,19 @@ class TView3DOptions : public TPersistent {
   // Repaint asks the owning panel to invalidate; the options must not outlive the panel.
   TView3DOptions(TComponent* APanel, std::function<void()> ARepaint);
 
-  int Elevation() const { return FElevation; }  // degrees
+  int Elevation() const { return FData.Elevation; }  // degrees
   void SetElevation(int Value);
-  int HorizOffset() const { return FHorizOffset; }  // pixels
+  int HorizOffset() const { return FData.HorizOffset; }  // pixels
   void SetHorizOffset(int Value);
-  bool Orthogonal() const { return FOrthogonal; }
+  bool Orthogonal() const { return FData.Orthogonal; }
   void SetOrthogonal(bool Value);
-  int Rotation() const { return FRotation; }  // degrees
+  int Rotation() const { return FData.Rotation; }  // degrees
   void SetRotation(int Value);
-  int Tilt() const { return FTilt; }  // degrees
+  int Tilt() const { return FData.Tilt; }  // degrees
   void SetTilt(int Value);
-  int VertOffset() const { return FVertOffset; }  // pixels
+  int VertOffset() const { return FData.VertOffset; }  // pixels
   void SetVertOffset(int Value);
-  int Zoom() const { return FZoom; }  // percent
+  int Zoom() const { return FData.Zoom; }  // percent
   void SetZoom(int Value);
 
   // Copies all seven values from other view options without repainting; other sources are
@@ -38,17 +38,20 @@ class TView3DOptions : public TPersistent {
   TPersistent* GetOwner() const override { return FPanel; }
 
  private:
-  void SetInt(int& Field, int Value);
+  // The seven values, kept together so that Assign copies them in one step.
+  struct TData {
+    int Elevation = 345;  // degrees
+    int HorizOffset = 0;  // pixels
+    bool Orthogonal = true;
+    int Rotation = 345;  // degrees
+    int Tilt = 0;        // degrees
+    int VertOffset = 0;  // pixels
+    int Zoom = 100;      // percent
+  };
 
   TComponent* FPanel;
   std::function<void()> FRepaint;
-  int FElevation = 345;
-  int FHorizOffset = 0;
-  bool FOrthogonal = true;
-  int FRotation = 345;
-  int FTilt = 0;
-  int FVertOffset = 0;
-  int FZoom = 100;
+  TData FData;
 };
 
 }  // namespace vex

@@ -101,9 +101,7 @@ void TCustomChart::SetBackColor(TColor Value) {
 }
 
 void TCustomChart::SetBackImageMode(TVexBackImageMode Value) {
-  if (FBackImageMode == Value) return;
-  FBackImageMode = Value;
-  Invalidate();
+  if (SetField(FBackImageMode, Value)) Invalidate();
 }
 
 // ---- operations ---------------------------------------------------------------------------------

@@ -7,6 +7,17 @@
 // charts may draw into separate bitmaps, metafiles or vector pictures at the same time once the
 // library has started (see platform/graphics/Application.h: start it on the main thread, as
 // creating the first chart there does).
+//
+// Ownership: a chart created with an owner component is freed by that owner; one without an owner
+// is the creator's to delete (VexChartWidget owns its chart). Freeing a chart frees every series
+// still in its series list, whoever their owner is: the owner then no longer lists them. A series
+// freed first leaves the chart's list by itself. Axes, titles, walls and the legend are parts of
+// the chart and go with it.
+//
+// GUI thread: once a chart is hosted in a widget (VexChartWidget, AttachToWidget, Show), every
+// call on it and on its series, axes and other parts runs on the GUI thread, adding points too,
+// since each change asks its widget to repaint. Printing, the clipboard and the dialogs use the
+// window system and run on the GUI thread for any chart.
 #pragma once
 
 #include <array>
@@ -69,14 +80,20 @@ class TCustomChart : public TCustomAxisPanel {
   bool AllowZoom() const { return FAllowZoom; }
   void SetAllowZoom(bool Value) { FAllowZoom = Value; }
   bool AnimatedZoom() const { return FAnimatedZoom; }
-  void SetAnimatedZoom(bool Value) { SetBooleanProperty(FAnimatedZoom, Value); }
+  void SetAnimatedZoom(bool Value) {
+    if (SetField(FAnimatedZoom, Value)) Invalidate();
+  }
   int AnimatedZoomSteps() const { return FAnimatedZoomSteps; }
-  void SetAnimatedZoomSteps(int Value) { SetIntegerProperty(FAnimatedZoomSteps, Value); }
+  void SetAnimatedZoomSteps(int Value) {
+    if (SetField(FAnimatedZoomSteps, Value)) Invalidate();
+  }
   // The back wall's colour; setting it also makes the back wall's brush solid.
   TColor BackColor() const { return FBackWall->Color(); }
   void SetBackColor(TColor Value);
   bool BackImageInside() const { return FBackImageInside; }
-  void SetBackImageInside(bool Value) { SetBooleanProperty(FBackImageInside, Value); }
+  void SetBackImageInside(bool Value) {
+    if (SetField(FBackImageInside, Value)) Invalidate();
+  }
   TVexBackImageMode BackImageMode() const { return FBackImageMode; }
   void SetBackImageMode(TVexBackImageMode Value);
 

@@ -4,6 +4,7 @@
 #include "chart/Chart.h"
 #include "panel/ChartFont.h"
 #include "platform/classes/Properties.h"
+#include "platform/classes/Setter.h"
 #include "platform/graphics/Bitmap.h"
 
 namespace vex {
@@ -57,33 +58,21 @@ void TChartGradient::Repaint() {
 }
 
 void TChartGradient::SetDirection(TGradientDirection Value) {
-  if (FDirection == Value) return;
-  FDirection = Value;
-  Repaint();
+  if (SetField(FData.Direction, Value)) Repaint();
 }
 void TChartGradient::SetEndColor(TColor Value) {
-  if (FEndColor == Value) return;
-  FEndColor = Value;
-  Repaint();
+  if (SetField(FData.EndColor, Value)) Repaint();
 }
 void TChartGradient::SetStartColor(TColor Value) {
-  if (FStartColor == Value) return;
-  FStartColor = Value;
-  Repaint();
+  if (SetField(FData.StartColor, Value)) Repaint();
 }
 void TChartGradient::SetVisible(bool Value) {
-  if (FVisible == Value) return;
-  FVisible = Value;
-  Repaint();
+  if (SetField(FData.Visible, Value)) Repaint();
 }
 
 void TChartGradient::Assign(const TPersistent* Source) {
   if (auto* G = dynamic_cast<const TChartGradient*>(Source)) {
-    FDirection = G->FDirection;
-    FEndColor = G->FEndColor;
-    FStartColor = G->FStartColor;
-    FVisible = G->FVisible;
-    Repaint();
+    if (SetField(FData, G->FData)) Repaint();
     return;
   }
   TPersistent::Assign(Source);
@@ -105,10 +94,10 @@ void TChartWall::PublishProperties(TPropertyBuilder<TChartWall>& P) {
 
 TChartWall::TChartWall(TCustomChart* AChart, TColor ADefaultColor)
     : FChart(AChart),
-      FColor(ADefaultColor),
       FDefaultColor(ADefaultColor),
       FBrush(std::make_unique<TBrush>()),
       FPen(std::make_unique<TChartPen>()) {
+  FData.Color = ADefaultColor;
   auto Changed = [this](TObject*) { Repaint(); };
   FBrush->OnChange = Changed;
   FPen->OnChange = Changed;
@@ -121,24 +110,18 @@ void TChartWall::Repaint() {
 }
 
 void TChartWall::SetColor(TColor Value) {
-  if (FColor == Value) return;
-  FColor = Value;
-  Repaint();
+  if (SetField(FData.Color, Value)) Repaint();
 }
 
 void TChartWall::SetSize(int Value) {
-  if (FSize == Value) return;
-  FSize = Value;
-  Repaint();
+  if (SetField(FData.Size, Value)) Repaint();
 }
 
 void TChartWall::Assign(const TPersistent* Source) {
   if (auto* W = dynamic_cast<const TChartWall*>(Source)) {
-    FColor = W->FColor;
+    if (SetField(FData, W->FData)) Repaint();
     FBrush->Assign(W->FBrush.get());
     FPen->Assign(W->FPen.get());
-    FSize = W->FSize;
-    Repaint();
     return;
   }
   TPersistent::Assign(Source);
@@ -184,29 +167,21 @@ bool TChartTitle::TitleFontIsCustom() const {
 }
 
 void TChartTitle::SetAdjustFrame(bool Value) {
-  if (FAdjustFrame == Value) return;
-  FAdjustFrame = Value;
-  Repaint();
+  if (SetField(FData.AdjustFrame, Value)) Repaint();
 }
 void TChartTitle::SetAlignment(TAlignment Value) {
-  if (FAlignment == Value) return;
-  FAlignment = Value;
-  Repaint();
+  if (SetField(FData.Alignment, Value)) Repaint();
 }
 void TChartTitle::SetVisible(bool Value) {
-  if (FVisible == Value) return;
-  FVisible = Value;
-  Repaint();
+  if (SetField(FData.Visible, Value)) Repaint();
 }
 void TChartTitle::SetText(const std::vector<std::string>& Value) {
-  if (FText == Value) return;
-  FText = Value;
-  Repaint();
+  if (SetField(FData.Text, Value)) Repaint();
 }
 
 std::string TChartTitle::TextString() const {
   std::string S;
-  for (size_t I = 0; I < FText.size(); ++I) S += (I ? "\n" : "") + FText[I];
+  for (size_t I = 0; I < FData.Text.size(); ++I) S += (I ? "\n" : "") + FData.Text[I];
   return S;
 }
 
@@ -228,13 +203,9 @@ void TChartTitle::SetTextString(const std::string& Value) {
 
 void TChartTitle::Assign(const TPersistent* Source) {
   if (auto* T = dynamic_cast<const TChartTitle*>(Source)) {
-    FText = T->FText;
-    FAlignment = T->FAlignment;
-    FVisible = T->FVisible;
+    if (SetField(FData, T->FData)) Repaint();
     FFrame->Assign(T->FFrame.get());
-    FAdjustFrame = T->FAdjustFrame;
     FBrush->Assign(T->FBrush.get());
-    Repaint();
   }
   TChartFontObject::Assign(Source);
 }

@@ -37,23 +37,28 @@ class TChartGradient : public TPersistent {
   VEX_CLASS(TChartGradient)
  public:
   explicit TChartGradient(TCustomChart* AChart) : FChart(AChart) {}
-  TGradientDirection Direction() const { return FDirection; }
+  TGradientDirection Direction() const { return FData.Direction; }
   void SetDirection(TGradientDirection Value);
-  TColor EndColor() const { return FEndColor; }
+  TColor EndColor() const { return FData.EndColor; }
   void SetEndColor(TColor Value);
-  TColor StartColor() const { return FStartColor; }
+  TColor StartColor() const { return FData.StartColor; }
   void SetStartColor(TColor Value);
-  bool Visible() const { return FVisible; }
+  bool Visible() const { return FData.Visible; }
   void SetVisible(bool Value);
   void Assign(const TPersistent* Source) override;
 
  private:
   void Repaint();
+  // All four settings, which Assign copies together.
+  struct TData {
+    TGradientDirection Direction = gdTopBottom;
+    TColor EndColor = clYellow;
+    TColor StartColor = clWhite;
+    bool Visible = false;
+    friend bool operator==(const TData&, const TData&) = default;
+  };
   TCustomChart* FChart;
-  TGradientDirection FDirection = gdTopBottom;
-  TColor FEndColor = clYellow;
-  TColor FStartColor = clWhite;
-  bool FVisible = false;
+  TData FData;
 };
 
 class TChartWall : public TPersistent {
@@ -64,23 +69,28 @@ class TChartWall : public TPersistent {
   ~TChartWall() override;
   TBrush* Brush() const { return FBrush.get(); }
   void SetBrush(const TBrush& Value) { FBrush->Assign(&Value); }
-  TColor Color() const { return FColor; }
+  TColor Color() const { return FData.Color; }
   void SetColor(TColor Value);
   TColor DefaultColor() const { return FDefaultColor; }
   TChartPen* Pen() const { return FPen.get(); }
   void SetPen(const TChartPen& Value) { FPen->Assign(&Value); }
-  int Size() const { return FSize; }  // pixels of thickness
+  int Size() const { return FData.Size; }  // pixels of thickness
   void SetSize(int Value);
   void Assign(const TPersistent* Source) override;
 
  private:
   void Repaint();
+  // The wall's own values, copied together by Assign with its brush and pen.
+  struct TData {
+    TColor Color = clDefaultColor;  // the constructor sets the wall's own default
+    int Size = 0;                   // pixels
+    friend bool operator==(const TData&, const TData&) = default;
+  };
   TCustomChart* FChart;
-  TColor FColor;
+  TData FData;
   TColor FDefaultColor;
   std::unique_ptr<TBrush> FBrush;
   std::unique_ptr<TChartPen> FPen;
-  int FSize = 0;
 };
 
 // A block of text lines above (title) or below (foot) the plot.
@@ -89,20 +99,20 @@ class TChartTitle : public TChartFontObject {
  public:
   explicit TChartTitle(TCustomChart* AChart);
   ~TChartTitle() override;
-  bool AdjustFrame() const { return FAdjustFrame; }
+  bool AdjustFrame() const { return FData.AdjustFrame; }
   void SetAdjustFrame(bool Value);
-  TAlignment Alignment() const { return FAlignment; }
+  TAlignment Alignment() const { return FData.Alignment; }
   void SetAlignment(TAlignment Value);
   TChartBrush* Brush() const { return FBrush.get(); }
   void SetBrush(const TChartBrush& Value) { FBrush->Assign(&Value); }
   TChartHiddenPen* Frame() const { return FFrame.get(); }
   void SetFrame(const TChartHiddenPen& Value) { FFrame->Assign(&Value); }
-  const std::vector<std::string>& Text() const { return FText; }
+  const std::vector<std::string>& Text() const { return FData.Text; }
   void SetText(const std::vector<std::string>& Value);
   // The lines joined with line breaks, as the property is streamed.
   std::string TextString() const;
   void SetTextString(const std::string& Value);
-  bool Visible() const { return FVisible; }
+  bool Visible() const { return FData.Visible; }
   void SetVisible(bool Value);
   // The colour and style the font is compared with to decide whether it is stored.
   TColor DefaultFontColor = clBlue;
@@ -111,18 +121,23 @@ class TChartTitle : public TChartFontObject {
   // Where the block was last drawn.
   TRect TitleRect;
   // Visible, and (X, Y) lies where the block was last drawn.
-  bool IsClicked(int X, int Y) const { return FVisible && TitleRect.Contains({X, Y}); }
+  bool IsClicked(int X, int Y) const { return FData.Visible && TitleRect.Contains({X, Y}); }
   void Assign(const TPersistent* Source) override;
 
  private:
   void Repaint();
+  // The title's own values, copied together by Assign with its frame, brush and font.
+  struct TData {
+    bool AdjustFrame = true;
+    TAlignment Alignment = taCenter;
+    std::vector<std::string> Text;
+    bool Visible = true;
+    friend bool operator==(const TData&, const TData&) = default;
+  };
   TCustomChart* FChart;
-  bool FAdjustFrame = true;
-  TAlignment FAlignment = taCenter;
+  TData FData;
   std::unique_ptr<TChartBrush> FBrush;
   std::unique_ptr<TChartHiddenPen> FFrame;
-  std::vector<std::string> FText;
-  bool FVisible = true;
 };
 
 }  // namespace vex

@@ -8,6 +8,7 @@
 #include "engine/ChartErrors.h"
 #include "panel/VexProcs.h"
 #include "platform/classes/Properties.h"
+#include "platform/classes/Setter.h"
 
 namespace vex {
 
@@ -59,84 +60,64 @@ void TCustomChartLegend::Repaint() {
 
 // ---- setters ------------------------------------------------------------------------------------
 
-namespace {
-template <class T>
-bool Store(T& Field, T Value) {
-  if (Field == Value) return false;
-  Field = Value;
-  return true;
-}
-}  // namespace
-
 void TCustomChartLegend::SetAlignment(TLegendAlignment Value) {
-  if (Store(FAlignment, Value)) Repaint();
+  if (SetField(FData.Alignment, Value)) Repaint();
 }
 void TCustomChartLegend::SetColor(TColor Value) {
-  if (Store(FColor, Value)) Repaint();
+  if (SetField(FData.Color, Value)) Repaint();
 }
 void TCustomChartLegend::SetColorWidth(int Value) {
   if (Value < 0 || Value > 100) throw LegendException("Legend Color Width must be between 0 and 100 %");
-  if (Store(FColorWidth, Value)) Repaint();
+  if (SetField(FData.ColorWidth, Value)) Repaint();
 }
 void TCustomChartLegend::SetFirstValue(int Value) {
   if (Value < 0) throw LegendException("First Legend Value must be > 0");
-  if (Store(FFirstValue, Value)) Repaint();
+  if (SetField(FData.FirstValue, Value)) Repaint();
 }
 void TCustomChartLegend::SetHorizMargin(int Value) {
-  if (Store(FHorizMargin, Value)) Repaint();
+  if (SetField(FData.HorizMargin, Value)) Repaint();
 }
 void TCustomChartLegend::SetInverted(bool Value) {
-  if (Store(FInverted, Value)) Repaint();
+  if (SetField(FData.Inverted, Value)) Repaint();
 }
 void TCustomChartLegend::SetLegendStyle(TLegendStyle Value) {
-  if (!Store(FLegendStyle, Value)) return;
+  if (!SetField(FData.LegendStyle, Value)) return;
   ResolveLegendStyle();
   Repaint();
 }
 void TCustomChartLegend::SetMaxNumRows(int Value) {
-  if (Store(FMaxNumRows, Value)) Repaint();
+  if (SetField(FData.MaxNumRows, Value)) Repaint();
 }
 void TCustomChartLegend::SetResizeChart(bool Value) {
-  if (Store(FResizeChart, Value)) Repaint();
+  if (SetField(FData.ResizeChart, Value)) Repaint();
 }
 void TCustomChartLegend::SetShadowColor(TColor Value) {
-  if (Store(FShadowColor, Value)) Repaint();
+  if (SetField(FShadowColor, Value)) Repaint();
 }
 void TCustomChartLegend::SetShadowSize(int Value) {
-  if (Store(FShadowSize, Value)) Repaint();
+  if (SetField(FShadowSize, Value)) Repaint();
 }
 void TCustomChartLegend::SetTextStyle(TLegendTextStyle Value) {
-  if (Store(FTextStyle, Value)) Repaint();
+  if (SetField(FData.TextStyle, Value)) Repaint();
 }
 void TCustomChartLegend::SetTopPos(int Value) {
   if (Value < 0 || Value > 100) throw LegendException("Top Legend Position must be between 0 and 100 %");
-  if (Store(FTopPos, Value)) Repaint();
+  if (SetField(FData.TopPos, Value)) Repaint();
 }
 void TCustomChartLegend::SetVertMargin(int Value) {
-  if (Store(FVertMargin, Value)) Repaint();
+  if (SetField(FData.VertMargin, Value)) Repaint();
 }
 void TCustomChartLegend::SetVisible(bool Value) {
-  if (Store(FVisible, Value)) Repaint();
+  if (SetField(FData.Visible, Value)) Repaint();
 }
 
 void TCustomChartLegend::Assign(const TPersistent* Source) {
   if (auto* L = dynamic_cast<const TCustomChartLegend*>(Source)) {
-    FVisible = L->FVisible;
-    FLegendStyle = L->FLegendStyle;
-    FFirstValue = L->FFirstValue;
-    FAlignment = L->FAlignment;
-    FTextStyle = L->FTextStyle;
-    FColorWidth = L->FColorWidth;
-    FHorizMargin = L->FHorizMargin;
-    FVertMargin = L->FVertMargin;
-    FResizeChart = L->FResizeChart;
-    FInverted = L->FInverted;
-    FTopPos = L->FTopPos;
-    FColor = L->FColor;
+    const bool Changed = SetField(FData, L->FData);
     FFrame->Assign(L->FFrame.get());
-    FMaxNumRows = L->FMaxNumRows;
     FBrush->Assign(L->FBrush.get());
     ResolveLegendStyle();
+    if (Changed) Repaint();
   }
   TChartFontObject::Assign(Source);
 }
@@ -144,8 +125,8 @@ void TCustomChartLegend::Assign(const TPersistent* Source) {
 // ---- items --------------------------------------------------------------------------------------
 
 void TCustomChartLegend::ResolveLegendStyle() {
-  ResolvedLegendStyle = FLegendStyle;
-  if (FLegendStyle == lsAuto)
+  ResolvedLegendStyle = FData.LegendStyle;
+  if (FData.LegendStyle == lsAuto)
     ResolvedLegendStyle = FChart && FChart->ActiveSeriesCount() >= 2 ? lsSeries : lsValues;
 }
 
@@ -159,18 +140,18 @@ int TCustomChartLegend::ItemCount() const {
   int N = 0;
   if (EffectiveStyle() == lsValues) {
     TChartSeries* S = FChart->FirstActiveSeries();
-    if (S && S->ShowInLegend()) N = S->CountLegendItems() - FFirstValue;
+    if (S && S->ShowInLegend()) N = S->CountLegendItems() - FData.FirstValue;
   } else {
     for (TChartSeries* S : FChart->SeriesList())
       if (S->Active() && S->ShowInLegend()) ++N;
-    N -= FFirstValue;
+    N -= FData.FirstValue;
   }
   return std::max(0, N);
 }
 
 std::string TCustomChartLegend::LegendValueText(const TChartSeries* Series, int ValueIndex) const {
   if (!Series || ValueIndex == -1) return {};
-  std::string T = Series->LegendString(ValueIndex, FTextStyle);
+  std::string T = Series->LegendString(ValueIndex, FData.TextStyle);
   // A legend item is one line: multi-line labels are joined with spaces.
   std::replace(T.begin(), T.end(), LineSeparator, ' ');
   return T;
@@ -200,7 +181,7 @@ int TCustomChartLegend::MaxItemTextWidth(int N) const {
   if (N == -1) N = ItemCount();
   if (N <= 0 || !FChart) return 0;
   int W = 0;
-  for (int I = FFirstValue; I < FFirstValue + N; ++I)
+  for (int I = FData.FirstValue; I < FData.FirstValue + N; ++I)
     W = std::max(W, FChart->Canvas()->TextWidth(LegendItemText(I)));
   return W;
 }
@@ -326,14 +307,14 @@ void TCustomChartLegend::Draw() {
   if (!FChart) return;
   TCustomChart& Ch = *FChart;
   ResolveLegendStyle();
-  Ch.LegendColor = FColor;
+  Ch.LegendColor = FData.Color;
   Ch.AssignCanvasFont(*Font());
   const int FH = Ch.Canvas()->FontHeight();
   TRect& R = Ch.PlotRect;
   const int WidthBefore = R.Width(), HeightBefore = R.Height();
 
   const int TW = MaxItemTextWidth(-1) + 4;  // the column pitch of a horizontal legend
-  ColorBoxWidth = RoundInt(TW * FColorWidth / 100.0);
+  ColorBoxWidth = RoundInt(TW * FData.ColorWidth / 100.0);
   const int FrameRoom = FFrame->Visible() ? FFrame->Width() + 1 : 0;
   const int Count = ItemCount();
   const TLegendLayout Layout =
@@ -347,11 +328,11 @@ void TCustomChartLegend::Draw() {
   DrawBox();
   const int K = std::min(Layout.Cells, Count);
   for (int P = 0; P < K; ++P) {
-    int Index = FInverted ? FFirstValue + K - 1 - P : FFirstValue + P;
+    int Index = FData.Inverted ? FData.FirstValue + K - 1 - P : FData.FirstValue + P;
     DrawItem(P, Index, Layout.TextX, Layout.Columns, TW, FH);
   }
-  TakeRoom(*this, R, FHorizMargin != 0 ? FHorizMargin : RoundInt(3.0 * WidthBefore / 100.0),
-           FVertMargin != 0 ? FVertMargin : RoundInt(4.0 * HeightBefore / 100.0));
+  TakeRoom(*this, R, FData.HorizMargin != 0 ? FData.HorizMargin : RoundInt(3.0 * WidthBefore / 100.0),
+           FData.VertMargin != 0 ? FData.VertMargin : RoundInt(4.0 * HeightBefore / 100.0));
   Ch.NormalizePlotRect();
 }
 
@@ -377,10 +358,10 @@ void TCustomChartLegend::DrawBox() {
     // A hatch shows on the legend colour.
     TColor Hatch = FBrush->Color() == clDefaultColor ? clBlack : FBrush->Color();
     C.Brush()->SetData({Hatch, FBrush->Style()});
-    C.SetBackColor(FColor);
+    C.SetBackColor(FData.Color);
     C.SetBackMode(OPAQUE);
   } else {
-    C.Brush()->SetData({FColor, bsSolid});
+    C.Brush()->SetData({FData.Color, bsSolid});
   }
   C.Rectangle(Q);
 }
@@ -391,8 +372,8 @@ void TCustomChartLegend::DrawItem(int Cell, int Index, int X, int Columns, int T
   TVexCanvas3D& C = *Ch.Canvas();
   // Every item starts from the item pen: the symbol of the previous one, or a dividing line, may
   // have changed it.
-  C.Pen()->SetData({FColor == clBlack ? clWhite : clBlack, 1, psSolid, pmCopy});
-  C.Brush()->SetData({FColor, bsSolid});
+  C.Pen()->SetData({FData.Color == clBlack ? clWhite : clBlack, 1, psSolid, pmCopy});
+  C.Brush()->SetData({FData.Color, bsSolid});
   int Y = LegendRect.Top + 1;
   if (IsVertical()) {
     Y += Cell * FH;

@@ -33,46 +33,46 @@ class TCustomChartLegend : public TChartFontObject {
   TCustomChart* Chart() const { return FChart; }
 
   // ---- properties ----
-  TLegendAlignment Alignment() const { return FAlignment; }
+  TLegendAlignment Alignment() const { return FData.Alignment; }
   void SetAlignment(TLegendAlignment Value);
   TChartBrush* Brush() const { return FBrush.get(); }
   void SetBrush(const TChartBrush& Value) { FBrush->Assign(&Value); }
-  TColor Color() const { return FColor; }
+  TColor Color() const { return FData.Color; }
   void SetColor(TColor Value);
   // Width of the colour boxes in percent of the text width. Raises LegendException outside 0 .. 100.
-  int ColorWidth() const { return FColorWidth; }
+  int ColorWidth() const { return FData.ColorWidth; }
   void SetColorWidth(int Value);
   TChartHiddenPen* DividingLines() const { return FDividingLines.get(); }
   void SetDividingLines(const TChartHiddenPen& Value) { FDividingLines->Assign(&Value); }
   // Leading items skipped. Raises LegendException below 0.
-  int FirstValue() const { return FFirstValue; }
+  int FirstValue() const { return FData.FirstValue; }
   void SetFirstValue(int Value);
   TChartPen* Frame() const { return FFrame.get(); }
   void SetFrame(const TChartPen& Value) { FFrame->Assign(&Value); }
   // Pixels between a left or right legend and the plot; 0 means 3 % of the plot width.
-  int HorizMargin() const { return FHorizMargin; }
+  int HorizMargin() const { return FData.HorizMargin; }
   void SetHorizMargin(int Value);
-  bool Inverted() const { return FInverted; }
+  bool Inverted() const { return FData.Inverted; }
   void SetInverted(bool Value);
-  TLegendStyle LegendStyle() const { return FLegendStyle; }
+  TLegendStyle LegendStyle() const { return FData.LegendStyle; }
   void SetLegendStyle(TLegendStyle Value);
-  int MaxNumRows() const { return FMaxNumRows; }
+  int MaxNumRows() const { return FData.MaxNumRows; }
   void SetMaxNumRows(int Value);
-  bool ResizeChart() const { return FResizeChart; }
+  bool ResizeChart() const { return FData.ResizeChart; }
   void SetResizeChart(bool Value);
   TColor ShadowColor() const { return FShadowColor; }
   void SetShadowColor(TColor Value);
   int ShadowSize() const { return FShadowSize; }  // pixels
   void SetShadowSize(int Value);
-  TLegendTextStyle TextStyle() const { return FTextStyle; }
+  TLegendTextStyle TextStyle() const { return FData.TextStyle; }
   void SetTextStyle(TLegendTextStyle Value);
   // Position along the side, in percent. Raises LegendException outside 0 .. 100.
-  int TopPos() const { return FTopPos; }
+  int TopPos() const { return FData.TopPos; }
   void SetTopPos(int Value);
   // Pixels between a top or bottom legend and the plot; 0 means 4 % of the plot height.
-  int VertMargin() const { return FVertMargin; }
+  int VertMargin() const { return FData.VertMargin; }
   void SetVertMargin(int Value);
-  bool Visible() const { return FVisible; }
+  bool Visible() const { return FData.Visible; }
   void SetVisible(bool Value);
 
   // ---- state of the last drawing ----
@@ -82,7 +82,7 @@ class TCustomChartLegend : public TChartFontObject {
 
   // ---- operations ----
   void Assign(const TPersistent* Source) override;
-  bool IsVertical() const { return FAlignment == laLeft || FAlignment == laRight; }
+  bool IsVertical() const { return FData.Alignment == laLeft || FData.Alignment == laRight; }
   // lsAuto lists the values of a lone active series, the series otherwise.
   void ResolveLegendStyle();
   int ItemCount() const;
@@ -105,25 +105,32 @@ class TCustomChartLegend : public TChartFontObject {
   void DrawBox();
   void DrawItem(int Cell, int Index, int X, int Columns, int TextWidth, int FontHeight);
 
+  // The settings Assign copies, in one piece; the shadow and the dividing lines are left out of
+  // a copy and stay beside it.
+  struct TData {
+    TLegendAlignment Alignment = laRight;
+    TColor Color = clWhite;
+    int ColorWidth = 12;  // percent of the text width
+    int FirstValue = 0;
+    int HorizMargin = 0;  // pixels
+    bool Inverted = false;
+    TLegendStyle LegendStyle = lsAuto;
+    int MaxNumRows = 10;
+    bool ResizeChart = true;
+    TLegendTextStyle TextStyle = ltsLeftValue;
+    int TopPos = 10;     // percent
+    int VertMargin = 0;  // pixels
+    bool Visible = true;
+    friend bool operator==(const TData&, const TData&) = default;
+  };
+
   TCustomChart* FChart;
-  TLegendAlignment FAlignment = laRight;
+  TData FData;
   std::unique_ptr<TChartBrush> FBrush;
-  TColor FColor = clWhite;
-  int FColorWidth = 12;
   std::unique_ptr<TChartHiddenPen> FDividingLines;
-  int FFirstValue = 0;
   std::unique_ptr<TChartPen> FFrame;
-  int FHorizMargin = 0;
-  bool FInverted = false;
-  TLegendStyle FLegendStyle = lsAuto;
-  int FMaxNumRows = 10;
-  bool FResizeChart = true;
   TColor FShadowColor = clBlack;
-  int FShadowSize = 3;
-  TLegendTextStyle FTextStyle = ltsLeftValue;
-  int FTopPos = 10;
-  int FVertMargin = 0;
-  bool FVisible = true;
+  int FShadowSize = 3;  // pixels
 };
 
 class TChartLegend : public TCustomChartLegend {

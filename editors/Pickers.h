@@ -11,8 +11,8 @@ class TFont;
 // The colour the user picks in the colour dialog (owned by Owner), starting at Color; Color itself
 // when the user cancels.
 TColor PickColor(TComponent* Owner, TColor Color);
-// Asks for a new font in the font dialog (owned by Owner), which works on its own copy; Font
-// changes only when the user confirms. Returns Font.
+// Shows the font dialog (Owner owns it) on a copy of Font; only a confirmed choice is written back
+// into Font, which is returned either way.
 TFont* PickFont(TComponent* Owner, TFont* Font);
 
 }  // namespace vex

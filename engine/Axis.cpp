@@ -11,6 +11,7 @@
 #include "engine/ChartErrors.h"
 #include "panel/ChartFont.h"
 #include "platform/classes/Properties.h"
+#include "platform/classes/Setter.h"
 
 namespace vex {
 
@@ -61,15 +62,11 @@ void TChartAxisTitle::Repaint() {
 void TChartAxisTitle::SetAngle(int Value) {
   if (Value < 0 || Value > 360) AngleError("Axis Title");
   if (Value == 360) Value = 0;
-  if (FAngle == Value) return;
-  FAngle = Value;
-  Repaint();
+  if (SetField(FAngle, Value)) Repaint();
 }
 
 void TChartAxisTitle::SetCaption(const std::string& Value) {
-  if (FCaption == Value) return;
-  FCaption = Value;
-  Repaint();
+  if (SetField(FCaption, Value)) Repaint();
 }
 
 int TChartAxisTitle::DefaultAngle() const {
@@ -152,13 +149,13 @@ TCustomChartAxis::TCustomChartAxis(TCustomAxisPanel* AChart, bool AHorizontal, b
       FDepth(ADepth),
       FLabelCache(std::make_unique<TAxisLabelCache>()),
       FAxisPen(std::make_unique<TChartAxisPen>()),
-      FAxisValuesFormat(DefaultAxisValuesFormat),
       FGrid(std::make_unique<TDottedGrayPen>()),
       FLabelsFont(NewChartDefaultFont()),
       FMinorTicks(std::make_unique<TDarkGrayPen>()),
       FTicks(std::make_unique<TDarkGrayPen>()),
       FTicksInner(std::make_unique<TDarkGrayPen>()),
       FTitle(std::make_unique<TChartAxisTitle>(AChart)) {
+  FData.AxisValuesFormat = DefaultAxisValuesFormat;
   FTitle->SetAxis(this);
   auto Changed = [this](TObject* Sender) {
     if (FParentChart) FParentChart->CanvasChanged(Sender);
@@ -182,155 +179,127 @@ void TCustomChartAxis::Repaint() {
   if (FParentChart) FParentChart->Invalidate();
 }
 
-void TCustomChartAxis::SetBool(bool& Field, bool Value) {
-  if (Field == Value) return;
-  Field = Value;
-  Repaint();
-}
-
-void TCustomChartAxis::SetInt(int& Field, int Value) {
-  if (Field == Value) return;
-  Field = Value;
-  Repaint();
-}
-
 void TCustomChartAxis::SetAutomatic(bool Value) {
-  if (FAutomatic == Value) return;
-  FAutomatic = Value;
+  if (!SetField(FData.Automatic, Value)) return;
   if (!FParentChart || !FParentChart->IsLoading()) {
-    FAutomaticMinimum = Value;
-    FAutomaticMaximum = Value;
+    FData.AutomaticMinimum = Value;
+    FData.AutomaticMaximum = Value;
   }
   Repaint();
 }
 
 void TCustomChartAxis::SetAutomaticMaximum(bool Value) {
-  if (FAutomaticMaximum == Value) return;
-  FAutomaticMaximum = Value;
-  if (!Value) FAutomatic = false;
+  if (!SetField(FData.AutomaticMaximum, Value)) return;
+  if (!Value) FData.Automatic = false;
   Repaint();
 }
 
 void TCustomChartAxis::SetAutomaticMinimum(bool Value) {
-  if (FAutomaticMinimum == Value) return;
-  FAutomaticMinimum = Value;
-  if (!Value) FAutomatic = false;
+  if (!SetField(FData.AutomaticMinimum, Value)) return;
+  if (!Value) FData.Automatic = false;
   Repaint();
 }
 
 void TCustomChartAxis::SetAxisValuesFormat(const std::string& Value) {
-  if (FAxisValuesFormat == Value) return;
-  FAxisValuesFormat = Value;
-  Repaint();
+  if (SetField(FData.AxisValuesFormat, Value)) Repaint();
 }
 
 void TCustomChartAxis::SetDateTimeFormat(const std::string& Value) {
-  if (FDateTimeFormat == Value) return;
-  FDateTimeFormat = Value;
-  Repaint();
+  if (SetField(FData.DateTimeFormat, Value)) Repaint();
 }
 
 void TCustomChartAxis::SetExactDateTime(bool Value) {
-  SetBool(FExactDateTime, Value);
+  if (SetField(FData.ExactDateTime, Value)) Repaint();
 }
 void TCustomChartAxis::SetGridCentered(bool Value) {
-  SetBool(FGridCentered, Value);
+  if (SetField(FGridCentered, Value)) Repaint();
 }
 
 void TCustomChartAxis::SetIncrement(double Value) {
   // NaN is refused with negative steps: it is not ">= 0" either, and would poison every label.
   if (!(Value >= 0)) throw AxisException("Axis increment must be >= 0");
-  if (FIncrement == Value) return;
-  FIncrement = Value;
-  Repaint();
+  if (SetField(FData.Increment, Value)) Repaint();
 }
 
 void TCustomChartAxis::SetInverted(bool Value) {
-  SetBool(FInverted, Value);
+  if (SetField(FData.Inverted, Value)) Repaint();
 }
 void TCustomChartAxis::SetLabels(bool Value) {
-  SetBool(FLabels, Value);
+  if (SetField(FData.Labels, Value)) Repaint();
 }
 
 void TCustomChartAxis::SetLabelsAngle(int Value) {
   if (Value < 0 || Value > 360) AngleError("Axis Labels");
-  SetInt(FLabelsAngle, Value == 360 ? 0 : Value);
+  if (SetField(FData.LabelsAngle, Value == 360 ? 0 : Value)) Repaint();
 }
 
 void TCustomChartAxis::SetLabelsMultiLine(bool Value) {
-  SetBool(FLabelsMultiLine, Value);
+  if (SetField(FLabelsMultiLine, Value)) Repaint();
 }
 void TCustomChartAxis::SetLabelsOnAxis(bool Value) {
-  SetBool(FLabelsOnAxis, Value);
+  if (SetField(FData.LabelsOnAxis, Value)) Repaint();
 }
 
 void TCustomChartAxis::SetLabelsSeparation(int Value) {
   if (Value < 0) throw AxisException("Labels Separation % must be greater than 0");
-  SetInt(FLabelsSeparation, Value);
+  if (SetField(FData.LabelsSeparation, Value)) Repaint();
 }
 
 void TCustomChartAxis::SetLabelsSize(int Value) {
-  SetInt(FLabelsSize, Value);
+  if (SetField(FData.LabelsSize, Value)) Repaint();
 }
 
 void TCustomChartAxis::SetLabelStyle(TAxisLabelStyle Value) {
-  if (FLabelStyle == Value) return;
-  FLabelStyle = Value;
-  Repaint();
+  if (SetField(FData.LabelStyle, Value)) Repaint();
 }
 
 void TCustomChartAxis::SetLogarithmic(bool Value) {
-  if (FLogarithmic == Value) return;
-  if (Value) {
+  // Only a switch to logarithmic is checked.
+  if (Value && !FLogarithmic) {
     if (SeriesAreDateTime()) throw AxisException("DateTime Axis cannot be Logarithmic");
     UpdateRange();
     if (MinValue < 0 || MaxValue < 0)
       throw AxisException("Logarithmic Axis Min and Max values should be >= 0");
   }
-  FLogarithmic = Value;
-  Repaint();
+  if (SetField(FLogarithmic, Value)) Repaint();
 }
 
 void TCustomChartAxis::SetMaximum(double Value) {
   bool Reading = FParentChart && FParentChart->ComponentState().Contains(csReading);
   // Written as a negation so that NaN is refused too.
-  if (!Reading && !(Value >= FMinimum)) throw AxisException("Axis Maximum Value must be >= Minimum");
-  if (FMaximum == Value) return;
-  FMaximum = Value;
-  Repaint();
+  if (!Reading && !(Value >= FData.Minimum)) throw AxisException("Axis Maximum Value must be >= Minimum");
+  if (SetField(FData.Maximum, Value)) Repaint();
 }
 
 void TCustomChartAxis::SetMinimum(double Value) {
   bool Reading = FParentChart && FParentChart->ComponentState().Contains(csReading);
-  if (!Reading && !(Value <= FMaximum)) throw AxisException("Axis Minimum Value must be <= Maximum");
-  if (FMinimum == Value) return;
-  FMinimum = Value;
-  Repaint();
+  if (!Reading && !(Value <= FData.Maximum)) throw AxisException("Axis Minimum Value must be <= Maximum");
+  if (SetField(FData.Minimum, Value)) Repaint();
 }
 
 void TCustomChartAxis::SetMinorTickCount(int Value) {
-  SetInt(FMinorTickCount, Value);
+  if (SetField(FData.MinorTickCount, Value)) Repaint();
 }
 void TCustomChartAxis::SetMinorTickLength(int Value) {
-  SetInt(FMinorTickLength, Value);
+  if (SetField(FData.MinorTickLength, Value)) Repaint();
 }
 void TCustomChartAxis::SetRoundFirstLabel(bool Value) {
-  SetBool(FRoundFirstLabel, Value);
+  if (SetField(FData.RoundFirstLabel, Value)) Repaint();
 }
 void TCustomChartAxis::SetTickInnerLength(int Value) {
-  SetInt(FTickInnerLength, Value);
+  if (SetField(FData.TickInnerLength, Value)) Repaint();
 }
 void TCustomChartAxis::SetTickLength(int Value) {
-  SetInt(FTickLength, Value);
+  if (SetField(FData.TickLength, Value)) Repaint();
 }
 void TCustomChartAxis::SetTickOnLabelsOnly(bool Value) {
-  SetBool(FTickOnLabelsOnly, Value);
+  if (SetField(FData.TickOnLabelsOnly, Value)) Repaint();
 }
 void TCustomChartAxis::SetTitleSize(int Value) {
-  SetInt(FTitleSize, Value);
+  if (SetField(FData.TitleSize, Value)) Repaint();
 }
 void TCustomChartAxis::SetVisible(bool Value) {
-  SetBool(FVisible, Value);
+  if (SetField(FData.Visible, Value)) Repaint();
 }
 
 void TCustomChartAxis::Assign(const TPersistent* Source) {
@@ -339,38 +308,16 @@ void TCustomChartAxis::Assign(const TPersistent* Source) {
     TPersistent::Assign(Source);
     return;
   }
-  FVisible = S->FVisible;
-  FLabels = S->FLabels;
-  FLabelsAngle = S->FLabelsAngle;
+  // The settings first: the logarithmic check below looks at the copied range and its flags.
+  FData = S->FData;
   FLabelsFont->Assign(S->FLabelsFont.get());
-  FLabelsSeparation = S->FLabelsSeparation;
-  FLabelsSize = S->FLabelsSize;
-  FTitleSize = S->FTitleSize;
-  FLabelStyle = S->FLabelStyle;
-  FLabelsOnAxis = S->FLabelsOnAxis;
   FTicks->Assign(S->FTicks.get());
   FTicksInner->Assign(S->FTicksInner.get());
   FMinorTicks->Assign(S->FMinorTicks.get());
   FGrid->Assign(S->FGrid.get());
   FAxisPen->Assign(S->FAxisPen.get());
-  FTickLength = S->FTickLength;
-  FMinorTickLength = S->FMinorTickLength;
-  FMinorTickCount = S->FMinorTickCount;
-  FTickInnerLength = S->FTickInnerLength;
-  FAxisValuesFormat = S->FAxisValuesFormat;
-  FIncrement = S->FIncrement;
-  FMaximum = S->FMaximum;
-  FMinimum = S->FMinimum;
-  FAutomatic = S->FAutomatic;
-  FAutomaticMaximum = S->FAutomaticMaximum;
-  FAutomaticMinimum = S->FAutomaticMinimum;
   FTitle->Assign(S->FTitle.get());
-  FDateTimeFormat = S->FDateTimeFormat;
   SetLogarithmic(S->FLogarithmic);
-  FInverted = S->FInverted;
-  FExactDateTime = S->FExactDateTime;
-  FRoundFirstLabel = S->FRoundFirstLabel;
-  FTickOnLabelsOnly = S->FTickOnLabelsOnly;
   FDepth = S->FDepth;
   StartPercent = S->StartPercent;
   EndPercent = S->EndPercent;
@@ -382,26 +329,26 @@ void TCustomChartAxis::Assign(const TPersistent* Source) {
 
 void TCustomChartAxis::CalcMinMax(double& AMin, double& AMax) const {
   if (!FParentChart) return;
-  if (FAutomatic || FAutomaticMaximum)
+  if (FData.Automatic || FData.AutomaticMaximum)
     AMax = FHorizontal ? FParentChart->GetAxisMaxX(this) : FParentChart->GetAxisMaxY(this);
-  if (FAutomatic || FAutomaticMinimum)
+  if (FData.Automatic || FData.AutomaticMinimum)
     AMin = FHorizontal ? FParentChart->GetAxisMinX(this) : FParentChart->GetAxisMinY(this);
 }
 
 void TCustomChartAxis::UpdateRange() {
-  CalcMinMax(FMinimum, FMaximum);
-  MinValue = FMinimum;
-  MaxValue = FMaximum;
+  CalcMinMax(FData.Minimum, FData.Maximum);
+  MinValue = FData.Minimum;
+  MaxValue = FData.Maximum;
   ValueRange = MaxValue - MinValue;
 }
 
 void TCustomChartAxis::SetMinMax(double AMin, double AMax) {
-  FAutomatic = FAutomaticMinimum = FAutomaticMaximum = false;
-  FMinimum = std::min(AMin, AMax);
-  FMaximum = std::max(AMin, AMax);
-  if (FMaximum - FMinimum < 1e-10) {
-    FMinimum = AMin;
-    FMaximum = AMax + 1e-10;
+  FData.Automatic = FData.AutomaticMinimum = FData.AutomaticMaximum = false;
+  FData.Minimum = std::min(AMin, AMax);
+  FData.Maximum = std::max(AMin, AMax);
+  if (FData.Maximum - FData.Minimum < 1e-10) {
+    FData.Minimum = AMin;
+    FData.Maximum = AMax + 1e-10;
   }
   Repaint();
 }
@@ -439,7 +386,7 @@ bool TCustomChartAxis::SeriesAreDateTime() const {
 }
 
 TAxisLabelStyle TCustomChartAxis::EffectiveLabelStyle() const {
-  if (FLabelStyle != talAuto) return FLabelStyle;
+  if (FData.LabelStyle != talAuto) return FData.LabelStyle;
   if (!FParentChart) return talNone;
   if (FDepth) {
     for (TChartSeries* S : FParentChart->SeriesList())
@@ -518,7 +465,7 @@ TAxisPixelMap TCustomChartAxis::PixelMap(bool AHorizontal) const {
   }
   if (ValueRange == 0) return TAxisPixelMap::Fixed(CenterPixel);
   // An inverted axis measures the same offset from the other end, the other way.
-  if (FInverted)
+  if (FData.Inverted)
     return TAxisPixelMap::Linear(MinValue, ValueRange, Length, AHorizontal ? EndPixel : StartPixel, true);
   return TAxisPixelMap::Linear(MinValue, ValueRange, Length, AHorizontal ? StartPixel : EndPixel, false);
 }
@@ -561,8 +508,8 @@ double TCustomChartAxis::PixelToValue(int Pixel) const {
     return FHorizontal ? std::exp(B + LogMin) : std::exp(LogMax - B);
   }
   if (AxisLength < 1) return 0;
-  double C = FInverted ? ValueRange * (EndPixel - Pixel) / AxisLength
-                       : ValueRange * (Pixel - StartPixel) / AxisLength;
+  double C = FData.Inverted ? ValueRange * (EndPixel - Pixel) / AxisLength
+                            : ValueRange * (Pixel - StartPixel) / AxisLength;
   return FHorizontal ? MinValue + C : MaxValue - C;
 }
 

@@ -157,70 +157,70 @@ class TCustomChartAxis : public TPersistent {
   int TitlePixel = 0;   // pixels
 
   // ---- published properties ----
-  bool Automatic() const { return FAutomatic; }
+  bool Automatic() const { return FData.Automatic; }
   // Also sets both automatic limits, except while the chart is being loaded.
   void SetAutomatic(bool Value);
-  bool AutomaticMaximum() const { return FAutomaticMaximum; }
+  bool AutomaticMaximum() const { return FData.AutomaticMaximum; }
   void SetAutomaticMaximum(bool Value);  // false also clears Automatic
-  bool AutomaticMinimum() const { return FAutomaticMinimum; }
+  bool AutomaticMinimum() const { return FData.AutomaticMinimum; }
   void SetAutomaticMinimum(bool Value);  // false also clears Automatic
   TChartAxisPen* Axis() const { return FAxisPen.get(); }
   void SetAxis(const TChartPen& Value) { FAxisPen->Assign(&Value); }
-  const std::string& AxisValuesFormat() const { return FAxisValuesFormat; }
+  const std::string& AxisValuesFormat() const { return FData.AxisValuesFormat; }
   void SetAxisValuesFormat(const std::string& Value);
-  const std::string& DateTimeFormat() const { return FDateTimeFormat; }
+  const std::string& DateTimeFormat() const { return FData.DateTimeFormat; }
   void SetDateTimeFormat(const std::string& Value);
-  bool ExactDateTime() const { return FExactDateTime; }
+  bool ExactDateTime() const { return FData.ExactDateTime; }
   void SetExactDateTime(bool Value);
   TDottedGrayPen* Grid() const { return FGrid.get(); }
   void SetGrid(const TChartPen& Value) { FGrid->Assign(&Value); }
   bool GridCentered() const { return FGridCentered; }
   void SetGridCentered(bool Value);
-  double Increment() const { return FIncrement; }
+  double Increment() const { return FData.Increment; }
   // Raises AxisException for a negative (or NaN) step and keeps the old value.
   void SetIncrement(double Value);
-  bool Inverted() const { return FInverted; }
+  bool Inverted() const { return FData.Inverted; }
   void SetInverted(bool Value);
-  bool Labels() const { return FLabels; }
+  bool Labels() const { return FData.Labels; }
   void SetLabels(bool Value);
-  int LabelsAngle() const { return FLabelsAngle; }
+  int LabelsAngle() const { return FData.LabelsAngle; }
   // Raises ChartException outside 0 .. 360 and keeps the old value; 360 is stored as 0.
   void SetLabelsAngle(int Value);
   TFont* LabelsFont() const { return FLabelsFont.get(); }
   void SetLabelsFont(const TFont& Value) { FLabelsFont->Assign(&Value); }
   bool LabelsMultiLine() const { return FLabelsMultiLine; }
   void SetLabelsMultiLine(bool Value);
-  bool LabelsOnAxis() const { return FLabelsOnAxis; }
+  bool LabelsOnAxis() const { return FData.LabelsOnAxis; }
   void SetLabelsOnAxis(bool Value);
-  int LabelsSeparation() const { return FLabelsSeparation; }  // percent
+  int LabelsSeparation() const { return FData.LabelsSeparation; }  // percent
   // Raises AxisException for a negative value and keeps the old value.
   void SetLabelsSeparation(int Value);
-  int LabelsSize() const { return FLabelsSize; }  // pixels, 0 = automatic
+  int LabelsSize() const { return FData.LabelsSize; }  // pixels, 0 = automatic
   void SetLabelsSize(int Value);
-  TAxisLabelStyle LabelStyle() const { return FLabelStyle; }
+  TAxisLabelStyle LabelStyle() const { return FData.LabelStyle; }
   void SetLabelStyle(TAxisLabelStyle Value);
   bool Logarithmic() const { return FLogarithmic; }
   // Raises AxisException for a date-time axis, or when the updated range has a negative end.
   void SetLogarithmic(bool Value);
-  double Maximum() const { return FMaximum; }
+  double Maximum() const { return FData.Maximum; }
   // Unless the chart is being read, raises AxisException below Minimum and keeps the old value.
   void SetMaximum(double Value);
-  double Minimum() const { return FMinimum; }
+  double Minimum() const { return FData.Minimum; }
   // Unless the chart is being read, raises AxisException above Maximum and keeps the old value.
   void SetMinimum(double Value);
-  int MinorTickCount() const { return FMinorTickCount; }
+  int MinorTickCount() const { return FData.MinorTickCount; }
   void SetMinorTickCount(int Value);
-  int MinorTickLength() const { return FMinorTickLength; }  // pixels
+  int MinorTickLength() const { return FData.MinorTickLength; }  // pixels
   void SetMinorTickLength(int Value);
   TDarkGrayPen* MinorTicks() const { return FMinorTicks.get(); }
   void SetMinorTicks(const TChartPen& Value) { FMinorTicks->Assign(&Value); }
-  bool RoundFirstLabel() const { return FRoundFirstLabel; }
+  bool RoundFirstLabel() const { return FData.RoundFirstLabel; }
   void SetRoundFirstLabel(bool Value);
-  int TickInnerLength() const { return FTickInnerLength; }  // pixels
+  int TickInnerLength() const { return FData.TickInnerLength; }  // pixels
   void SetTickInnerLength(int Value);
-  int TickLength() const { return FTickLength; }  // pixels
+  int TickLength() const { return FData.TickLength; }  // pixels
   void SetTickLength(int Value);
-  bool TickOnLabelsOnly() const { return FTickOnLabelsOnly; }
+  bool TickOnLabelsOnly() const { return FData.TickOnLabelsOnly; }
   void SetTickOnLabelsOnly(bool Value);
   TDarkGrayPen* Ticks() const { return FTicks.get(); }
   void SetTicks(const TChartPen& Value) { FTicks->Assign(&Value); }
@@ -228,9 +228,9 @@ class TCustomChartAxis : public TPersistent {
   void SetTicksInner(const TChartPen& Value) { FTicksInner->Assign(&Value); }
   TChartAxisTitle* Title() const { return FTitle.get(); }
   void SetTitle(const TChartAxisTitle& Value) { FTitle->Assign(&Value); }
-  int TitleSize() const { return FTitleSize; }  // pixels, 0 = automatic
+  int TitleSize() const { return FData.TitleSize; }  // pixels, 0 = automatic
   void SetTitleSize(int Value);
-  bool Visible() const { return FVisible; }
+  bool Visible() const { return FData.Visible; }
   void SetVisible(bool Value);
 
   // ---- range ----
@@ -303,8 +303,6 @@ class TCustomChartAxis : public TPersistent {
   double NumericIncrement(int MaxLabels) const;
   double DateTimeIncrement(int MaxLabels) const;
   TAxisPixelMap PixelMap(bool AHorizontal) const;
-  void SetBool(bool& Field, bool Value);
-  void SetInt(int& Field, int Value);
 
   // Drawing, in AxisDraw.cpp.
   int DepthZ() const;
@@ -340,40 +338,46 @@ class TCustomChartAxis : public TPersistent {
   // Label texts and their sizes, kept from one drawing to the next (Axis_p.h).
   std::unique_ptr<TAxisLabelCache> FLabelCache;
 
-  bool FAutomatic = true;
-  bool FAutomaticMaximum = true;
-  bool FAutomaticMinimum = true;
+  // The settings Assign copies, in one piece. GridCentered and LabelsMultiLine stay out of a
+  // copy, and Logarithmic goes through its setter, which checks the range: they are beside it.
+  struct TData {
+    bool Automatic = true;
+    bool AutomaticMaximum = true;
+    bool AutomaticMinimum = true;
+    std::string AxisValuesFormat;  // set by the constructor
+    std::string DateTimeFormat;
+    bool ExactDateTime = true;
+    double Increment = 0;
+    bool Inverted = false;
+    bool Labels = true;
+    int LabelsAngle = 0;  // degrees
+    bool LabelsOnAxis = true;
+    int LabelsSeparation = 10;  // percent
+    int LabelsSize = 0;         // pixels
+    TAxisLabelStyle LabelStyle = talAuto;
+    double Maximum = 0;
+    double Minimum = 0;
+    int MinorTickCount = 3;
+    int MinorTickLength = 2;  // pixels
+    bool RoundFirstLabel = true;
+    int TickInnerLength = 0;  // pixels
+    int TickLength = 4;       // pixels
+    bool TickOnLabelsOnly = true;
+    int TitleSize = 0;  // pixels
+    bool Visible = true;
+  };
+
+  TData FData;
   std::unique_ptr<TChartAxisPen> FAxisPen;
-  std::string FAxisValuesFormat;
-  std::string FDateTimeFormat;
-  bool FExactDateTime = true;
   std::unique_ptr<TDottedGrayPen> FGrid;
   bool FGridCentered = false;
-  double FIncrement = 0;
-  bool FInverted = false;
-  bool FLabels = true;
-  int FLabelsAngle = 0;  // degrees
   std::unique_ptr<TFont> FLabelsFont;
   bool FLabelsMultiLine = false;
-  bool FLabelsOnAxis = true;
-  int FLabelsSeparation = 10;
-  int FLabelsSize = 0;
-  TAxisLabelStyle FLabelStyle = talAuto;
   bool FLogarithmic = false;
-  double FMaximum = 0;
-  double FMinimum = 0;
-  int FMinorTickCount = 3;
-  int FMinorTickLength = 2;
   std::unique_ptr<TDarkGrayPen> FMinorTicks;
-  bool FRoundFirstLabel = true;
-  int FTickInnerLength = 0;
-  int FTickLength = 4;
-  bool FTickOnLabelsOnly = true;
   std::unique_ptr<TDarkGrayPen> FTicks;
   std::unique_ptr<TDarkGrayPen> FTicksInner;
   std::unique_ptr<TChartAxisTitle> FTitle;
-  int FTitleSize = 0;
-  bool FVisible = true;
 };
 
 class TChartAxis : public TCustomChartAxis {

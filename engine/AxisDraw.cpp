@@ -53,13 +53,13 @@ int LineCount(std::string_view Text) {
 
 int TCustomChartAxis::TicksSize() const {
   int Result = FAxisPen->Visible() ? FAxisPen->Width() : 0;
-  if (FTicks->Visible()) Result += FTickLength;
-  if (FMinorTicks->Visible()) Result = std::max(Result, FMinorTickLength);
+  if (FTicks->Visible()) Result += FData.TickLength;
+  if (FMinorTicks->Visible()) Result = std::max(Result, FData.MinorTickLength);
   return Result;
 }
 
 int TCustomChartAxis::TitleExtent() {
-  if (FTitleSize != 0) return FTitleSize;
+  if (FData.TitleSize != 0) return FData.TitleSize;
   if (!FParentChart) return 0;
   FParentChart->AssignCanvasFont(*FTitle->Font());
   return RunsAcross(FHorizontal, FTitle->Angle()) ? FLabelCache->TextWidth(*this, FTitle->Caption())
@@ -67,10 +67,10 @@ int TCustomChartAxis::TitleExtent() {
 }
 
 int TCustomChartAxis::LabelsExtent() {
-  if (FLabelsSize != 0) return FLabelsSize;
+  if (FData.LabelsSize != 0) return FData.LabelsSize;
   if (!FParentChart) return 0;
   FParentChart->AssignCanvasFont(*FLabelsFont);
-  return RunsAcross(FHorizontal, FLabelsAngle) ? WidestLabelSize() : FLabelCache->FontHeight(*this);
+  return RunsAcross(FHorizontal, FData.LabelsAngle) ? WidestLabelSize() : FLabelCache->FontHeight(*this);
 }
 
 int TCustomChartAxis::EdgePosition(const TRect& Rect) const {
@@ -108,7 +108,7 @@ void TCustomChartAxis::ReserveSpace(TRect& Rect) {
     TitlePixel = Rect.Right;  // the depth title is drawn on the floor, beside the labels
   else if (!FTitle->Caption().empty())
     TitlePixel = Reduce(TitleExtent());
-  if (FLabels) LabelsPixel = Reduce(LabelsExtent());
+  if (FData.Labels) LabelsPixel = Reduce(LabelsExtent());
   int T = TicksSize() + (FParentChart ? FParentChart->AxisWallSize(this) : 0);
   if (T > 0) Reduce(T);
   TitlePixel = ShiftByPercent(TitlePixel, Rect);
@@ -160,7 +160,7 @@ void TCustomChartAxis::DrawValueLabels() {
   // ValueLabels applies the cut-offs (quotient, 10,000 labels, non-finite ranges), the rounded or
   // calendar-truncated first value and the stepping from the maximum downward.
   for (double V : ValueLabels(FDrawIncrement))
-    DrawLabelAtValue(V, ValueToPixel(V), FLabels ? FLabelCache->Text(*this, V) : std::string(), false);
+    DrawLabelAtValue(V, ValueToPixel(V), FData.Labels ? FLabelCache->Text(*this, V) : std::string(), false);
 }
 
 void TCustomChartAxis::DrawCustomLabels() {
@@ -176,8 +176,8 @@ void TCustomChartAxis::DrawCustomLabels() {
       return;
     }
     if (!(Value >= MinValue - CustomLabelTolerance && Value <= MaxValue + CustomLabelTolerance)) return;
-    DrawLabelAtValue(Value, ValueToPixel(Value), FLabels ? FLabelCache->Text(*this, Value) : std::string(),
-                     false);
+    DrawLabelAtValue(Value, ValueToPixel(Value),
+                     FData.Labels ? FLabelCache->Text(*this, Value) : std::string(), false);
   }
 }
 
@@ -195,11 +195,11 @@ void TCustomChartAxis::DrawSeriesLabels(bool Marks) {
     if (!(V >= MinValue && V <= MaxValue)) continue;
     FLabelValue = V;
     int P = ValueToPixel(V);
-    if (!FTickOnLabelsOnly) DrawTicksAndGrid(P);
-    if (!FLabels) continue;
+    if (!FData.TickOnLabelsOnly) DrawTicksAndGrid(P);
+    if (!FData.Labels) continue;
     std::string Text = Marks ? S->MarkText(I) : S->GetXLabel(I);
     if (Chart.OnGetAxisLabel) Chart.OnGetAxisLabel(Self, S, I, Text);
-    PlaceLabel(P, Text, FLabelsSeparation != 0 && FLastLabelPos != -1);
+    PlaceLabel(P, Text, FData.LabelsSeparation != 0 && FLastLabelPos != -1);
   }
 }
 
@@ -215,8 +215,8 @@ void TCustomChartAxis::DrawDepthLabels() {
   for (int I = static_cast<int>(First); I <= static_cast<int>(Last); ++I) {
     FLabelValue = I;
     int P = ValueToPixel(MaxValue - I - 0.5);
-    if (!FTickOnLabelsOnly) DrawTicksAndGrid(P);
-    if (!FLabels) continue;
+    if (!FData.TickOnLabelsOnly) DrawTicksAndGrid(P);
+    if (!FData.Labels) continue;
     std::string Text = Chart.LegendSeriesTitle(I);
     if (Chart.OnGetAxisLabel) Chart.OnGetAxisLabel(Self, nullptr, I, Text);
     PlaceLabel(P, Text, false);
@@ -225,16 +225,16 @@ void TCustomChartAxis::DrawDepthLabels() {
 
 void TCustomChartAxis::DrawLabelAtValue(double Value, int Pos, const std::string& Text, bool OverlapTest) {
   FLabelValue = Value;
-  if (!FTickOnLabelsOnly) DrawTicksAndGrid(Pos);
-  if (FLabels) PlaceLabel(Pos, Text, OverlapTest);
+  if (!FData.TickOnLabelsOnly) DrawTicksAndGrid(Pos);
+  if (FData.Labels) PlaceLabel(Pos, Text, OverlapTest);
 }
 
 void TCustomChartAxis::PlaceLabel(int Pos, const std::string& Text, bool OverlapTest) {
-  bool Along =
-      FHorizontal ? !(FLabelsAngle == 90 || FLabelsAngle == 270) : FLabelsAngle == 90 || FLabelsAngle == 270;
+  bool Along = FHorizontal ? !(FData.LabelsAngle == 90 || FData.LabelsAngle == 270)
+                           : FData.LabelsAngle == 90 || FData.LabelsAngle == 270;
   FParentChart->AssignCanvasFont(*FLabelsFont);
   int S = Along ? FLabelCache->TextWidth(*this, Text) : FLabelCache->FontHeight(*this);
-  S += TruncInt(S * 0.02 * FLabelsSeparation);
+  S += TruncInt(S * 0.02 * FData.LabelsSeparation);
   int H = S / 2;
   bool Accepted = true;
   if (OverlapTest) {
@@ -246,7 +246,7 @@ void TCustomChartAxis::PlaceLabel(int Pos, const std::string& Text, bool Overlap
   // A skipped label still sets the half size the next one is measured against.
   FLastLabelHalf = H;
   if (!Accepted) return;
-  if (FTickOnLabelsOnly) DrawTicksAndGrid(Pos);
+  if (FData.TickOnLabelsOnly) DrawTicksAndGrid(Pos);
   DrawLabelText(Pos, Text);
   FLastLabelPos = Pos;
 }
@@ -261,9 +261,9 @@ void TCustomChartAxis::DrawLabelText(int Pos, const std::string& Text) {
     C->SetTextAlign(TA_LEFT | TA_TOP);
     C->Text3D(LabelsPixel, Chart.PlotRect.Bottom, Pos, Text);
   } else if (FHorizontal) {
-    DrawRotatedLabel(Pos, LabelsPixel, Text, FLabelsAngle);
+    DrawRotatedLabel(Pos, LabelsPixel, Text, FData.LabelsAngle);
   } else {
-    DrawRotatedLabel(LabelsPixel, Pos, Text, FLabelsAngle);
+    DrawRotatedLabel(LabelsPixel, Pos, Text, FData.LabelsAngle);
   }
 }
 
@@ -389,7 +389,7 @@ void TCustomChartAxis::DrawTicksAndGrid(int Pos) {
   TVexCanvas3D* C = FParentChart->Canvas();
   if (FTicks->Visible()) {
     C->AssignVisiblePen(*FTicks);
-    DrawTick(Pos, 1, FTickLength);
+    DrawTick(Pos, 1, FData.TickLength);
   }
   // No grid line over the range ends: the plot frame or the walls are there.
   if (FGrid->Visible() && FLabelValue != MaxValue && FLabelValue != MinValue) {
@@ -400,12 +400,13 @@ void TCustomChartAxis::DrawTicksAndGrid(int Pos) {
   }
   if (FTicksInner->Visible()) {
     C->AssignVisiblePen(*FTicksInner);
-    DrawTick(Pos, -1, -FTickInnerLength);
+    DrawTick(Pos, -1, -FData.TickInnerLength);
   }
   if (FMinorTicks->Visible() && FPreviousTick != -1) {
     C->AssignVisiblePen(*FMinorTicks);
-    double Step = (Pos - FPreviousTick) / (FMinorTickCount + 1.0);
-    for (int I = 1; I <= FMinorTickCount; ++I) DrawTick(Pos - RoundInt(Step * I), 1, FMinorTickLength);
+    double Step = (Pos - FPreviousTick) / (FData.MinorTickCount + 1.0);
+    for (int I = 1; I <= FData.MinorTickCount; ++I)
+      DrawTick(Pos - RoundInt(Step * I), 1, FData.MinorTickLength);
   }
   FPreviousTick = Pos;
 }

@@ -123,10 +123,11 @@ bool CalendarStepBack(double& Value, int Step) {
 std::string TCustomChartAxis::LabelText(double Value) const {
   std::string Text;
   if (!IsDateTimeAxis) {
-    Text = FormatFloat(FAxisValuesFormat, Value);
+    Text = FormatFloat(FData.AxisValuesFormat, Value);
   } else if (Value >= 0 && IsDecodable(Value)) {
     // Values before the origin and beyond the calendar are not dates a label can show.
-    const std::string& Format = FDateTimeFormat.empty() ? DefaultDateTimeFormat(ValueRange) : FDateTimeFormat;
+    const std::string& Format =
+        FData.DateTimeFormat.empty() ? DefaultDateTimeFormat(ValueRange) : FData.DateTimeFormat;
     Text = FormatDateTime(Format, Value);
   }
   if (FParentChart && FParentChart->OnGetAxisLabel && !FSuspendLabelEvent)
@@ -142,7 +143,7 @@ double TCustomChartAxis::LabelsIncrement() {
     FParentChart->AssignCanvasFont(*FLabelsFont);
     // Along a horizontal axis upright labels take their width and turned ones their height; along
     // a vertical axis the other way round.
-    bool Flat = FLabelsAngle == 0 || FLabelsAngle == 180;
+    bool Flat = FData.LabelsAngle == 0 || FData.LabelsAngle == 180;
     auto Measure = [&](double V) {
       return Flat == FHorizontal ? FLabelCache->TextWidth(*this, FLabelCache->Text(*this, V))
                                  : FLabelCache->FontHeight(*this);
@@ -154,7 +155,7 @@ double TCustomChartAxis::LabelsIncrement() {
 
 double TCustomChartAxis::IncrementForLabelSize(int LabelSize) const {
   double Size = LabelSize;
-  if (FLabelsSeparation > 0) Size += Round(FLabelsSeparation * 0.01 * Size);
+  if (FData.LabelsSeparation > 0) Size += Round(FData.LabelsSeparation * 0.01 * Size);
   int64_t MaxLabels = Size <= 0 ? 1 : Round(AxisLength / Size);
   if (MaxLabels <= 0) return IsDateTimeAxis ? DateStepTable[dtOneSecond] : MinNumericStep;
   int N = static_cast<int>(std::min<int64_t>(MaxLabels, 1000000000));
@@ -162,8 +163,8 @@ double TCustomChartAxis::IncrementForLabelSize(int LabelSize) const {
 }
 
 double TCustomChartAxis::NumericIncrement(int MaxLabels) const {
-  double Step = FIncrement > 0 ? FIncrement : std::fabs(ValueRange) >= 1 ? 1 : MinNumericStep;
-  if (FLabelsSeparation > 0 && std::isfinite(Step)) {
+  double Step = FData.Increment > 0 ? FData.Increment : std::fabs(ValueRange) >= 1 ? 1 : MinNumericStep;
+  if (FData.LabelsSeparation > 0 && std::isfinite(Step)) {
     double Start = Step;
     TNiceStep Nice;
     bool OnLadder = false;
@@ -195,7 +196,7 @@ double TCustomChartAxis::NumericIncrement(int MaxLabels) const {
 }
 
 double TCustomChartAxis::DateTimeIncrement(int MaxLabels) const {
-  double Step = std::max(FIncrement, OneSecond);
+  double Step = std::max(FData.Increment, OneSecond);
   double Start = Step;
   if (std::isfinite(ValueRange) && std::isfinite(Step)) {
     if (ValueRange / Step > 1000000) Step = ValueRange * 1e-6;
@@ -213,8 +214,8 @@ double TCustomChartAxis::DateTimeIncrement(int MaxLabels) const {
 }
 
 int TCustomChartAxis::DateTimeStepIndex(double AIncrement) const {
-  if (!IsDateTimeAxis || !FExactDateTime) return NoDateStep;
-  int K = DateStepIndex(FIncrement);
+  if (!IsDateTimeAxis || !FData.ExactDateTime) return NoDateStep;
+  int K = DateStepIndex(FData.Increment);
   if (K == NoDateStep) return K;
   while (K < dtOneYear && AIncrement > DateStepTable[static_cast<size_t>(K)]) ++K;
   return K;
@@ -230,11 +231,11 @@ std::vector<double> TCustomChartAxis::ValueLabels(double AIncrement) const {
   if (!(std::fabs(Q) < MaxLabelQuotient) || !(std::fabs(ValueRange / AIncrement) < MaxValueLabels))
     return Values;
 
-  bool DateUnits = IsDateTimeAxis && FExactDateTime && K > dtTwelveHours && K != NoDateStep;
+  bool DateUnits = IsDateTimeAxis && FData.ExactDateTime && K > dtTwelveHours && K != NoDateStep;
   double V;
   if (DateUnits)
     V = TruncateToCalendarUnit(MaxValue, K);
-  else if (MinValue != MaxValue && FRoundFirstLabel)
+  else if (MinValue != MaxValue && FData.RoundFirstLabel)
     V = std::trunc(Q) * AIncrement;
   else
     V = MaxValue;
@@ -248,7 +249,7 @@ std::vector<double> TCustomChartAxis::ValueLabels(double AIncrement) const {
     V -= AIncrement;
     return true;
   };
-  bool On = FLabelsOnAxis;
+  bool On = FData.LabelsOnAxis;
   while (On ? V > MaxValue : V >= MaxValue)
     if (!StepDown()) return Values;
   while (On ? V >= MinValue : V > MinValue) {
@@ -264,7 +265,7 @@ int TCustomChartAxis::WidestLabelSize() {
     case talValue: {
       double Inc = LabelsIncrement();
       double First = MinValue, Last = MaxValue;
-      if (FRoundFirstLabel || (IsDateTimeAxis && FExactDateTime)) {
+      if (FData.RoundFirstLabel || (IsDateTimeAxis && FData.ExactDateTime)) {
         First = std::trunc(MinValue / Inc) * Inc;
         Last = std::trunc(MaxValue / Inc) * Inc;
       }

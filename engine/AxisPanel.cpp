@@ -1,6 +1,7 @@
 #include "engine/AxisPanel.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "engine/ChartErrors.h"
 #include "engine/Functions.h"
@@ -172,10 +173,71 @@ int TCustomAxisPanel::WidestLabelWidth() {
   return Widest;
 }
 
+// Measures are kept per font (a chart's series may give their marks different fonts). The widest
+// mark of all series is kept with the series and point counts it was measured for, so that points
+// added while the drawing runs are measured too.
+struct TCustomAxisPanel::TMarkMeasures {
+  struct TFontMeasures {
+    TFontData Font;
+    std::unordered_map<std::string, int> Widths;
+    int Height = -1;
+  };
+  struct TWidest {
+    TFontData Font;
+    std::vector<std::pair<const TChartSeries*, int>> Counts;
+    int Width = 0;
+  };
+  std::vector<TFontMeasures> Fonts;
+  std::vector<TWidest> Widest;
+
+  TFontMeasures& For(const TFontData& Font) {
+    for (TFontMeasures& F : Fonts)
+      if (F.Font == Font) return F;
+    return Fonts.emplace_back(TFontMeasures{Font, {}, -1});
+  }
+};
+
+TCustomAxisPanel::TDrawingScope::TDrawingScope(TCustomAxisPanel& Panel)
+    : FPanel(Panel), FOwns(!Panel.FMarkMeasures) {
+  if (FOwns) Panel.FMarkMeasures = std::make_unique<TMarkMeasures>();
+}
+
+TCustomAxisPanel::TDrawingScope::~TDrawingScope() {
+  if (!FOwns) return;
+  FPanel.FMarkMeasures.reset();
+  ++FPanel.FDrawingCount;
+}
+
+int TCustomAxisPanel::MarkTextWidth(const std::string& Line) {
+  TVexCanvas3D& C = *Canvas();
+  if (!FMarkMeasures || !C.Font()) return C.TextWidth(Line);
+  auto& Widths = FMarkMeasures->For(C.Font()->Data()).Widths;
+  if (auto It = Widths.find(Line); It != Widths.end()) return It->second;
+  int W = C.TextWidth(Line);
+  Widths.emplace(Line, W);
+  return W;
+}
+
+int TCustomAxisPanel::MarkFontHeight() {
+  TVexCanvas3D& C = *Canvas();
+  if (!FMarkMeasures || !C.Font()) return C.FontHeight();
+  int& Height = FMarkMeasures->For(C.Font()->Data()).Height;
+  if (Height < 0) Height = C.FontHeight();
+  return Height;
+}
+
 int TCustomAxisPanel::WidestMarkWidth() {
+  std::vector<std::pair<const TChartSeries*, int>> Counts;
+  for (TChartSeries* S : FSeriesList)
+    if (S->Active()) Counts.emplace_back(S, S->Count());
+  const TFont* Font = Canvas()->Font();
+  if (FMarkMeasures && Font)
+    for (const TMarkMeasures::TWidest& W : FMarkMeasures->Widest)
+      if (W.Font == Font->Data() && W.Counts == Counts) return W.Width;
   int Widest = 0;
   for (TChartSeries* S : FSeriesList)
     if (S->Active()) Widest = std::max(Widest, S->MaxMarkTextWidth());
+  if (FMarkMeasures && Font) FMarkMeasures->Widest.push_back({Font->Data(), std::move(Counts), Widest});
   return Widest;
 }
 
@@ -261,19 +323,18 @@ double TCustomAxisPanel::AxisRange(const TCustomChartAxis* Axis, bool Maximum, b
 void TCustomAxisPanel::SetChart3DPercent(int Value) {
   if (Value <= 0 || Value > 100)
     throw ChartException(FmtStr("3D effect percent must be between %d and %d", {"1", "100"}));
-  SetIntegerProperty(FChart3DPercent, Value);
+  if (SetField(FChart3DPercent, Value)) Invalidate();
 }
 
 void TCustomAxisPanel::SetMaxPointsPerPage(int Value) {
   if (Value < 0) throw ChartException("MaxPointsPerPage must be >= 0");
-  SetIntegerProperty(FMaxPointsPerPage, Value);
+  if (SetField(FMaxPointsPerPage, Value)) Invalidate();
   if (PageCount() < FPage) SetPage(PageCount());
 }
 
 void TCustomAxisPanel::SetPage(int Value) {
   Value = std::max(1, std::min(Value, PageCount()));
-  if (Value == FPage) return;
-  FPage = Value;
+  if (!SetField(FPage, Value)) return;
   Invalidate();
   if (OnPageChange) OnPageChange(this);
 }

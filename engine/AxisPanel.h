@@ -67,6 +67,13 @@ class TCustomAxisPanel : public TCustomVexPanel {
   int WidestLabelWidth();
   // The widest mark text of the active series, in the canvas' current font.
   int WidestMarkWidth();
+  // The width of one line of mark text and the height of a mark line, in the canvas' current
+  // font. While a drawing runs each text is measured once per font: every circled series makes
+  // room for the widest mark of all series, and every mark is measured again when it is drawn.
+  int MarkTextWidth(const std::string& Line);
+  int MarkFontHeight();
+  // How many drawings have ended: a repaint asked for since the last one is still to come.
+  unsigned DrawingCount() const { return FDrawingCount; }
 
   // ---- axes ----
   TChartAxis* BottomAxis() const { return FBottomAxis.get(); }
@@ -93,14 +100,20 @@ class TCustomAxisPanel : public TCustomVexPanel {
 
   // ---- properties ----
   bool AxisVisible() const { return FAxisVisible; }
-  void SetAxisVisible(bool Value) { SetBooleanProperty(FAxisVisible, Value); }
+  void SetAxisVisible(bool Value) {
+    if (SetField(FAxisVisible, Value)) Invalidate();
+  }
   int Chart3DPercent() const { return FChart3DPercent; }
   // Raises ChartException outside 1 .. 100 and keeps the old value.
   void SetChart3DPercent(int Value);
   bool ClipPoints() const { return FClipPoints; }
-  void SetClipPoints(bool Value) { SetBooleanProperty(FClipPoints, Value); }
+  void SetClipPoints(bool Value) {
+    if (SetField(FClipPoints, Value)) Invalidate();
+  }
   bool View3DWalls() const { return FView3DWalls; }
-  void SetView3DWalls(bool Value) { SetBooleanProperty(FView3DWalls, Value); }
+  void SetView3DWalls(bool Value) {
+    if (SetField(FView3DWalls, Value)) Invalidate();
+  }
   int MaxPointsPerPage() const { return FMaxPointsPerPage; }
   // Raises ChartException for a negative count; moves to the last page when the current is gone.
   void SetMaxPointsPerPage(int Value);
@@ -108,7 +121,9 @@ class TCustomAxisPanel : public TCustomVexPanel {
   // Clamped to 1 .. PageCount; a change repaints and fires OnPageChange.
   virtual void SetPage(int Value);
   bool ScaleLastPage() const { return FScaleLastPage; }
-  void SetScaleLastPage(bool Value) { SetBooleanProperty(FScaleLastPage, Value); }
+  void SetScaleLastPage(bool Value) {
+    if (SetField(FScaleLastPage, Value)) Invalidate();
+  }
   int PageCount() const;
 
   // ---- drawing state ----
@@ -149,6 +164,19 @@ class TCustomAxisPanel : public TCustomVexPanel {
   void LayoutAxes(int BackWallSize);
   void CalcSeriesZOrder();
   void PlaceSeriesSlots();
+  // What lives for one drawing: the measures of mark texts (nested scopes share the outermost
+  // one's); when the outermost ends, on every path, the drawing is counted.
+  class TDrawingScope {
+   public:
+    explicit TDrawingScope(TCustomAxisPanel& Panel);
+    ~TDrawingScope();
+    TDrawingScope(const TDrawingScope&) = delete;
+    TDrawingScope& operator=(const TDrawingScope&) = delete;
+
+   private:
+    TCustomAxisPanel& FPanel;
+    bool FOwns;
+  };
   // Series and marks are clipped on screen, and on printers and metafiles when the settings say so.
   bool ClippingAllowed() const;
   void DrawAxes();
@@ -160,6 +188,10 @@ class TCustomAxisPanel : public TCustomVexPanel {
   // Whether the axis runs along the index dimension of its series.
   bool IndexDimension(const TCustomChartAxis* Axis, const TChartSeries* S) const;
 
+  struct TMarkMeasures;
+  // The measures of the drawing that runs, none outside a drawing.
+  std::unique_ptr<TMarkMeasures> FMarkMeasures;
+  unsigned FDrawingCount = 0;
   std::vector<TChartSeries*> FSeriesList;
   std::vector<TCustomChartAxis*> FAllAxes;
   std::unique_ptr<TChartAxis> FBottomAxis, FTopAxis, FLeftAxis, FRightAxis;

@@ -12,6 +12,7 @@ void TCustomAxisPanel::DrawContents(const TRect& Bounds) {
   // The canvas is left at rest after every picture, also after one that a step ends early (a host's
   // handler that throws): the next picture starts from the same pen, brush and font either way.
   TScopeExit AtRest([this] { Canvas()->ResetCanvasState(); });
+  TDrawingScope Drawing(*this);
   DrawBackground(Bounds);
   for (TChartSeries* S : FSeriesList)
     if (S->Active()) S->DoBeforeDrawChart();

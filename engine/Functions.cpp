@@ -6,6 +6,7 @@
 
 #include "engine/Series.h"
 #include "platform/classes/Properties.h"
+#include "platform/classes/Setter.h"
 
 namespace vex {
 
@@ -118,8 +119,7 @@ TVexFunction::~TVexFunction() {
 
 void TVexFunction::SetPeriod(int Value) {
   if (Value < 0) throw Exception("Function Period should be >= 0");
-  if (Value == FPeriod) return;
-  FPeriod = Value;
+  if (!SetField(FPeriod, Value)) return;
   if (FParentSeries) FParentSeries->RecalcFromSource();
 }
 

@@ -6,6 +6,7 @@
 #include "panel/ChartFont.h"
 #include "panel/VexProcs.h"
 #include "platform/classes/Properties.h"
+#include "platform/classes/Setter.h"
 
 namespace vex {
 
@@ -99,39 +100,27 @@ void TSeriesMarks::Changed() {
 }
 
 void TSeriesMarks::SetArrowLength(int Value) {
-  if (FArrowLength == Value) return;
-  FArrowLength = Value;
-  Changed();
+  if (SetField(FData.ArrowLength, Value)) Changed();
 }
 
 void TSeriesMarks::SetBackColor(TColor Value) {
-  if (FBackColor == Value) return;
-  FBackColor = Value;
-  Changed();
+  if (SetField(FData.BackColor, Value)) Changed();
 }
 
 void TSeriesMarks::SetTransparent(bool Value) {
-  if (FTransparent == Value) return;
-  FTransparent = Value;
-  Changed();
+  if (SetField(FData.Transparent, Value)) Changed();
 }
 
 void TSeriesMarks::SetClip(bool Value) {
-  if (FClip == Value) return;
-  FClip = Value;
-  Changed();
+  if (SetField(FData.Clip, Value)) Changed();
 }
 
 void TSeriesMarks::SetStyle(TSeriesMarksStyle Value) {
-  if (FStyle == Value) return;
-  FStyle = Value;
-  Changed();
+  if (SetField(FData.Style, Value)) Changed();
 }
 
 void TSeriesMarks::SetVisible(bool Value) {
-  if (FVisible == Value) return;
-  FVisible = Value;
-  Changed();
+  if (SetField(FData.Visible, Value)) Changed();
 }
 
 void TSeriesMarks::ResolvePosition(int ValueIndex, TSeriesMarkPosition& Position) {
@@ -174,9 +163,9 @@ void TSeriesMarks::DrawMarkItem(int ValueIndex, TColor PointColor, TSeriesMarkPo
     Position.BoxTopLeft.Y += P.Y - Position.ArrowEnd.Y;
   }
 
-  if (FFrame->Visible() || !FTransparent) {
-    C.Brush()->SetColor(FBackColor);
-    C.Brush()->SetStyle(FTransparent ? bsClear : bsSolid);
+  if (FFrame->Visible() || !FData.Transparent) {
+    C.Brush()->SetColor(FData.BackColor);
+    C.Brush()->SetStyle(FData.Transparent ? bsClear : bsSolid);
     C.AssignVisiblePen(*FFrame);
     if (TextInDepth)
       C.RectAtDepth(Position.Bounds(), DepthPosition + 1);
@@ -201,16 +190,10 @@ void TSeriesMarks::DrawMarkItem(int ValueIndex, TColor PointColor, TSeriesMarkPo
 
 void TSeriesMarks::Assign(const TPersistent* Source) {
   if (auto* M = dynamic_cast<const TSeriesMarks*>(Source)) {
-    FVisible = M->FVisible;
+    if (SetField(FData, M->FData)) Changed();
     FFont->Assign(M->FFont.get());
-    FStyle = M->FStyle;
     FFrame->Assign(M->FFrame.get());
     FArrow->Assign(M->FArrow.get());
-    FClip = M->FClip;
-    FBackColor = M->FBackColor;
-    FTransparent = M->FTransparent;
-    FArrowLength = M->FArrowLength;
-    Changed();
     return;
   }
   TPersistent::Assign(Source);

@@ -75,25 +75,25 @@ class TSeriesMarks : public TPersistent {
 
   TChartArrowPen* Arrow() const { return FArrow.get(); }
   void SetArrow(const TChartArrowPen& Value) { FArrow->Assign(&Value); }
-  int ArrowLength() const { return FArrowLength; }
+  int ArrowLength() const { return FData.ArrowLength; }
   void SetArrowLength(int Value);
-  TColor BackColor() const { return FBackColor; }
+  TColor BackColor() const { return FData.BackColor; }
   void SetBackColor(TColor Value);
-  bool Transparent() const { return FTransparent; }
+  bool Transparent() const { return FData.Transparent; }
   void SetTransparent(bool Value);
   // The transparency a new series of the owner's type has its marks with. Transparent is stored
   // only when it differs, so that a series type with transparent marks reads its own streams back.
   bool DefaultTransparent() const { return FDefaultTransparent; }
   void SetDefaultTransparent(bool Value) { FDefaultTransparent = Value; }
-  bool Clip() const { return FClip; }
+  bool Clip() const { return FData.Clip; }
   void SetClip(bool Value);
   TChartPen* Frame() const { return FFrame.get(); }
   void SetFrame(const TChartPen& Value) { FFrame->Assign(&Value); }
   TFont* Font() const { return FFont.get(); }
   void SetFont(const TFont& Value) { FFont->Assign(&Value); }
-  TSeriesMarksStyle Style() const { return FStyle; }
+  TSeriesMarksStyle Style() const { return FData.Style; }
   void SetStyle(TSeriesMarksStyle Value);
-  bool Visible() const { return FVisible; }
+  bool Visible() const { return FData.Visible; }
   void SetVisible(bool Value);
   TChartSeries* Parent() const { return FParent; }
   TSeriesMarksPositions& Positions() { return FPositions; }
@@ -117,18 +117,25 @@ class TSeriesMarks : public TPersistent {
  private:
   void Changed();
 
+  // The settings Assign copies together with the arrow, frame and font.
+  struct TData {
+    int ArrowLength = 8;  // pixels
+    TColor BackColor = ColorValue(0x0080FFFF);
+    bool Transparent = false;
+    bool Clip = false;
+    TSeriesMarksStyle Style = smsLabel;
+    bool Visible = false;
+    friend bool operator==(const TData&, const TData&) = default;
+  };
+
   TChartSeries* FParent;
+  TData FData;
   std::unique_ptr<TChartArrowPen> FArrow;
-  int FArrowLength = 8;
-  TColor FBackColor = ColorValue(0x0080FFFF);
-  bool FTransparent = false;
+  // Belongs to the owner's type, not to the settings: a copy keeps its own.
   bool FDefaultTransparent = false;
-  bool FClip = false;
   std::unique_ptr<TChartPen> FFrame;
   std::unique_ptr<TFont> FFont;
-  TSeriesMarksStyle FStyle = smsLabel;
   TSeriesMarksPositions FPositions;
-  bool FVisible = false;
 };
 
 }  // namespace vex

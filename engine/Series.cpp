@@ -8,6 +8,7 @@
 #include "engine/Functions.h"
 #include "panel/VexProcs.h"
 #include "platform/classes/Properties.h"
+#include "platform/classes/Setter.h"
 #include "platform/controls/Cursors.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FormatFloat.h"
@@ -36,9 +37,9 @@ void TChartSeries::PublishProperties(TPropertyBuilder<TChartSeries>& P) {
 }
 
 TChartSeries::TChartSeries(TComponent* AOwner) : TComponent(AOwner) {
-  FXValues = new TChartValueList(this, "X");
+  FXValues = AddValueList("X");
   FXValues->SetOrder(loAscending);
-  FYValues = new TChartValueList(this, "Y");
+  FYValues = AddValueList("Y");
   FMarks = std::make_unique<TSeriesMarks>(this);
 }
 
@@ -79,8 +80,9 @@ const TBitmap* SeriesGalleryPicture(std::string_view ClassName) {
   return nullptr;
 }
 
-void TChartSeries::RegisterValueList(TChartValueList* List) {
-  FValueLists.emplace_back(List);
+TChartValueList* TChartSeries::AddValueList(const std::string& Name) {
+  FValueLists.push_back(std::make_unique<TChartValueList>(this, Name));
+  return FValueLists.back().get();
 }
 
 // ---- point colours and labels -----------------------------------------------------------------
@@ -126,12 +128,29 @@ void TChartSeries::DeletePointExtras(int Index) {
 int TChartSeries::AddXY(double X, double Y, const std::string& Label, TColor Color) {
   FXValues->TempValue = X;
   FYValues->TempValue = Y;
+  // The usual point, finite and in order with nothing of its own to store, is appended at once;
+  // every other one takes all the steps.
+  if (OnBeforeAdd || !Label.empty() || (Color != clDefaultColor && Color != clPlatformDefault) ||
+      !FPointColors.empty() || !FPointLabels.empty() || FValueLists.size() != 2 || !std::isfinite(X) ||
+      !std::isfinite(Y) || !FXValues->AppendsAtEnd(X)) [[unlikely]]
+    return AddPoint(X, Y, Label, Color);
+  const int Index = Count();
+  // A pinned mark position past the data would have to move on.
+  if (FMarks->Positions().Count() > Index) [[unlikely]]
+    return AddPoint(X, Y, Label, Color);
+  FXValues->Append(X);
+  FYValues->Append(Y);
+  NotifyNewValue(this, Index);
+  return Index;
+}
+
+int TChartSeries::AddPoint(double X, double Y, const std::string& Label, TColor Color) {
   if (OnBeforeAdd && !OnBeforeAdd(this)) return -1;
   int Index = FXValues->AddOrdered(FXValues->TempValue);
   FYValues->InsertAt(Index, FYValues->TempValue);
   // Extra lists are filled inside the add, so that nobody told of the new point reads a
   // missing or a neighbouring value.
-  AddValue(Index);
+  if (FValueLists.size() > 2) AddValue(Index);
   // A point whose value is not a number has no place on the axes: it stays as a null point.
   if (!std::isfinite(X) || !std::isfinite(Y)) Color = clNone;
   if (FPointColors.empty() && FPointLabels.empty() && Label.empty() &&
@@ -164,9 +183,16 @@ int TChartSeries::AddNullXY(double X, double Y, const std::string& Label) {
 }
 
 void TChartSeries::NotifyNewValue(TChartSeries* Sender, int ValueIndex) {
-  if (OnAfterAdd) OnAfterAdd(Sender, ValueIndex);
-  NotifyDependents(dnAdd, ValueIndex);
-  if (FActive) Repaint();
+  if (OnAfterAdd || !FDependentSeries.empty()) [[unlikely]]
+    TellOfNewValue(Sender, ValueIndex);
+  if (FActive) RepaintForNewPoint();
+}
+
+void TChartSeries::RepaintForNewPoint() {
+  TCustomAxisPanel* Chart = FParentChart;
+  if (Chart == FRepaintAskedOf && Chart && Chart->DrawingCount() == FRepaintAskedAt && FRepaintHolds == 0)
+    return;
+  AskRepaintForNewPoint();
 }
 
 void TChartSeries::Delete(int ValueIndex) {
@@ -264,16 +290,11 @@ void TChartSeries::SetValueColor(int Index, TColor Color) {
 // ---- property setters ---------------------------------------------------------------------------
 
 void TChartSeries::SetActive(bool Value) {
-  if (FActive == Value) return;
-  FActive = Value;
-  Repaint();
+  if (SetField(FActive, Value)) Repaint();
 }
 
 void TChartSeries::SetColorEachPoint(bool Value) {
-  if (FColorEachPoint != Value) {
-    FColorEachPoint = Value;
-    Repaint();
-  }
+  if (SetField(FColorEachPoint, Value)) Repaint();
   // Null points keep their marker: only the colours the points were given are forgotten.
   if (!Value)
     for (TColor& C : FPointColors)
@@ -281,9 +302,7 @@ void TChartSeries::SetColorEachPoint(bool Value) {
 }
 
 void TChartSeries::SetSeriesColor(TColor Value) {
-  if (FSeriesColor == Value) return;
-  FSeriesColor = Value;
-  Repaint();
+  if (SetField(FSeriesColor, Value)) Repaint();
 }
 
 void TChartSeries::SetParentChart(TCustomAxisPanel* Value) {
@@ -293,42 +312,31 @@ void TChartSeries::SetParentChart(TCustomAxisPanel* Value) {
   if (FParentChart) FParentChart->AddSeries(this);
 }
 
-#define VEX_SERIES_SET(Field, Value) \
-  if (Field == (Value)) return;      \
-  Field = (Value);                   \
-  Repaint();
-
 void TChartSeries::SetPercentFormat(const std::string& Value) {
-  VEX_SERIES_SET(FPercentFormat, Value)
+  if (SetField(FPercentFormat, Value)) Repaint();
 }
 void TChartSeries::SetValueFormat(const std::string& Value) {
-  VEX_SERIES_SET(FValueFormat, Value)
+  if (SetField(FValueFormat, Value)) Repaint();
 }
 void TChartSeries::SetShowInLegend(bool Value) {
-  VEX_SERIES_SET(FShowInLegend, Value)
+  if (SetField(FShowInLegend, Value)) Repaint();
 }
 void TChartSeries::SetTitle(const std::string& Value) {
-  VEX_SERIES_SET(FTitle, Value)
+  if (SetField(FTitle, Value)) Repaint();
 }
 void TChartSeries::SetHorizAxis(THorizAxis Value) {
-  VEX_SERIES_SET(FHorizAxis, Value)
+  if (SetField(FHorizAxis, Value)) Repaint();
 }
 void TChartSeries::SetVertAxis(TVertAxis Value) {
-  VEX_SERIES_SET(FVertAxis, Value)
+  if (SetField(FVertAxis, Value)) Repaint();
 }
 
-#undef VEX_SERIES_SET
-
 void TChartSeries::SetColorSource(const std::string& Value) {
-  if (FColorSource == Value) return;
-  FColorSource = Value;
-  RecalcFromSource();
+  if (SetField(FColorSource, Value)) RecalcFromSource();
 }
 
 void TChartSeries::SetXLabelsSource(const std::string& Value) {
-  if (FXLabelsSource == Value) return;
-  FXLabelsSource = Value;
-  RecalcFromSource();
+  if (SetField(FXLabelsSource, Value)) RecalcFromSource();
 }
 
 void TChartSeries::Repaint() {
@@ -531,11 +539,11 @@ std::string TChartSeries::MarkText(int ValueIndex) {
 
 int TChartSeries::MaxMarkTextWidth() {
   if (!FParentChart || !FParentChart->Canvas()->ReferenceCanvas()) return 0;
-  TVexCanvas3D& C = *FParentChart->Canvas();
   int Widest = 0;
   // A multi-line mark is as wide as its widest line.
   for (int I = 0; I < Count(); ++I)
-    for (const std::string& Line : SplitMarkText(MarkText(I))) Widest = std::max(Widest, C.TextWidth(Line));
+    for (const std::string& Line : SplitMarkText(MarkText(I)))
+      Widest = std::max(Widest, FParentChart->MarkTextWidth(Line));
   return Widest;
 }
 
@@ -554,12 +562,12 @@ void TChartSeries::DrawAllMarks() {
       int Zoom = FParentChart->View3DOptions()->Zoom();
       C.Font()->SetSize(std::max(1, RoundInt(FMarks->Font()->Size() * Zoom / 100.0)));
     }
-    int W = C.TextWidth("W"), TextWidth = 0, Lines = 0;
+    int W = FParentChart->MarkTextWidth("W"), TextWidth = 0, Lines = 0;
     for (const std::string& Line : SplitMarkText(Text)) {
-      TextWidth = std::max(TextWidth, C.TextWidth(Line));
+      TextWidth = std::max(TextWidth, FParentChart->MarkTextWidth(Line));
       ++Lines;
     }
-    int Width = TextWidth + W, Height = Lines * C.FontHeight();
+    int Width = TextWidth + W, Height = Lines * FParentChart->MarkFontHeight();
     C.AssignVisiblePen(*FMarks->Frame());
     if (FMarks->Frame()->Visible()) {
       Width += 2 * FMarks->Frame()->Width();

@@ -71,6 +71,14 @@ struct TSampleBounds {
   int N = 0;     // RangeY rounded to an integer
 };
 
+// Ownership: create a series with new and give it an owner component and a parent chart, usually
+// the same chart (new TLineSeries(Chart), then SetParentChart(Chart)). The series is freed by
+// whichever goes first: its owner, or the chart it is shown in (a chart frees every series of its
+// list when it is freed, also those another component owns or that have no owner). Deleting a
+// series yourself is allowed at any time outside its own event handlers: it leaves its chart's
+// list, and the series that use it as a data source let go of it. SetParentChart(nullptr) only
+// takes it out of the chart; it then belongs to its owner alone (or to you, without one).
+// Threads: see chart/Chart.h; a series follows the thread rules of its chart.
 class TChartSeries : public TComponent {
   VEX_CLASS(TChartSeries)
  public:
@@ -83,8 +91,9 @@ class TChartSeries : public TComponent {
   TChartValueList* YValues() const { return FYValues; }
   // X first, Y second, extra lists from position 2.
   const std::vector<std::unique_ptr<TChartValueList>>& ValueLists() const { return FValueLists; }
-  // Called by each value list's constructor: the series owns it from then on.
-  void RegisterValueList(TChartValueList* List);
+  // Creates a value list named Name, owned by this series (freed with it), after the existing ones:
+  // series types with extra lists (bar ends, radii, ...) make them here in their constructors.
+  TChartValueList* AddValueList(const std::string& Name);
 
   // The colour stored for a point (clDefaultColor when it has none of its own).
   TColor PointColor(int Index) const;
@@ -269,6 +278,17 @@ class TChartSeries : public TComponent {
   // An X value as the horizontal axis shows it.
   std::string XValueLabelText(double Value) const;
 
+  // ---- adding whole arrays ----
+  // Adds the points (X[i], Y[i]), with Labels[i] and Colors[i] where those are given (an empty
+  // span: no labels, or clDefaultColor for every point), with the result of calling AddXY for
+  // each point in turn: the same points at the same indexes, the extra lists' TempValue for each,
+  // and OnBeforeAdd and OnAfterAdd around each point; the chart is asked to repaint once. A block
+  // that AddXY would append point after point (no handler, X finite and in the list's order after
+  // its last value) is appended in one pass, and its dependents hear of it once. Returns how many
+  // points were added. Spans of other lengths than X raise ChartException and add nothing.
+  int AddXY(std::span<const double> X, std::span<const double> Y, std::span<const std::string> Labels = {},
+            std::span<const TColor> Colors = {});
+
   // ---- non-virtual members used throughout ----
   void Repaint();
   std::unique_ptr<TChartPen> CreateChartPen();
@@ -334,13 +354,47 @@ class TChartSeries : public TComponent {
   void InsertPointExtras(int Index, TColor Color, const std::string& Label);
   // Removes the colour, label and mark position of the point at Index (its values are gone).
   void DeletePointExtras(int Index);
+  // Tells of Count points the bulk AddXY appended from First on, once all are stored, as
+  // NotifyNewValue tells of one: the base fires OnAfterAdd for each (in order), tells the
+  // dependents of the block and asks for one repaint. A series type that keeps per-point state in
+  // NotifyNewValue keeps it here for the block too.
+  virtual void NotifyNewValues(int First, int Count);
+  // Adds the source's points First .. First + Count - 1 as AddedValue does one by one, with one
+  // repaint request for them all.
+  void AddedValues(TChartSeries* Source, int First, int Count);
 
  private:
   friend class TCustomAxisPanel;
   friend class TVexFunction;
   class TRepaintHold;
-  void AttachToChart(TCustomAxisPanel* Chart) { FParentChart = Chart; }
+  void AttachToChart(TCustomAxisPanel* Chart) {
+    FParentChart = Chart;
+    FRepaintAskedOf = nullptr;
+  }
+  // Asks for the repaint a new point needs, unless this series asked the chart already since its
+  // last drawing: one request serves every point until then.
+  void RepaintForNewPoint();
+  void AskRepaintForNewPoint();
+  // OnAfterAdd and the dependents, for one new point.
+  void TellOfNewValue(TChartSeries* Sender, int ValueIndex);
   void NotifyEachDependent(TDependentNotification Event, int ValueIndex);
+  // The steps of AddXY for a point that needs more than an append (a handler, a point out of
+  // order or not finite, a colour, a label, extra lists or pinned marks to shift).
+  int AddPoint(double X, double Y, const std::string& Label, TColor Color);
+  // The block of the bulk AddXY appended in one pass; false, with nothing changed, when some
+  // point would not land at the end.
+  bool AppendBlock(std::span<const double> X, std::span<const double> Y, std::span<const std::string> Labels,
+                   std::span<const TColor> Colors);
+  // The colours and labels of a block appended from First on; Finite: every X and Y is finite.
+  void StoreBlockExtras(int First, std::span<const double> X, std::span<const double> Y,
+                        std::span<const std::string> Labels, std::span<const TColor> Colors, bool Finite);
+  // Holds the repaint requests while a block of points is added, and asks once at its end.
+  class TAddBlockScope;
+  // Tells the dependents of the points First .. First + Count - 1, once.
+  void TellDependentsOfRun(int First, int Count);
+  // The chart this series last asked to repaint for a new point, and its drawing count then.
+  TCustomAxisPanel* FRepaintAskedOf = nullptr;
+  unsigned FRepaintAskedAt = 0;
   // Drops this series from Source's dependents.
   void RemoveDataSourceLink(TComponent* Source);
   // Unlinks every data source, then sample values at design time or an empty series.

@@ -1,6 +1,5 @@
 // Contiguous storage of doubles that grows in place where it can. Large blocks are grown with
-// realloc, which on this platform remaps pages instead of copying them, so appending millions of
-// points neither copies the data at each doubling nor touches fresh pages twice.
+// realloc, which remaps the pages of a block the C library has mapped instead of copying them.
 #pragma once
 
 #include <cstddef>
@@ -35,6 +34,15 @@ class TValueArray {
     if (FSize == FCapacity) Grow(FSize + 1);
     FData[FSize++] = V;
   }
+  // N values copied from P at the end.
+  void append(const double* P, size_t N) {
+    if (N == 0) return;
+    if (N > FCapacity - FSize) Grow(FSize + N);
+    std::memcpy(FData + FSize, P, N * sizeof(double));
+    FSize += N;
+  }
+  // Keeps the first N values (N <= size()).
+  void truncate(size_t N) { FSize = N; }
   void insert(size_t At, double V) {
     if (FSize == FCapacity) Grow(FSize + 1);
     std::memmove(FData + At + 1, FData + At, (FSize - At) * sizeof(double));
@@ -62,17 +70,9 @@ class TValueArray {
   }
 
  private:
-  void Grow(size_t Needed) {
-    size_t Next = FCapacity < 16 ? 16 : FCapacity + FCapacity / 2;
-    Reallocate(Next < Needed ? Needed : Next);
-  }
-  void Reallocate(size_t N) {
-    if (N > SIZE_MAX / sizeof(double)) throw std::bad_alloc();
-    auto* P = static_cast<double*>(std::realloc(FData, N * sizeof(double)));
-    if (!P) throw std::bad_alloc();
-    FData = P;
-    FCapacity = N;
-  }
+  // Out of line: the appends that inline this class stay small.
+  void Grow(size_t Needed);
+  void Reallocate(size_t N);
 
   double* FData = nullptr;
   size_t FSize = 0;

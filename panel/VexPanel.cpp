@@ -150,7 +150,7 @@ int TCustomVexPanel::Margin(int Index) const {
 
 void TCustomVexPanel::SetMargin(int Index, int Value) {
   if (Index < 0 || Index > 3) ListIndexError(Index);
-  SetIntegerProperty(FMargins[static_cast<size_t>(Index)], Value);
+  if (SetField(FMargins[static_cast<size_t>(Index)], Value)) Invalidate();
 }
 
 void TCustomVexPanel::Assign(const TPersistent* Source) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "canvas/VexCanvas.h"
+#include "platform/classes/Setter.h"
 #include "platform/controls/Controls.h"
 #include "platform/graphics/Metafile.h"
 
@@ -90,7 +91,9 @@ class TCustomVexPanel : public TCustomPanel {
   void SetView3DOptions(const TView3DOptions& Value) { FView3DOptions->Assign(&Value); }
 
   bool View3D() const { return FView3D; }
-  void SetView3D(bool Value) { SetBooleanProperty(FView3D, Value); }
+  void SetView3D(bool Value) {
+    if (SetField(FView3D, Value)) Invalidate();
+  }
   bool Monochrome() const { return FCanvas3D->GetMonochrome(); }
   void SetMonochrome(bool Value) { FCanvas3D->SetMonochrome(Value); }
   bool UseBuffer() const { return FCanvas3D->GetBufferedDisplay(); }
@@ -168,26 +171,12 @@ class TCustomVexPanel : public TCustomPanel {
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
   void Loaded() override;
 
-  // The setters with repaint: store a changed value and invalidate.
-  void SetIntegerProperty(int& Field, int Value) { SetChanged(Field, Value); }
-  void SetColorProperty(TColor& Field, TColor Value) { SetChanged(Field, Value); }
-  void SetBooleanProperty(bool& Field, bool Value) { SetChanged(Field, Value); }
-  void SetDoubleProperty(double& Field, double Value) { SetChanged(Field, Value); }
-  void SetStringProperty(std::string& Field, const std::string& Value) { SetChanged(Field, Value); }
-
  protected:
   void Paint() override;
   bool EraseBackground(TCanvas& ACanvas) override;
   void MouseLeave() override;
 
  private:
-  template <class T>
-  void SetChanged(T& Field, const T& Value) {
-    if (Field == Value) return;
-    Field = Value;
-    Invalidate();
-  }
-
   std::unique_ptr<TView3DOptions> FView3DOptions;
   std::unique_ptr<TVexCanvas3D> FCanvas3D;
   std::unique_ptr<TZoomPanningRecord> FZoom;

@@ -46,9 +46,9 @@ const bool ArrowClassRegistered = (RegisterClass(TArrowSeries::StaticClass()), t
 TArrowSeries::TArrowSeries(TComponent* AOwner) : TPointSeries(AOwner) {
   ClipToAxisRange = false;  // an arrow may start outside the axes and end inside them
   XValues()->SetDateTime(true);
-  FEndXValues = new TChartValueList(this, "EndX");
+  FEndXValues = AddValueList("EndX");
   FEndXValues->SetDateTime(true);
-  FEndYValues = new TChartValueList(this, "EndY");
+  FEndYValues = AddValueList("EndY");
   Pointer()->SetInflateMargins(false);
   // Plain text beside the points, and stored as such only when changed.
   Marks()->Frame()->SetVisible(false);

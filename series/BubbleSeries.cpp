@@ -6,6 +6,7 @@
 #include "canvas/Geometry.h"
 #include "engine/AxisPanel.h"
 #include "platform/classes/Properties.h"
+#include "platform/classes/Setter.h"
 #include "platform/rtl/Random.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -38,7 +39,7 @@ const bool BubbleClassRegistered = (RegisterClass(TBubbleSeries::StaticClass()),
 }  // namespace
 
 TBubbleSeries::TBubbleSeries(TComponent* AOwner) : TPointSeries(AOwner) {
-  FRadiusValues = new TChartValueList(this, "Radius");
+  FRadiusValues = AddValueList("Radius");
   SetColorEachPoint(true);
   Pointer()->SetInflateMargins(false);
   Pointer()->SetStyle(psCircle);
@@ -50,9 +51,7 @@ TBubbleSeries::TBubbleSeries(TComponent* AOwner) : TPointSeries(AOwner) {
 }
 
 void TBubbleSeries::SetSquared(bool Value) {
-  if (FSquared == Value) return;
-  FSquared = Value;
-  Repaint();
+  if (SetField(FSquared, Value)) Repaint();
 }
 
 int TBubbleSeries::AddBubblePoint(double X, double Y, double Radius, const std::string& ALabel,

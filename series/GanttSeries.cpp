@@ -48,9 +48,9 @@ TGanttSeries::TGanttSeries(TComponent* AOwner) : TPointSeries(AOwner) {
   ClipToAxisRange = false;  // every task is drawn, wherever its start lies
   XValues()->SetName("Start");
   XValues()->SetDateTime(true);
-  FEndValues = new TChartValueList(this, "End");
+  FEndValues = AddValueList("End");
   FEndValues->SetDateTime(true);
-  FNextTask = new TChartValueList(this, "NextTask");
+  FNextTask = AddValueList("NextTask");
   FConnectingPen = CreateChartPen();
   SetColorEachPoint(true);
   Pointer()->SetStyle(psRectangle);

@@ -8,6 +8,7 @@
 #include "engine/AxisPanel.h"
 #include "engine/ChartErrors.h"
 #include "platform/classes/Properties.h"
+#include "platform/classes/Setter.h"
 #include "series/DirectLinePass.h"
 
 namespace vex {
@@ -47,37 +48,26 @@ void TSeriesPointer::Changed() {
 
 void TSeriesPointer::SetHorizSize(int Value) {
   if (Value < 1) throw ChartException("Pointer size must be greater than zero");
-  if (FHorizSize == Value) return;
-  FHorizSize = Value;
-  Changed();
+  if (SetField(FData.HorizSize, Value)) Changed();
 }
 
 void TSeriesPointer::SetVertSize(int Value) {
   if (Value < 1) throw ChartException("Pointer size must be greater than zero");
-  if (FVertSize == Value) return;
-  FVertSize = Value;
-  Changed();
+  if (SetField(FData.VertSize, Value)) Changed();
 }
-
-#define VEX_POINTER_SET(Field, Value) \
-  if (Field == Value) return;         \
-  Field = Value;                      \
-  Changed();
 
 void TSeriesPointer::SetDraw3D(bool Value) {
-  VEX_POINTER_SET(FDraw3D, Value)
+  if (SetField(FData.Draw3D, Value)) Changed();
 }
 void TSeriesPointer::SetInflateMargins(bool Value) {
-  VEX_POINTER_SET(FInflateMargins, Value)
+  if (SetField(FData.InflateMargins, Value)) Changed();
 }
 void TSeriesPointer::SetStyle(TSeriesPointerStyle Value) {
-  VEX_POINTER_SET(FStyle, Value)
+  if (SetField(FData.Style, Value)) Changed();
 }
 void TSeriesPointer::SetVisible(bool Value) {
-  VEX_POINTER_SET(FVisible, Value)
+  if (SetField(FData.Visible, Value)) Changed();
 }
-
-#undef VEX_POINTER_SET
 
 void TSeriesPointer::PrepareCanvas(TColor Color) {
   TCustomAxisPanel* Ch = Chart();
@@ -92,7 +82,7 @@ void TSeriesPointer::PrepareCanvas(TColor Color) {
 void TSeriesPointer::Draw(int X, int Y, TColor Color, TSeriesPointerStyle AStyle) {
   TCustomAxisPanel* Ch = Chart();
   if (!Ch) return;
-  DrawShape(Ch->View3D(), X, Y, FHorizSize, FVertSize, Color, AStyle);
+  DrawShape(Ch->View3D(), X, Y, FData.HorizSize, FData.VertSize, Color, AStyle);
 }
 
 void TSeriesPointer::DrawShape(bool Is3D, int X, int Y, int AHorizSize, int AVertSize, TColor Color,
@@ -126,7 +116,7 @@ void TSeriesPointer::DrawShape(bool Is3D, int X, int Y, int AHorizSize, int AVer
   };
   auto Triangle = [&](int Apex, int Base) {
     if (Is3D) {
-      if (FDraw3D)
+      if (FData.Draw3D)
         C.Pyramid(true, L, Apex, R, Base, Z0, Z1, DarkSides);
       else
         C.TriangleAtDepth({L, Base}, {R, Base}, {X, Apex}, Z0);
@@ -139,7 +129,7 @@ void TSeriesPointer::DrawShape(bool Is3D, int X, int Y, int AHorizSize, int AVer
     case psRectangle:
       if (!Is3D)
         C.Rectangle(L, T, R + 1, B + 1);
-      else if (FDraw3D)
+      else if (FData.Draw3D)
         C.Cube(L, R, T, B, Z0, Z1, DarkSides);
       else
         C.RectAtDepth(TRect{L, T, R + 1, B + 1}, Z0);
@@ -187,20 +177,20 @@ void TSeriesPointer::DrawLegendSymbol(TColor Color, const TRect& R, bool Small) 
   PrepareCanvas(Color);
   int W = R.Right - R.Left, H = R.Bottom - R.Top;
   int LimitX = Small ? W / 3 : W / 2 + 1, LimitY = Small ? H / 3 : H / 2 + 1;
-  DrawShape(false, (R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2, std::min(FHorizSize, LimitX),
-            std::min(FVertSize, LimitY), Color, FStyle);
+  DrawShape(false, (R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2, std::min(FData.HorizSize, LimitX),
+            std::min(FData.VertSize, LimitY), Color, FData.Style);
 }
 
 void TSeriesPointer::CalcHorizMargins(int& LeftMargin, int& RightMargin) const {
-  if (!FVisible || !FInflateMargins) return;
-  LeftMargin = std::max(LeftMargin, FHorizSize + 1);
-  RightMargin = std::max(RightMargin, FHorizSize + 1);
+  if (!FData.Visible || !FData.InflateMargins) return;
+  LeftMargin = std::max(LeftMargin, FData.HorizSize + 1);
+  RightMargin = std::max(RightMargin, FData.HorizSize + 1);
 }
 
 void TSeriesPointer::CalcVerticalMargins(int& TopMargin, int& BottomMargin) const {
-  if (!FVisible || !FInflateMargins) return;
-  TopMargin = std::max(TopMargin, FVertSize + 1);
-  BottomMargin = std::max(BottomMargin, FVertSize + 1);
+  if (!FData.Visible || !FData.InflateMargins) return;
+  TopMargin = std::max(TopMargin, FData.VertSize + 1);
+  BottomMargin = std::max(BottomMargin, FData.VertSize + 1);
 }
 
 void TSeriesPointer::Assign(const TPersistent* Source) {
@@ -209,15 +199,9 @@ void TSeriesPointer::Assign(const TPersistent* Source) {
     TPersistent::Assign(Source);
     return;
   }
-  FHorizSize = S->FHorizSize;
-  FVertSize = S->FVertSize;
-  FDraw3D = S->FDraw3D;
-  FStyle = S->FStyle;
+  if (SetField(FData, S->FData)) Changed();
   FPen->Assign(S->FPen.get());
   FBrush->Assign(S->FBrush.get());
-  FVisible = S->FVisible;
-  FInflateMargins = S->FInflateMargins;
-  Changed();
 }
 
 // ---- the common base ----------------------------------------------------------------------------
@@ -241,54 +225,40 @@ TCustomSeries::TCustomSeries(TComponent* AOwner) : TChartSeries(AOwner) {
 
 TCustomSeries::~TCustomSeries() = default;
 
-void TCustomSeries::SetBooleanField(bool& Field, bool Value) {
-  if (Field == Value) return;
-  Field = Value;
-  Repaint();
-}
-
 void TCustomSeries::SetDark3D(bool Value) {
-  SetBooleanField(FDark3D, Value);
+  if (SetField(FData.Dark3D, Value)) Repaint();
 }
 void TCustomSeries::SetDrawArea(bool Value) {
-  SetBooleanField(FDrawArea, Value);
+  if (SetField(FData.DrawArea, Value)) Repaint();
 }
 void TCustomSeries::SetDrawLine(bool Value) {
-  SetBooleanField(FDrawLine, Value);
+  if (SetField(FData.DrawLine, Value)) Repaint();
 }
 void TCustomSeries::SetInvertedStairs(bool Value) {
-  SetBooleanField(FInvertedStairs, Value);
+  if (SetField(FData.InvertedStairs, Value)) Repaint();
 }
 void TCustomSeries::SetStairs(bool Value) {
-  SetBooleanField(FStairs, Value);
+  if (SetField(FData.Stairs, Value)) Repaint();
 }
 
 void TCustomSeries::SetAreaBrush(TBrushStyle Value) {
-  if (FAreaBrush == Value) return;
-  FAreaBrush = Value;
-  Repaint();
+  if (SetField(FData.AreaBrush, Value)) Repaint();
 }
 
 void TCustomSeries::SetAreaColor(TColor Value) {
-  if (FAreaColor == Value) return;
-  FAreaColor = Value;
-  Repaint();
+  if (SetField(FData.AreaColor, Value)) Repaint();
 }
 
 void TCustomSeries::SetLineBrush(TBrushStyle Value) {
-  if (FLineBrush == Value) return;
-  FLineBrush = Value;
-  Repaint();
+  if (SetField(FData.LineBrush, Value)) Repaint();
 }
 
 void TCustomSeries::SetLineHeight(int Value) {
-  if (FLineHeight == Value) return;
-  FLineHeight = Value;
-  Repaint();
+  if (SetField(FData.LineHeight, Value)) Repaint();
 }
 
 TColor TCustomSeries::AreaColorOf(TColor Color) const {
-  return ColorEachPoint() || FAreaColor == clDefaultColor ? Color : FAreaColor;
+  return ColorEachPoint() || FData.AreaColor == clDefaultColor ? Color : FData.AreaColor;
 }
 
 bool TCustomSeries::IsPointerClicked(int, int PointX, int PointY, int X, int Y) {
@@ -311,7 +281,7 @@ void TCustomSeries::PrepareLineCanvas(TColor Color) {
   C.AssignVisiblePen(*FLinePen);
   Ch->AdjustPenForPrinter(*C.Pen());
   if (Ch->View3D()) {
-    C.Brush()->SetStyle(FLineBrush);
+    C.Brush()->SetStyle(FData.LineBrush);
     C.Brush()->SetColor(Color);
   } else {
     C.Brush()->SetStyle(bsClear);
@@ -341,7 +311,7 @@ void TCustomSeries::DrawSegmentShape(int ValueIndex, int X, int Y, TColor Color)
   bool Is3D = Ch->View3D();
   int Z0 = DepthStart, Z1 = DepthEnd;
   int PX = FOldX, PY = FOldY, CX = X, CY = Y, Origin = FBottomPos, OldOrigin = FOldBottomPos;
-  bool PlainLine = !Is3D && !FDrawArea;
+  bool PlainLine = !Is3D && !FData.DrawArea;
   if (PlainLine) {
     // A segment to a far-off point is cut at the edge of the device's range, so the line keeps
     // its direction instead of vanishing or bridging the gap.
@@ -352,13 +322,13 @@ void TCustomSeries::DrawSegmentShape(int ValueIndex, int X, int Y, TColor Color)
   }
   bool Last = ValueIndex == LastVisibleIndex;
 
-  if (Is3D && (FDrawArea || (FDrawLine && FLineBrush != bsClear))) {
+  if (Is3D && (FData.DrawArea || (FData.DrawLine && FData.LineBrush != bsClear))) {
     C.Brush()->SetColor(AreaColorOf(Color));
     C.AssignVisiblePen(*FLinePen);
     if (FLinePen->Visible()) Ch->AdjustPenForPrinter(*C.Pen());
-    C.Brush()->SetStyle(FLineBrush);
-    if (FStairs) {
-      if (FInvertedStairs) {
+    C.Brush()->SetStyle(FData.LineBrush);
+    if (FData.Stairs) {
+      if (FData.InvertedStairs) {
         C.SideFace(PX, PY, CY, Z0, Z1);
         C.HorizFace(CX, CY, PX, Z0, Z1);
       } else {
@@ -367,31 +337,31 @@ void TCustomSeries::DrawSegmentShape(int ValueIndex, int X, int Y, TColor Color)
       }
     } else {
       // A ribbon rising more steeply than the depth shows its underside: darker.
-      if (FDark3D && CX != PX && FDarkSlope != 0 &&
+      if (FData.Dark3D && CX != PX && FDarkSlope != 0 &&
           static_cast<double>(PY - CY) / static_cast<double>(CX - PX) > FDarkSlope)
         C.Brush()->SetColor(DarkenColor(C.Brush()->Color(), DarkerColorQuantity));
       C.DepthPlane({CX, CY}, {PX, PY}, Z0, Z1);
     }
-    if (FLineHeight > 0 && !FDrawArea) {
-      C.QuadAcrossDepth({CX, CY}, {PX, PY}, {PX, PY + FLineHeight}, {CX, CY + FLineHeight}, Z0, Z0);
-      if (Last) C.SideFace(CX, CY, CY + FLineHeight, Z0, Z1);
+    if (FData.LineHeight > 0 && !FData.DrawArea) {
+      C.QuadAcrossDepth({CX, CY}, {PX, PY}, {PX, PY + FData.LineHeight}, {CX, CY + FData.LineHeight}, Z0, Z0);
+      if (Last) C.SideFace(CX, CY, CY + FData.LineHeight, Z0, Z1);
     }
   }
 
-  if (FDrawArea) {
+  if (FData.DrawArea) {
     TColor Fill = AreaColorOf(Color);
     C.AssignVisiblePen(*FAreaLinesPen);
     if (FAreaLinesPen->Color() == clDefaultColor || !FAreaLinesPen->Visible()) C.Pen()->SetColor(Color);
-    Ch->SetFillBrush(Fill, FAreaBrush, SeriesColor());
+    Ch->SetFillBrush(Fill, FData.AreaBrush, SeriesColor());
     if (Is3D && Last) C.SideFace(CX, CY, Origin, Z0, Z1);
-    if (FStairs)
-      C.RectAtDepth(TRect{PX, Origin, CX + 1, FInvertedStairs ? CY : PY}, Z0);
+    if (FData.Stairs)
+      C.RectAtDepth(TRect{PX, Origin, CX + 1, FData.InvertedStairs ? CY : PY}, Z0);
     else
       C.QuadAtDepth({PX, OldOrigin}, {PX, PY}, {CX, CY}, {CX, Origin}, Z0);
-  } else if (!Is3D && FDrawLine) {
+  } else if (!Is3D && FData.DrawLine) {
     PrepareLineCanvas(Color);
-    if (FStairs) {
-      if (FInvertedStairs)
+    if (FData.Stairs) {
+      if (FData.InvertedStairs)
         C.VertLine2D(PX, PY, CY);
       else
         C.HorizLine2D(PX, CX, PY);
@@ -422,10 +392,10 @@ void TCustomSeries::DrawValue(int ValueIndex) {
   if (ValueIndex == FirstVisibleIndex) {
     // Both sides of a depth slot are SeriesDepth long: a ribbon steeper than 45 degrees turns
     // its underside to the viewer.
-    if (FDark3D) FDarkSlope = 1;
+    if (FData.Dark3D) FDarkSlope = 1;
     if (ValueIndex > 0) {
       int Prev = ValueIndex - 1;
-      if (FDrawArea) {
+      if (FData.DrawArea) {
         FOldX = CalcXPos(Prev);
         FOldY = CalcYPos(Prev);
         FOldBottomPos = OriginPosition(Prev);
@@ -433,7 +403,7 @@ void TCustomSeries::DrawValue(int ValueIndex) {
         // The line enters at the edge of the plot, at the height it has there.
         TChartAxis* H = HorizChartAxis();
         FOldX = H && H->Inverted() ? Ch->PlotRect.Right : Ch->PlotRect.Left;
-        FOldY = FStairs ? CalcYPos(Prev) : EdgeEntryY(ValueIndex, FOldX);
+        FOldY = FData.Stairs ? CalcYPos(Prev) : EdgeEntryY(ValueIndex, FOldX);
       }
       if (GetValueColor(Prev) != clNone) DrawSegment(ValueIndex, X, Y, Color, false);
     }
@@ -449,7 +419,7 @@ void TCustomSeries::DrawValue(int ValueIndex) {
 
 bool TCustomSeries::DrawAllValuesDirect() {
   TCustomAxisPanel* Ch = ParentChart();
-  if (!Ch || Ch->View3D() || FDrawArea || !FDrawLine || FPointer->Visible() || !FLinePen->Visible())
+  if (!Ch || Ch->View3D() || FData.DrawArea || !FData.DrawLine || FPointer->Visible() || !FLinePen->Visible())
     return false;
   // A series colour of clNone makes every point without a colour of its own a null point.
   if (SeriesColor() == clNone) return false;
@@ -478,7 +448,7 @@ bool TCustomSeries::DrawAllValuesDirect() {
   Style.PointColors = PointColors();
   Style.ColorEachPoint = ColorEachPoint();
   Style.SeriesColor = SeriesColor();
-  Style.Steps = !FStairs ? lsStraight : FInvertedStairs ? lsInvertedStairs : lsStairs;
+  Style.Steps = !FData.Stairs ? lsStraight : FData.InvertedStairs ? lsInvertedStairs : lsStairs;
   Style.PrepareColour = [this, Canvas](TColor Color) {
     Canvas->Brush()->SetColor(Color);
     PrepareLineCanvas(Color);
@@ -516,7 +486,7 @@ int TCustomSeries::Clicked(int X, int Y) {
       return I;
     }
     if (PX == X && PY == Y) return I;
-    if (I > First && FLineClickable) {
+    if (I > First && FData.LineClickable) {
       if (!Ch->View3D()) {
         if (IsPointNearSegment(Click, OldX, OldY, PX, PY)) return I - 1;
       } else {
@@ -524,7 +494,7 @@ int TCustomSeries::Clicked(int X, int Y) {
         const TPoint Band[4] = {{PX, PY}, {PX + D, PY - D}, {OldX + D, OldY - D}, {OldX, OldY}};
         if (IsPointInPolygon(Click, Band, 3)) return I - 1;
       }
-      if (FDrawArea) {
+      if (FData.DrawArea) {
         const TPoint Area[4] = {
             {OldX, OldY}, {PX, PY}, {PX, OriginPosition(I)}, {OldX, OriginPosition(I - 1)}};
         if (IsPointInPolygon(Click, Area, 3)) return I - 1;
@@ -543,14 +513,14 @@ void TCustomSeries::DrawLegendShape(int ValueIndex, const TRect& R) {
   TColor Color = ValueIndex == -1 ? SeriesColor() : GetValueColor(ValueIndex);
   int Middle = (R.Top + R.Bottom) / 2;
   if (FPointer->Visible()) {
-    if (FDrawLine) {
+    if (FData.DrawLine) {
       PrepareLineCanvas(Color);
       C.HorizLine2D(R.Left, R.Right, Middle);
     }
     FPointer->DrawLegendSymbol(Color, R, FLinePen->Visible());
     return;
   }
-  if (!FDrawLine || FDrawArea) {
+  if (!FData.DrawLine || FData.DrawArea) {
     TChartSeries::DrawLegendShape(ValueIndex, R);
     return;
   }
@@ -573,19 +543,11 @@ void TCustomSeries::CalcVerticalMargins(int& Top, int& Bottom) const {
 
 void TCustomSeries::Assign(const TPersistent* Source) {
   if (auto* S = dynamic_cast<const TCustomSeries*>(Source)) {
-    FStairs = S->FStairs;
-    FInvertedStairs = S->FInvertedStairs;
-    FDrawArea = S->FDrawArea;
-    FDrawLine = S->FDrawLine;
+    // Stored without a repaint, as the series' own settings are.
+    FData = S->FData;
     FPointer->Assign(S->FPointer.get());
     FAreaLinesPen->Assign(S->FAreaLinesPen.get());
     FLinePen->Assign(S->FLinePen.get());
-    FAreaColor = S->FAreaColor;
-    FLineBrush = S->FLineBrush;
-    FLineHeight = S->FLineHeight;
-    FAreaBrush = S->FAreaBrush;
-    FLineClickable = S->FLineClickable;
-    FDark3D = S->FDark3D;
   }
   TChartSeries::Assign(Source);
 }
@@ -713,8 +675,7 @@ void TAreaSeries::Assign(const TPersistent* Source) {
 }
 
 void TAreaSeries::SetMultiArea(TMultiArea Value) {
-  if (FMultiArea == Value) return;
-  FMultiArea = Value;
+  if (!SetField(FMultiArea, Value)) return;
   if (TCustomAxisPanel* Ch = ParentChart())
     for (TChartSeries* S : Ch->SeriesList()) {
       // Only series that have the field: area series whose class this series' class derives from.

@@ -38,20 +38,20 @@ class TSeriesPointer : public TPersistent {
   TChartSeries* ParentSeries() const { return FSeries; }
   TChartBrush* Brush() const { return FBrush.get(); }
   void SetBrush(const TChartBrush& Value) { FBrush->Assign(&Value); }
-  bool Draw3D() const { return FDraw3D; }
+  bool Draw3D() const { return FData.Draw3D; }
   void SetDraw3D(bool Value);
-  int HorizSize() const { return FHorizSize; }
+  int HorizSize() const { return FData.HorizSize; }
   // Raises ChartException below 1 and keeps the old size.
   void SetHorizSize(int Value);
-  bool InflateMargins() const { return FInflateMargins; }
+  bool InflateMargins() const { return FData.InflateMargins; }
   void SetInflateMargins(bool Value);
   TChartPen* Pen() const { return FPen.get(); }
   void SetPen(const TChartPen& Value) { FPen->Assign(&Value); }
-  TSeriesPointerStyle Style() const { return FStyle; }
+  TSeriesPointerStyle Style() const { return FData.Style; }
   void SetStyle(TSeriesPointerStyle Value);
-  int VertSize() const { return FVertSize; }
+  int VertSize() const { return FData.VertSize; }
   void SetVertSize(int Value);
-  bool Visible() const { return FVisible; }
+  bool Visible() const { return FData.Visible; }
   void SetVisible(bool Value);
 
   // The canvas pen and brush for a marker of Color: the pointer's own, with Color where they
@@ -74,15 +74,21 @@ class TSeriesPointer : public TPersistent {
   void Changed();
   TCustomAxisPanel* Chart() const { return FSeries ? FSeries->ParentChart() : nullptr; }
 
+  // The settings Assign copies together with the pen and brush.
+  struct TData {
+    bool Draw3D = true;
+    int HorizSize = 4;  // pixels
+    int VertSize = 4;   // pixels
+    bool InflateMargins = true;
+    TSeriesPointerStyle Style = psRectangle;
+    bool Visible = true;
+    friend bool operator==(const TData&, const TData&) = default;
+  };
+
   TChartSeries* FSeries = nullptr;
+  TData FData;
   std::unique_ptr<TChartBrush> FBrush;
   std::unique_ptr<TChartPen> FPen;
-  bool FDraw3D = true;
-  int FHorizSize = 4;
-  int FVertSize = 4;
-  bool FInflateMargins = true;
-  TSeriesPointerStyle FStyle = psRectangle;
-  bool FVisible = true;
 };
 
 using TSeriesClickPointerEvent = std::function<void(TCustomSeries* Sender, int ValueIndex, int X, int Y)>;
@@ -94,31 +100,31 @@ class TCustomSeries : public TChartSeries {
   explicit TCustomSeries(TComponent* AOwner);
   ~TCustomSeries() override;
 
-  TBrushStyle AreaBrush() const { return FAreaBrush; }
+  TBrushStyle AreaBrush() const { return FData.AreaBrush; }
   void SetAreaBrush(TBrushStyle Value);
-  TColor AreaColor() const { return FAreaColor; }
+  TColor AreaColor() const { return FData.AreaColor; }
   void SetAreaColor(TColor Value);
   TChartPen* AreaLinesPen() const { return FAreaLinesPen.get(); }
   void SetAreaLinesPen(const TChartPen& Value) { FAreaLinesPen->Assign(&Value); }
-  bool LineClickable() const { return FLineClickable; }
-  void SetLineClickable(bool Value) { FLineClickable = Value; }
-  bool Dark3D() const { return FDark3D; }
+  bool LineClickable() const { return FData.LineClickable; }
+  void SetLineClickable(bool Value) { FData.LineClickable = Value; }
+  bool Dark3D() const { return FData.Dark3D; }
   void SetDark3D(bool Value);
-  bool DrawArea() const { return FDrawArea; }
+  bool DrawArea() const { return FData.DrawArea; }
   void SetDrawArea(bool Value);
-  bool DrawLine() const { return FDrawLine; }
+  bool DrawLine() const { return FData.DrawLine; }
   void SetDrawLine(bool Value);
-  bool InvertedStairs() const { return FInvertedStairs; }
+  bool InvertedStairs() const { return FData.InvertedStairs; }
   void SetInvertedStairs(bool Value);
-  TBrushStyle LineBrush() const { return FLineBrush; }
+  TBrushStyle LineBrush() const { return FData.LineBrush; }
   void SetLineBrush(TBrushStyle Value);
-  int LineHeight() const { return FLineHeight; }
+  int LineHeight() const { return FData.LineHeight; }
   void SetLineHeight(int Value);
   TChartPen* LinePen() const { return FLinePen.get(); }
   void SetLinePen(const TChartPen& Value) { FLinePen->Assign(&Value); }
   TSeriesPointer* Pointer() const { return FPointer.get(); }
   void SetPointer(const TSeriesPointer& Value) { FPointer->Assign(&Value); }
-  bool Stairs() const { return FStairs; }
+  bool Stairs() const { return FData.Stairs; }
   void SetStairs(bool Value);
 
   TSeriesClickPointerEvent OnClickPointer;
@@ -146,7 +152,6 @@ class TCustomSeries : public TChartSeries {
  protected:
   // Pen and brush for the connecting line of Color.
   void PrepareLineCanvas(TColor Color);
-  void SetBooleanField(bool& Field, bool Value);
   // Draws the visible points as DrawValue would, in one pass over the values, when the drawing is
   // a plain line in 2D (no area, no visible pointer, a visible line pen); false when the drawing
   // is not that and the point-by-point pass must run. Stands for DrawValue, GetValueColor and the
@@ -160,19 +165,24 @@ class TCustomSeries : public TChartSeries {
   // The height of the line at the left (or right) edge of the plot, entering from point Index-1.
   int EdgeEntryY(int ValueIndex, int EdgeX) const;
 
-  TBrushStyle FAreaBrush = bsSolid;
-  TColor FAreaColor = clDefaultColor;
+  // The settings Assign copies together with the pointer and the two pens.
+  struct TData {
+    TBrushStyle AreaBrush = bsSolid;
+    TColor AreaColor = clDefaultColor;
+    bool LineClickable = true;
+    bool Dark3D = true;
+    bool DrawArea = false;
+    bool DrawLine = true;
+    bool InvertedStairs = false;
+    TBrushStyle LineBrush = bsSolid;
+    int LineHeight = 0;  // pixels
+    bool Stairs = false;
+  };
+
+  TData FData;
   std::unique_ptr<TChartPen> FAreaLinesPen;
-  bool FLineClickable = true;
-  bool FDark3D = true;
-  bool FDrawArea = false;
-  bool FDrawLine = true;
-  bool FInvertedStairs = false;
-  TBrushStyle FLineBrush = bsSolid;
-  int FLineHeight = 0;
   std::unique_ptr<TChartPen> FLinePen;
   std::unique_ptr<TSeriesPointer> FPointer;
-  bool FStairs = false;
 
   // Drawing state: the previous point's screen position, the origin of this and the previous
   // point, the previous colour (clNone after a null point) and the slope beyond which a 3D ribbon

@@ -8,6 +8,7 @@
 #include "chart/Chart.h"
 #include "engine/ChartErrors.h"
 #include "platform/classes/Properties.h"
+#include "platform/classes/Setter.h"
 #include "platform/rtl/Random.h"
 
 namespace vex {
@@ -50,9 +51,7 @@ TCircledSeries::~TCircledSeries() {
 }
 
 void TCircledSeries::SetCircleBackColor(TColor Value) {
-  if (FCircleBackColor == Value) return;
-  FCircleBackColor = Value;
-  Repaint();
+  if (SetField(FData.CircleBackColor, Value)) Repaint();
 }
 
 template <class F>
@@ -69,42 +68,39 @@ bool TCircledSeries::ShareWithCircledSeries(F Apply) {
 }
 
 void TCircledSeries::SetCircled(bool Value) {
-  bool Changed = std::exchange(FCircled, Value) != Value;
-  Changed |= ShareWithCircledSeries(
-      [Value](TCircledSeries& S) { return std::exchange(S.FCircled, Value) != Value; });
+  bool Changed = SetField(FData.Circled, Value);
+  Changed |= ShareWithCircledSeries([Value](TCircledSeries& S) { return SetField(S.FData.Circled, Value); });
   if (Changed) Repaint();
 }
 
 void TCircledSeries::SetCustomXRadius(int Value) {
-  bool Changed = std::exchange(FCustomXRadius, Value) != Value;
-  Changed |= ShareWithCircledSeries(
-      [Value](TCircledSeries& S) { return std::exchange(S.FCustomXRadius, Value) != Value; });
+  bool Changed = SetField(FData.CustomXRadius, Value);
+  Changed |=
+      ShareWithCircledSeries([Value](TCircledSeries& S) { return SetField(S.FData.CustomXRadius, Value); });
   if (Changed) Repaint();
 }
 
 void TCircledSeries::SetCustomYRadius(int Value) {
-  bool Changed = std::exchange(FCustomYRadius, Value) != Value;
-  Changed |= ShareWithCircledSeries(
-      [Value](TCircledSeries& S) { return std::exchange(S.FCustomYRadius, Value) != Value; });
+  bool Changed = SetField(FData.CustomYRadius, Value);
+  Changed |=
+      ShareWithCircledSeries([Value](TCircledSeries& S) { return SetField(S.FData.CustomYRadius, Value); });
   if (Changed) Repaint();
 }
 
 void TCircledSeries::SetRotationAngle(int Value) {
   if (Value < 0) RotationError();
   Value %= 360;
-  FRotationRadians = Value * Pi / 180;
-  if (FRotationAngle == Value) return;
-  FRotationAngle = Value;
-  Repaint();
+  FData.RotationRadians = Value * Pi / 180;
+  if (SetField(FData.RotationAngle, Value)) Repaint();
 }
 
 void TCircledSeries::Rotate(int Angle) {
   if (Angle < 0 || Angle > 360) RotationError();
-  SetRotationAngle((Angle + FRotationAngle) % 360);
+  SetRotationAngle((Angle + FData.RotationAngle) % 360);
 }
 
 void TCircledSeries::AngleToPos(double Angle, double AXRadius, double AYRadius, int& X, int& Y) const {
-  double A = Angle + FRotationRadians;
+  double A = Angle + FData.RotationRadians;
   X = CircleCentreX + RoundInt(std::cos(A) * AXRadius);
   Y = CircleCentreY - RoundInt(std::sin(A) * AYRadius);
 }
@@ -125,13 +121,13 @@ double TCircledSeries::AngleOfPoint(int X, int Y) const {
     A = Y > CircleCentreY ? -Pi / 2 : Pi / 2;
   }
   if (A < 0) A += TwoPi;
-  A -= FRotationRadians;
+  A -= FData.RotationRadians;
   if (A < 0) A += TwoPi;
   return A;
 }
 
 TColor TCircledSeries::CalcCircleBackColor() const {
-  TColor Result = FCircleBackColor;
+  TColor Result = FData.CircleBackColor;
   TCustomAxisPanel* Chart = ParentChart();
   if (Result == clDefaultColor)
     if (auto* C = dynamic_cast<const TCustomChart*>(Chart)) Result = C->BackColor();
@@ -152,14 +148,14 @@ void TCircledSeries::AdjustCircleRect() {
 }
 
 void TCircledSeries::CalcRadius() {
-  if (FCustomXRadius != 0) {
-    XRadius = FCustomXRadius;
+  if (FData.CustomXRadius != 0) {
+    XRadius = FData.CustomXRadius;
     CircleWidth = 2 * XRadius;
   } else {
     XRadius = CircleWidth / 2;
   }
-  if (FCustomYRadius != 0) {
-    YRadius = FCustomYRadius;
+  if (FData.CustomYRadius != 0) {
+    YRadius = FData.CustomYRadius;
     CircleHeight = 2 * YRadius;
   } else {
     YRadius = CircleHeight / 2;
@@ -182,14 +178,14 @@ void TCircledSeries::DoBeforeDrawValues() {
     // widest mark and the arrow to the left and right.
     Chart->AssignCanvasFont(*M.Font());
     int Frame = M.Frame()->Visible() ? 2 * M.Frame()->Width() : 0;
-    int H = C.FontHeight() + M.ArrowLength() + Frame;
-    int W = C.TextWidth("W") + Chart->WidestMarkWidth() + M.ArrowLength() + Frame;
+    int H = Chart->MarkFontHeight() + M.ArrowLength() + Frame;
+    int W = Chart->MarkTextWidth("W") + Chart->WidestMarkWidth() + M.ArrowLength() + Frame;
     CircleBounds = {CircleBounds.Left + W, CircleBounds.Top + H, CircleBounds.Right - W,
                     CircleBounds.Bottom - H};
     AdjustCircleRect();
   }
 
-  if (FCircled) MakeRound();
+  if (FData.Circled) MakeRound();
   CalcRadius();
 }
 
@@ -258,12 +254,7 @@ void TCircledSeries::PrepareLegendCanvas(int, TColor& BackColor, TBrushStyle&) {
 
 void TCircledSeries::Assign(const TPersistent* Source) {
   if (auto* S = dynamic_cast<const TCircledSeries*>(Source)) {
-    FCircled = S->FCircled;
-    FRotationAngle = S->FRotationAngle;
-    FRotationRadians = S->FRotationRadians;
-    FCustomXRadius = S->FCustomXRadius;
-    FCustomYRadius = S->FCustomYRadius;
-    FCircleBackColor = S->FCircleBackColor;
+    FData = S->FData;  // stored without a repaint, as the series' own settings are
   }
   TChartSeries::Assign(Source);
 }
@@ -322,21 +313,15 @@ void TPieOtherSlice::Changed() {
 }
 
 void TPieOtherSlice::SetStyle(TPieOtherStyle Value) {
-  if (FStyle == Value) return;
-  FStyle = Value;
-  Changed();
+  if (SetField(FStyle, Value)) Changed();
 }
 
 void TPieOtherSlice::SetText(const std::string& Value) {
-  if (FText == Value) return;
-  FText = Value;
-  Changed();
+  if (SetField(FText, Value)) Changed();
 }
 
 void TPieOtherSlice::SetValue(double Value) {
-  if (FValue == Value) return;
-  FValue = Value;
-  Changed();
+  if (SetField(FValue, Value)) Changed();
 }
 
 void TPieOtherSlice::Assign(const TPersistent* Source) {
@@ -389,22 +374,15 @@ TPieSeries::TPieSeries(TComponent* AOwner) : TCircledSeries(AOwner) {
 TPieSeries::~TPieSeries() = default;
 
 void TPieSeries::SetDark3D(bool Value) {
-  if (FDark3D == Value) return;
-  FDark3D = Value;
-  Repaint();
+  if (SetField(FDark3D, Value)) Repaint();
 }
 
 void TPieSeries::SetUsePatterns(bool Value) {
-  if (FUsePatterns == Value) return;
-  FUsePatterns = Value;
-  Repaint();
+  if (SetField(FUsePatterns, Value)) Repaint();
 }
 
 void TPieSeries::SetExplodeBiggest(int Value) {
-  if (FExplodeBiggest != Value) {
-    FExplodeBiggest = Value;
-    Repaint();
-  }
+  if (SetField(FExplodeBiggest, Value)) Repaint();
   MarkBiggestSlice(false);
 }
 
@@ -449,26 +427,30 @@ void TPieSeries::RebuildOtherSlice() {
   const int N = Count();
   double Total = 0;
   for (int I = 0; I < N; ++I) {
-    X.StoreValue(I, I);
     double V = Y.Value(I);
     if (std::isfinite(V)) Total += std::fabs(V);
   }
   Y.SetAbsTotal(Total);
   Y.RescanMinMax();
 
+  // Point i is numbered i, or marked as grouped; the X values are written in one pass, as a
+  // rescan per value would make every drawing quadratic in the slices.
+  std::vector<double> Numbers(static_cast<size_t>(N));
+  for (int I = 0; I < N; ++I) Numbers[static_cast<size_t>(I)] = I;
   const TPieOtherStyle Style = FOtherSlice->Style();
-  if (Style == poNone) return;
-  // Shares of nothing cannot be compared with a percent.
-  if (Style == poBelowPercent && Total == 0) return;
   double Sum = 0;
-  for (int I = 0; I < N; ++I) {
-    double V = Y.Value(I);
-    if (Style == poBelowPercent) V = V * 100 / Total;
-    if (V < FOtherSlice->Value()) {
-      X.StoreValue(I, GroupedX);
-      Sum += Y.Value(I);
+  // Shares of nothing cannot be compared with a percent.
+  if (Style != poNone && !(Style == poBelowPercent && Total == 0)) {
+    for (int I = 0; I < N; ++I) {
+      double V = Y.Value(I);
+      if (Style == poBelowPercent) V = V * 100 / Total;
+      if (V < FOtherSlice->Value()) {
+        Numbers[static_cast<size_t>(I)] = GroupedX;
+        Sum += Y.Value(I);
+      }
     }
   }
+  X.StoreValues(0, Numbers);
   if (Sum == 0) return;
   AddOtherSliceQuietly(Sum);
   // The grouped points are counted already: the total stays the sum of the points before grouping.
@@ -613,13 +595,12 @@ void TPieSeries::DrawMark(int ValueIndex, const std::string& Text, TSeriesMarkPo
   TCustomAxisPanel* Chart = ParentChart();
   if (!Chart || ValueIndex < 0 || ValueIndex >= std::min(Count(), FAngles.Count()) || IsGrouped(ValueIndex))
     return;
-  TVexCanvas3D& C = *Chart->Canvas();
   // The mark stands off the slice's outer edge, which moves out with the slice.
   double F = std::max(0, FExplodedSlices.Value(ValueIndex)) * 0.01;
   int RX = XRadius + RoundInt(XRadius * F), RY = YRadius + RoundInt(YRadius * F);
   int L = Marks()->ArrowLength();
   double M = FAngles.Angle(ValueIndex).MiddleAngle;
-  Position.ArrowEnd = AngleToPos(M, RX + C.TextWidth("W"), RY + C.FontHeight());
+  Position.ArrowEnd = AngleToPos(M, RX + Chart->MarkTextWidth("W"), RY + Chart->MarkFontHeight());
   Position.ArrowStart = AngleToPos(M, RX - L, RY - L);
   const TPoint& E = Position.ArrowEnd;
   Position.BoxTopLeft = {E.X > CircleCentreX ? E.X : E.X - Position.Width,
@@ -657,6 +638,13 @@ void TPieSeries::Delete(int ValueIndex) {
 void TPieSeries::NotifyNewValue(TChartSeries* Sender, int ValueIndex) {
   FExplodedSlices.InsertEmpty(ValueIndex);
   TCircledSeries::NotifyNewValue(Sender, ValueIndex);
+}
+
+void TPieSeries::NotifyNewValues(int First, int Count) {
+  // As one insert per point: explode percents past the old end move on with the points.
+  if (First < FExplodedSlices.Count())
+    for (int I = First; I < First + Count; ++I) FExplodedSlices.InsertEmpty(I);
+  TCircledSeries::NotifyNewValues(First, Count);
 }
 
 int TPieSeries::CountLegendItems() const {

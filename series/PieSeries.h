@@ -21,20 +21,20 @@ class TCircledSeries : public TChartSeries {
 
   // ---- properties ----
   // The background of the circle (behind hatches); clDefaultColor: the chart's back colour.
-  TColor CircleBackColor() const { return FCircleBackColor; }
+  TColor CircleBackColor() const { return FData.CircleBackColor; }
   void SetCircleBackColor(TColor Value);
   // A true circle on screen. Circled and the custom radii are shared: setting them on one series
   // sets them on every circled series of the chart whose class is this one's or an ancestor.
-  bool Circled() const { return FCircled; }
+  bool Circled() const { return FData.Circled; }
   void SetCircled(bool Value);
-  int CustomXRadius() const { return FCustomXRadius; }  // pixels; 0: from the plot rectangle
+  int CustomXRadius() const { return FData.CustomXRadius; }  // pixels; 0: from the plot rectangle
   void SetCustomXRadius(int Value);
-  int CustomYRadius() const { return FCustomYRadius; }  // pixels; 0: from the plot rectangle
+  int CustomYRadius() const { return FData.CustomYRadius; }  // pixels; 0: from the plot rectangle
   void SetCustomYRadius(int Value);
   // Degrees, counter-clockwise; stored modulo 360. Raises PieException below 0.
-  int RotationAngle() const { return FRotationAngle; }
+  int RotationAngle() const { return FData.RotationAngle; }
   void SetRotationAngle(int Value);
-  double RotationRadians() const { return FRotationRadians; }
+  double RotationRadians() const { return FData.RotationRadians; }
   // Turns by Angle degrees; raises PieException outside 0 .. 360.
   void Rotate(int Angle);
 
@@ -82,12 +82,16 @@ class TCircledSeries : public TChartSeries {
   // Another active circled series of the chart keeps the axes hidden.
   bool OtherCircledSeriesShown() const;
 
-  TColor FCircleBackColor = clDefaultColor;
-  bool FCircled = false;
-  int FCustomXRadius = 0;
-  int FCustomYRadius = 0;
-  int FRotationAngle = 0;
-  double FRotationRadians = 0;
+  // The settings Assign copies, in one piece.
+  struct TData {
+    TColor CircleBackColor = clDefaultColor;
+    bool Circled = false;
+    int CustomXRadius = 0;  // pixels
+    int CustomYRadius = 0;  // pixels
+    int RotationAngle = 0;  // degrees
+    double RotationRadians = 0;
+  };
+  TData FData;
 };
 
 // ---- pie ----------------------------------------------------------------------------------------
@@ -212,6 +216,7 @@ class TPieSeries : public TCircledSeries {
   void ClearLists() override;
   void Delete(int ValueIndex) override;
   void NotifyNewValue(TChartSeries* Sender, int ValueIndex) override;
+  void NotifyNewValues(int First, int Count) override;
   int CountLegendItems() const override;
   int LegendToValueIndex(int LegendIndex) const override;
   // The pie does not widen the axes: it reports their current range.

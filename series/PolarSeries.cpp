@@ -8,6 +8,7 @@
 #include "engine/AxisPanel.h"
 #include "panel/ChartFont.h"
 #include "platform/classes/Properties.h"
+#include "platform/classes/Setter.h"
 #include "platform/rtl/FormatFloat.h"
 #include "platform/rtl/Random.h"
 #include "platform/rtl/SysUtils.h"
@@ -78,21 +79,15 @@ void TCustomPolarSeries::SetRadiusIncrement(double Value) {
 }
 
 void TCustomPolarSeries::SetCircleLabels(bool Value) {
-  if (FCircleLabels == Value) return;
-  FCircleLabels = Value;
-  Repaint();
+  if (SetField(FCircleLabels, Value)) Repaint();
 }
 
 void TCustomPolarSeries::SetCircleLabelsRotated(bool Value) {
-  if (FCircleLabelsRotated == Value) return;
-  FCircleLabelsRotated = Value;
-  Repaint();
+  if (SetField(FCircleLabelsRotated, Value)) Repaint();
 }
 
 void TCustomPolarSeries::SetCloseCircle(bool Value) {
-  if (FCloseCircle == Value) return;
-  FCloseCircle = Value;
-  Repaint();
+  if (SetField(FCloseCircle, Value)) Repaint();
 }
 
 int TCustomPolarSeries::AddPolar(double Angle, double Value, const std::string& ALabel, TColor AColor) {

@@ -7,6 +7,7 @@
 #include "engine/AxisPanel.h"
 #include "panel/ChartFont.h"
 #include "platform/classes/Properties.h"
+#include "platform/classes/Setter.h"
 #include "platform/controls/Timers.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/SysUtils.h"
@@ -153,9 +154,7 @@ TClockSeries::~TClockSeries() {
 }
 
 void TClockSeries::SetStyle(TClockSeriesStyle Value) {
-  if (FStyle == Value) return;
-  FStyle = Value;
-  Repaint();
+  if (SetField(FStyle, Value)) Repaint();
 }
 
 bool TClockSeries::TimerRunning() const {

@@ -7,6 +7,7 @@
 #include "engine/AxisPanel.h"
 #include "panel/ChartFont.h"
 #include "platform/classes/Properties.h"
+#include "platform/classes/Setter.h"
 #include "platform/rtl/Random.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -89,33 +90,24 @@ TChartShape::~TChartShape() = default;
 
 // ---- properties -------------------------------------------------------------------------------
 
-#define VEX_SHAPE_SET(Field, Value) \
-  if (Field == (Value)) return;     \
-  Field = (Value);                  \
-  Repaint();
-
 void TChartShape::SetAlignment(TAlignment Value) {
-  VEX_SHAPE_SET(FAlignment, Value)
+  if (SetField(FAlignment, Value)) Repaint();
 }
 void TChartShape::SetRoundRectangle(bool Value) {
-  VEX_SHAPE_SET(FRoundRectangle, Value)
+  if (SetField(FRoundRectangle, Value)) Repaint();
 }
 void TChartShape::SetStyle(TChartShapeStyle Value) {
-  VEX_SHAPE_SET(FStyle, Value)
+  if (SetField(FStyle, Value)) Repaint();
 }
 void TChartShape::SetTransparent(bool Value) {
-  VEX_SHAPE_SET(FTransparent, Value)
+  if (SetField(FTransparent, Value)) Repaint();
 }
 void TChartShape::SetXYStyle(TChartShapeXYStyle Value) {
-  VEX_SHAPE_SET(FXYStyle, Value)
+  if (SetField(FXYStyle, Value)) Repaint();
 }
 
-#undef VEX_SHAPE_SET
-
 void TChartShape::SetText(const std::vector<std::string>& Value) {
-  if (FText == Value) return;
-  FText = Value;
-  Repaint();
+  if (SetField(FText, Value)) Repaint();
 }
 
 std::string TChartShape::TextString() const {

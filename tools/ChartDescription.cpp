@@ -20,6 +20,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Random.h"
 #include "series/ArrowSeries.h"
+#include "series/BarSeries.h"
 #include "series/BubbleSeries.h"
 #include "series/FastLineSeries.h"
 #include "series/GanttSeries.h"
@@ -27,7 +28,6 @@
 #include "series/PieSeries.h"
 #include "series/RoseSeries.h"
 #include "series/ShapeSeries.h"
-#include "tools/DemoSeries.h"
 #include "tools/LogLabels.h"
 
 namespace vex::tool {
@@ -37,56 +37,59 @@ namespace {
 constexpr std::string_view Signature = "vexplot-chart";
 constexpr int FormatVersion = 1;
 
-TChartSeries* CreateBar() {
-  return new TDemoBarSeries(nullptr);
+std::unique_ptr<TChartSeries> CreateBar() {
+  return std::make_unique<TBarSeries>(nullptr);
 }
-TChartSeries* CreateLine() {
-  auto* S = new TLineSeries(nullptr);
+std::unique_ptr<TChartSeries> CreateHorizBar() {
+  return std::make_unique<THorizBarSeries>(nullptr);
+}
+std::unique_ptr<TChartSeries> CreateLine() {
+  auto S = std::make_unique<TLineSeries>(nullptr);
   S->Pointer()->SetVisible(true);
   return S;
 }
-TChartSeries* CreateStairs() {
-  auto* S = new TLineSeries(nullptr);
+std::unique_ptr<TChartSeries> CreateStairs() {
+  auto S = std::make_unique<TLineSeries>(nullptr);
   S->SetStairs(true);
   return S;
 }
-TChartSeries* CreatePoint() {
-  return new TPointSeries(nullptr);
+std::unique_ptr<TChartSeries> CreatePoint() {
+  return std::make_unique<TPointSeries>(nullptr);
 }
-TChartSeries* CreateArea() {
-  return new TAreaSeries(nullptr);
+std::unique_ptr<TChartSeries> CreateArea() {
+  return std::make_unique<TAreaSeries>(nullptr);
 }
-TChartSeries* CreatePie() {
-  return new TPieSeries(nullptr);
+std::unique_ptr<TChartSeries> CreatePie() {
+  return std::make_unique<TPieSeries>(nullptr);
 }
-TChartSeries* CreateFastLine() {
-  return new TFastLineSeries(nullptr);
+std::unique_ptr<TChartSeries> CreateFastLine() {
+  return std::make_unique<TFastLineSeries>(nullptr);
 }
 
 // The kinds of the Gantt, arrow, bubble, shape, wind rose and clock series; their points come from
 // task:, arrow:, bubble:, shape: and time: lines (the wind rose takes point: angle radius).
-TChartSeries* CreateGantt() {
-  return new TGanttSeries(nullptr);
+std::unique_ptr<TChartSeries> CreateGantt() {
+  return std::make_unique<TGanttSeries>(nullptr);
 }
-TChartSeries* CreateArrow() {
-  auto* S = new TArrowSeries(nullptr);
+std::unique_ptr<TChartSeries> CreateArrow() {
+  auto S = std::make_unique<TArrowSeries>(nullptr);
   S->SetArrowWidth(8);
   S->SetArrowHeight(8);
   return S;
 }
-TChartSeries* CreateBubble() {
-  return new TBubbleSeries(nullptr);
+std::unique_ptr<TChartSeries> CreateBubble() {
+  return std::make_unique<TBubbleSeries>(nullptr);
 }
-TChartSeries* CreateShape() {
-  return new TChartShape(nullptr);
+std::unique_ptr<TChartSeries> CreateShape() {
+  return std::make_unique<TChartShape>(nullptr);
 }
-TChartSeries* CreateWindRose() {
-  auto* S = new TWindRoseSeries(nullptr);
+std::unique_ptr<TChartSeries> CreateWindRose() {
+  auto S = std::make_unique<TWindRoseSeries>(nullptr);
   S->SetCircled(true);
   return S;
 }
-TChartSeries* CreateClock() {
-  return new TClockSeries(nullptr);
+std::unique_ptr<TChartSeries> CreateClock() {
+  return std::make_unique<TClockSeries>(nullptr);
 }
 
 // The shape styles a "shape:" line may name, in the order of the styles.
@@ -106,8 +109,9 @@ std::string_view PointKeyOf(std::string_view Kind) {
 }
 
 // The kinds a "series:" line may name; one entry is all a kind needs.
-constexpr std::array<TSeriesKind, 13> KindTable{{
-    {"bar", "bars from zero, side by side in 2D, one depth slot each in 3D", CreateBar},
+constexpr std::array<TSeriesKind, 14> KindTable{{
+    {"bar", "vertical bars from zero; the bar series of a chart stand side by side", CreateBar},
+    {"horiz-bar", "horizontal bars from zero: x is the length, y the row", CreateHorizBar},
     {"line", "straight segments between the points, each point marked", CreateLine},
     {"stairs", "a line that steps at each new X", CreateStairs},
     {"point", "a marker at each point, no line", CreatePoint},
@@ -916,16 +920,23 @@ class TParser {
   TChartDescription FOut;
 };
 
-// Generated points: a random walk between 1 and 1000 at X = 0, 1, 2 ..., the same on every run for
-// the same seed, so that a description always gives the same picture. (The series' own sample
-// values start from the clock.) Never 0 or below, so they suit a logarithmic axis too.
+// Generated points: a random walk between 1 and 1000 at positions 0, 1, 2 ... (X, or Y for
+// horizontal bars, whose values are X), the same on every run for the same seed, so that a
+// description always gives the same picture. (The series' own sample values start from the
+// clock.) Never 0 or below, so they suit a logarithmic axis too.
 void AddGeneratedValues(TChartSeries& S, int Count, uint32_t Seed) {
   RandSeed() = Seed;
-  double Y = 100 + Random(800);
-  for (int I = 0; I < Count; ++I) {
-    Y = std::clamp(Y + Random(101) - 50, 1.0, 1000.0);
-    S.AddXY(I, Y);
+  double Value = 100 + Random(800);
+  std::vector<double> Positions(static_cast<size_t>(Count)), Values(static_cast<size_t>(Count));
+  for (size_t I = 0; I < Positions.size(); ++I) {
+    Value = std::clamp(Value + Random(101) - 50, 1.0, 1000.0);
+    Positions[I] = static_cast<double>(I);
+    Values[I] = Value;
   }
+  if (S.IsYMandatory())
+    S.AddXY(Positions, Values);
+  else
+    S.AddXY(Values, Positions);
 }
 
 // Adds the points of the Gantt, arrow, bubble, shape and clock kinds; false for the other kinds,
@@ -1053,9 +1064,10 @@ TChartDescription LoadChartDescription(const std::string& Path) {
   bool Blank = true;
   ForEachLine(Text, [&](int, std::string_view Line) { return Blank = IsSkipped(Line); });
   if (!Blank && !IsChartDescription(Text))
-    throw EToolError(Name +
-                     " is not a chart description; chart files are not supported yet (a chart description "
-                     "begins with the line \"vexplot-chart: 1\"; see vexplot render --help)");
+    throw EToolError(
+        Name +
+        " is neither a chart description nor a chart file (a chart description begins with the "
+        "line \"vexplot-chart: 1\", a chart file with the bytes 60 30; see vexplot render --help)");
   return ParseChartDescription(Text, Name);
 }
 
@@ -1081,16 +1093,26 @@ void BuildChart(const TChartDescription& D, TChart& Chart, const std::string& Na
     if (!Kind)
       throw EDescriptionError(Name + ":" + std::to_string(DS.Line) + ": unknown series kind '" + DS.Kind +
                               "'");
-    TChartSeries* S = Kind->Create();
+    std::unique_ptr<TChartSeries> Owned = Kind->Create();
+    TChartSeries* S = Owned.get();
     S->SetTitle(DS.Title);
     if (DS.Color) S->SetSeriesColor(*DS.Color);
-    S->SetParentChart(&Chart);  // the chart frees it
+    S->SetParentChart(&Chart);
+    Owned.release();  // the chart frees it from here on
     S->XValues()->SetDateTime(DS.DateTimeX);
     if (DS.SampleValues > 0)
       AddGeneratedValues(*S, DS.SampleValues, static_cast<uint32_t>(&DS - D.Series.data()) + 1);
     // Points given after sample-values follow the generated ones.
-    if (!AddMoreSeriesPoints(DS, *S))
-      for (const TDescribedPoint& P : DS.Points) S->AddXY(P.X, P.Y, P.Label);
+    if (!AddMoreSeriesPoints(DS, *S)) {
+      std::vector<double> Xs, Ys;
+      std::vector<std::string> Labels;
+      for (const TDescribedPoint& P : DS.Points) {
+        Xs.push_back(P.X);
+        Ys.push_back(P.Y);
+        Labels.push_back(P.Label);
+      }
+      S->AddXY(Xs, Ys, Labels);
+    }
     Made.push_back(S);
   }
   // Functions are linked once every series exists: a source may be described after its user.

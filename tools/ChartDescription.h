@@ -13,9 +13,11 @@
 //   y-title: Units
 //   y-log: no                          a logarithmic left axis (every value above 0)
 //   y-range: 0 80                      a fixed range of the left axis instead of the automatic one
-//   series: bar "North"                a new series of a kind (bar, line, stairs, point, area,
-//                                      pie, fast-line, gantt, arrow, bubble, shape, wind-rose or
-//                                      clock) with its title
+//   series: bar "North"                a new series of a kind (bar, horiz-bar, line, stairs,
+//                                      point, area, pie, fast-line, gantt, arrow, bubble, shape,
+//                                      wind-rose or clock) with its title; the bar series of a
+//                                      chart stand side by side, and a horiz-bar point's x is its
+//                                      bar's length, y its row
 //   color: #4670BE                     the series' colour (default: the next free palette colour)
 //   point: 1 42 "Q1"                   x, y and an optional label; x may be a date 2026-03-01 or
 //                                      2026-03-01T12:30, and then every x of the series must be one
@@ -42,6 +44,7 @@
 // single keys, bad numbers and too many points are errors that name the line.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -125,7 +128,8 @@ struct TChartDescription {
 struct TSeriesKind {
   std::string_view Name;
   std::string_view Description;
-  TChartSeries* (*Create)();
+  // A new series of the kind, owned by the caller until it is given to a chart.
+  std::unique_ptr<TChartSeries> (*Create)();
 };
 std::span<const TSeriesKind> SeriesKinds();
 

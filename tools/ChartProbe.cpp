@@ -15,10 +15,16 @@ std::string AxisValueText(const TCustomChartAxis& Axis, int Pixel) {
   return Axis.LabelText(Axis.PixelToValue(Pixel));
 }
 
+// The point's label, or its position as its axis labels it, and its value: Y, or X for a series
+// whose values are X (horizontal bars).
 std::string PointText(const TChartSeries& S, int Index) {
   std::string Label = S.PointLabel(Index);
-  if (Label.empty()) Label = S.XValueLabelText(S.XValues()->Value(Index));
-  return S.Title() + ": " + Label + " = " + ValueText(S, S.YValues()->Value(Index));
+  if (Label.empty()) {
+    const TChartAxis* Along = S.IsYMandatory() ? S.HorizChartAxis() : S.VertChartAxis();
+    double Position = S.PositionValueList()->Value(Index);
+    Label = Along ? Along->LabelText(Position) : ValueText(S, Position);
+  }
+  return S.Title() + ": " + Label + " = " + ValueText(S, S.MandatoryValueList()->Value(Index));
 }
 
 }  // namespace

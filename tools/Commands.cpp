@@ -12,6 +12,7 @@
 #include "panel/VexVersion.h"
 #include "platform/classes/Stream.h"
 #include "tools/ChartDescription.h"
+#include "tools/ChartFiles.h"
 #include "tools/DemoWindow.h"
 #include "tools/Output.h"
 #include "tools/Samples.h"
@@ -65,7 +66,8 @@ const char* const RenderHelp =
     "each side 16 to 8192, at most 64 million pixels with the scale).\n"
     "The format is F, or else the one OUT's extension names (png, svg, pdf, emf, wmf, bmp).\n"
     "An existing OUT is replaced only by a complete picture; a device or FIFO is written into.\n"
-    "Chart files are not supported yet; FILE is a chart description, a text of 'key: value' lines:\n"
+    "FILE is a chart file (.vex, as saved by the library or written by vexplot samples; drawn at its\n"
+    "saved size unless --size is given) or a chart description, a text of 'key: value' lines:\n"
     "\n"
     "  vexplot-chart: 1            the first line that is not blank or a comment (#)\n"
     "  title: Quarterly sales      a line of the title, each time it is given (foot: the same below)\n"
@@ -76,8 +78,9 @@ const char* const RenderHelp =
     "  x-title: Quarter            captions of the bottom and left axes (y-title: the same)\n"
     "  y-log: no                   a logarithmic left axis; every value must be above 0\n"
     "  y-range: 0 80               a fixed range of the left axis\n"
-    "  series: bar \"North\"         a series: bar, line, stairs, point, area, pie, fast-line,\n"
-    "                              gantt, arrow, bubble, shape, wind-rose (point: angle radius), clock\n"
+    "  series: bar \"North\"         a series: bar, horiz-bar, line, stairs, point, area, pie,\n"
+    "                              fast-line, gantt, arrow, bubble, shape, wind-rose (point: angle\n"
+    "                              radius), clock (horiz-bar: x is the bar's length, y its row)\n"
     "  color: #4670BE              the series' colour (#RRGGBB or a name: red, navy, silver, ...)\n"
     "  point: 1 42 \"Q1\"            x, y and an optional label; x may be a date 2026-03-01[T12:30]\n"
     "  sample-values: 20           that many generated points, the same on every run\n"
@@ -208,12 +211,19 @@ int Samples(const std::vector<std::string>& Args) {
   for (const TSample& S : tool::Samples()) {
     std::string Path = WriteSample(S, Dir, Format, Scale);
     std::printf("%s\n", Path.c_str());
+    if (std::string File = WriteSampleChartFile(S, Dir); !File.empty()) std::printf("%s\n", File.c_str());
     std::fflush(stdout);
   }
   return 0;
 }
 
 // ---- render ----
+
+// A chart file keeps the size it was saved with, unless --size gives another.
+void RenderChartFile(const std::string& In, TChart& Chart, const TSize* Size) {
+  LoadToolChartFile(In, Chart);
+  if (Size) Chart.SetBounds(0, 0, Size->cx, Size->cy);
+}
 
 int Render(const std::vector<std::string>& Args) {
   if (WantsHelp(Args)) {
@@ -248,11 +258,16 @@ int Render(const std::vector<std::string>& Args) {
                       " picture is more than " + std::to_string(MaxPixels / (1024 * 1024)) +
                       " million pixels; choose a smaller --size or --scale");
 
-  TChartDescription D = LoadChartDescription(In);
-  CheckOutputFile(Out);
   TChart Chart{nullptr};
-  Chart.SetBounds(0, 0, Size.cx, Size.cy);
-  BuildChart(D, Chart, In == StandardInputName ? "<stdin>" : In);
+  if (In != StandardInputName && IsChartFile(In)) {
+    RenderChartFile(In, Chart, A.Has("--size") ? &Size : nullptr);
+    CheckOutputFile(Out);
+  } else {
+    TChartDescription D = LoadChartDescription(In);
+    CheckOutputFile(Out);
+    Chart.SetBounds(0, 0, Size.cx, Size.cy);
+    BuildChart(D, Chart, In == StandardInputName ? "<stdin>" : In);
+  }
   WriteChart(Chart, Out, Format, Scale);
   std::printf("%s\n", Out.c_str());
   return 0;

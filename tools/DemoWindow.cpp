@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPixmap>
-#include <QResizeEvent>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QSocketNotifier>
@@ -30,6 +29,7 @@
 #include "panel/VexProcs.h"
 #include "panel/VexVersion.h"
 #include "platform/graphics/Application.h"
+#include "qt/VexChartWidget.h"
 #include "tools/ChartProbe.h"
 
 namespace vex::tool {
@@ -69,19 +69,6 @@ bool WaylandSocketExists(const char* Display) {
   struct stat St {};
   return stat(Path.c_str(), &St) == 0;
 }
-
-// The chart's place in the window: it tells the chart its new size, so the chart lays itself out
-// again at that size.
-class TChartArea : public QWidget {
- public:
-  std::function<void(int, int)> OnResize;
-
- protected:
-  void resizeEvent(QResizeEvent* E) override {
-    QWidget::resizeEvent(E);
-    if (OnResize) OnResize(width(), height());
-  }
-};
 
 // The part of the chart a press found, in words.
 std::string PressedPartText(TCustomChart& Chart, int X, int Y) {
@@ -168,22 +155,24 @@ struct TDemoWindow::TImpl {
   TDemoSettings Settings;
   std::vector<TDemoChart> Charts;
   int Index = 0;
-  // The window goes after the chart: the chart lets go of its widget first.
   std::unique_ptr<QMainWindow> Window;
-  TChartArea* Area = nullptr;
+  // The window's central widget; it owns the chart and lays it out at its own size.
+  VexChartWidget* View = nullptr;
   QComboBox* Chooser = nullptr;
   QCheckBox* View3D = nullptr;
   QCheckBox* Legend = nullptr;
   QLabel* Status = nullptr;   // what lies under the mouse
   QLabel* Pressed = nullptr;  // the part last pressed
   QLabel* Range = nullptr;    // what the axes show
-  std::unique_ptr<TChart> Chart;
+  TChart* Chart = nullptr;
 
   void Build(int I) {
-    Chart.reset();
     Index = I;
-    auto C = std::make_unique<TChart>(nullptr);
-    C->SetBounds(0, 0, std::max(Area->width(), 1), std::max(Area->height(), 1));
+    auto* NewView = new VexChartWidget;
+    NewView->setMinimumSize(200, 150);
+    QSize Size = View ? View->size() : QSize(1, 1);
+    TChart* C = NewView->chart();
+    C->SetBounds(0, 0, std::max(Size.width(), 1), std::max(Size.height(), 1));
     Charts[static_cast<size_t>(I)].Build(*C);
     C->OnMouseMove = [this](TObject*, TShiftState, int X, int Y) {
       std::string Text = DescribeChartPoint(*Chart, X, Y);
@@ -202,10 +191,12 @@ struct TDemoWindow::TImpl {
     // The library's hand over the points of every series that has no cursor of its own.
     for (TChartSeries* S : C->SeriesList())
       if (S->Cursor() == crDefault) S->SetCursor(crVexHand);
-    C->AttachToWidget(Area);
-    Chart = std::move(C);
+    Chart = C;
+    // The old widget, and with it the old chart, goes now.
+    Window->setCentralWidget(NewView);
+    View = NewView;
     // The keyboard goes to the chart, whose undo key is Escape.
-    Chart->HostWidget()->setFocus();
+    View->setFocus();
     QSignalBlocker B1(Chooser), B2(View3D), B3(Legend);
     Chooser->setCurrentIndex(I);
     View3D->setChecked(Chart->View3D());
@@ -233,9 +224,6 @@ TDemoWindow::TDemoWindow(std::vector<TDemoChart> Charts) : FImpl(std::make_uniqu
   Bar->addWidget(F.View3D);
   F.Legend = new QCheckBox("Legend");
   Bar->addWidget(F.Legend);
-  F.Area = new TChartArea;
-  F.Area->setMinimumSize(200, 150);
-  F.Window->setCentralWidget(F.Area);
   F.Status = new QLabel;
   F.Window->statusBar()->addWidget(F.Status, 1);
   F.Pressed = new QLabel;
@@ -253,9 +241,6 @@ TDemoWindow::TDemoWindow(std::vector<TDemoChart> Charts) : FImpl(std::make_uniqu
   QObject::connect(F.View3D, &QCheckBox::toggled, [this](bool On) { FImpl->Chart->SetView3D(On); });
   QObject::connect(F.Legend, &QCheckBox::toggled,
                    [this](bool On) { FImpl->Chart->Legend()->SetVisible(On); });
-  F.Area->OnResize = [this](int W, int H) {
-    if (FImpl->Chart) FImpl->Chart->SetBounds(0, 0, W, H);
-  };
   F.Build(0);
 }
 

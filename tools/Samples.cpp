@@ -5,11 +5,13 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Functions.h"
 #include "panel/VexProcs.h"
 #include "platform/rtl/DateTime.h"
 #include "series/ArrowSeries.h"
+#include "series/BarSeries.h"
 #include "series/BubbleSeries.h"
 #include "series/FastLineSeries.h"
 #include "series/GanttSeries.h"
@@ -18,7 +20,6 @@
 #include "series/RoseSeries.h"
 #include "series/ShapeSeries.h"
 #include "tools/CanvasPictures.h"
-#include "tools/DemoSeries.h"
 #include "tools/LogLabels.h"
 
 namespace vex::tool {
@@ -35,6 +36,14 @@ TSeries* AddSeries(TChart& Chart, const std::string& Title, TColor Color = clDef
   if (Color != clDefaultColor) S->SetSeriesColor(Color);
   S->SetParentChart(&Chart);
   return S;
+}
+
+// Bar series show their marks from the start; the gallery shows them only where a sample says so.
+template <class TSeries>
+TSeries* AddBars(TChart& Chart, const std::string& Title, TColor Color = clDefaultColor) {
+  auto* B = AddSeries<TSeries>(Chart, Title, Color);
+  B->Marks()->SetVisible(false);
+  return B;
 }
 
 // A line with a marker on every point.
@@ -89,7 +98,7 @@ void ChartFrame(TChart& Chart, bool In3D) {
   const TColor Colors[] = {RGB(70, 110, 190), RGB(230, 140, 50), RGB(90, 170, 90)};
   const double Values[3][4] = {{42, 51, 47, 63}, {30, 36, 44, 41}, {22, 28, 35, 49}};
   for (int S = 0; S < 3; ++S) {
-    auto* Bar = AddSeries<TDemoBarSeries>(Chart, Regions[S], Colors[S]);
+    auto* Bar = AddBars<TBarSeries>(Chart, Regions[S], Colors[S]);
     for (int Q = 0; Q < 4; ++Q) Bar->AddXY(Q + 1, Values[S][Q], "Q" + std::to_string(Q + 1));
   }
 }
@@ -162,7 +171,7 @@ void LegendValues(TChart& Chart) {
   Chart.Legend()->SetColor(RGB(255, 255, 240));
   Chart.BottomAxis()->Title()->SetCaption("Fruit");
   Chart.LeftAxis()->Title()->SetCaption("Tonnes");
-  auto* Bar = AddSeries<TDemoBarSeries>(Chart, "Harvest");
+  auto* Bar = AddBars<TBarSeries>(Chart, "Harvest");
   Bar->SetColorEachPoint(true);
   const char* Fruit[] = {"Apples", "Pears", "Plums", "Cherries", "Quinces"};
   const double Tonnes[] = {124, 86, 57, 33, 12};
@@ -196,7 +205,7 @@ void Gradient(TChart& Chart) {
   Chart.Legend()->SetVisible(false);
   const char* Days[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
   const double Visitors[] = {310, 280, 350, 390, 520, 840, 760};
-  auto* Bar = AddSeries<TDemoBarSeries>(Chart, "Visitors", RGB(250, 190, 60));
+  auto* Bar = AddBars<TBarSeries>(Chart, "Visitors", RGB(250, 190, 60));
   for (int D = 0; D < 7; ++D) Bar->AddXY(D, Visitors[D], Days[D]);
 }
 
@@ -217,12 +226,12 @@ void Rotated3D(TChart& Chart) {
   SoftBackground(Chart);
   Chart.LeftWall()->SetColor(RGB(235, 235, 225));
   Chart.BottomWall()->SetColor(RGB(225, 225, 215));
-  // The first series stands at the back: the taller one, so the other stays in sight.
+  // The two series stand side by side in one depth slot, on the floor of the box.
   const char* Titles[] = {"2025", "2024"};
   const double Values[2][5] = {{15, 17, 21, 26, 24}, {12, 19, 15, 22, 17}};
   const TColor Colors[] = {RGB(200, 60, 50), RGB(60, 100, 190)};
   for (int S = 0; S < 2; ++S) {
-    auto* Bar = AddSeries<TDemoBarSeries>(Chart, Titles[S], Colors[S]);
+    auto* Bar = AddBars<TBarSeries>(Chart, Titles[S], Colors[S]);
     for (int I = 0; I < 5; ++I) Bar->AddXY(I, Values[S][I], std::string(1, static_cast<char>('A' + I)));
   }
 }
@@ -239,7 +248,12 @@ void DateTimeAxis(TChart& Chart) {
   auto* L = AddMarkedLine(Chart, "Level", RGB(20, 110, 160), psDiamond);
   L->XValues()->SetDateTime(true);
   TDateTime Start = EncodeDate(2026, 3, 1);
-  for (int D = 0; D < 92; D += 3) L->AddXY(Start + D, 41.0 + 6.0 * std::sin(D / 14.0) + D * 0.05);
+  std::vector<double> Days, Levels;
+  for (int D = 0; D < 92; D += 3) {
+    Days.push_back(Start + D);
+    Levels.push_back(41.0 + 6.0 * std::sin(D / 14.0) + D * 0.05);
+  }
+  L->AddXY(Days, Levels);
 }
 
 // ---- logarithmic axis ---------------------------------------------------------------------------------
@@ -252,10 +266,14 @@ void LogarithmicAxis(TChart& Chart) {
   Chart.BottomAxis()->Title()->SetCaption("Hours");
   auto* Fast = AddMarkedLine(Chart, "Fast strain", RGB(170, 40, 60));
   auto* Slow = AddMarkedLine(Chart, "Slow strain", RGB(40, 130, 70), psTriangle);
+  std::vector<double> Hours, FastCells, SlowCells;
   for (int H = 0; H <= 24; H += 2) {
-    Fast->AddXY(H, 100 * std::pow(2.0, H / 2.0));
-    Slow->AddXY(H, 100 * std::pow(2.0, H / 5.0));
+    Hours.push_back(H);
+    FastCells.push_back(100 * std::pow(2.0, H / 2.0));
+    SlowCells.push_back(100 * std::pow(2.0, H / 5.0));
   }
+  Fast->AddXY(Hours, FastCells);
+  Slow->AddXY(Hours, SlowCells);
   // After the points: the axis checks that its range has no negative end.
   Chart.LeftAxis()->SetLogarithmic(true);
   UseLogarithmicLabels(Chart, Chart.LeftAxis());
@@ -276,14 +294,19 @@ void LineSeries2D(TChart& Chart) {
   Setpoint->LinePen()->SetStyle(psDash);
   auto* Flue = AddMarkedLine(Chart, "Flue (sensor gap)", RGB(40, 110, 180), psTriangle);
   const double Set[] = {45, 45, 45, 50, 50, 50, 50, 47, 47, 42, 42, 42, 45};
+  std::vector<double> Hours, WaterDegrees, FlueDegrees;
+  std::vector<TColor> FlueColors;
   for (int H = 0; H <= 12; ++H) {
-    Water->AddXY(H, 52 + 14 * std::sin(H / 3.0) + H * 0.8);
-    Setpoint->AddXY(H, Set[H]);
-    if (H == 6 || H == 7)
-      Flue->AddNullXY(H, 0);
-    else
-      Flue->AddXY(H, 30 + 6 * std::cos(H / 2.0));
+    Hours.push_back(H);
+    WaterDegrees.push_back(52 + 14 * std::sin(H / 3.0) + H * 0.8);
+    // Two null points: the sensor gap.
+    const bool Gap = H == 6 || H == 7;
+    FlueDegrees.push_back(Gap ? 0 : 30 + 6 * std::cos(H / 2.0));
+    FlueColors.push_back(Gap ? clNone : clDefaultColor);
   }
+  Water->AddXY(Hours, WaterDegrees);
+  Setpoint->AddXY(Hours, Set);
+  Flue->AddXY(Hours, FlueDegrees, {}, FlueColors);
   Water->Marks()->SetVisible(true);
   Water->Marks()->SetStyle(smsValue);
   Water->SetValueFormat("0");
@@ -303,7 +326,12 @@ void LineSeries3D(TChart& Chart) {
   const TColor Colors[] = {RGB(70, 110, 190), RGB(230, 140, 50), RGB(90, 170, 90)};
   for (int S = 0; S < 3; ++S) {
     auto* L = AddSeries<TLineSeries>(Chart, Titles[S], Colors[S]);
-    for (int Y = 0; Y < 10; ++Y) L->AddXY(2016 + Y, 40 + S * 12 + 15 * std::sin(Y / 2.0 + S));
+    std::vector<double> Years, Values;
+    for (int Y = 0; Y < 10; ++Y) {
+      Years.push_back(2016 + Y);
+      Values.push_back(40 + S * 12 + 15 * std::sin(Y / 2.0 + S));
+    }
+    L->AddXY(Years, Values);
   }
 }
 
@@ -321,10 +349,13 @@ void PointSeries(TChart& Chart) {
   for (int S = 0; S < 3; ++S) {
     auto* P = AddSeries<TPointSeries>(Chart, Titles[S], Colors[S]);
     P->Pointer()->SetStyle(Styles[S]);
+    std::vector<double> Heights, Weights;
     for (int I = 0; I < 18; ++I) {
       double H = 150 + S * 9 + (I * 37 % 29);
-      P->AddXY(H, H * 0.42 - 8 + ((I * 53 + S * 11) % 17) - 8);
+      Heights.push_back(H);
+      Weights.push_back(H * 0.42 - 8 + ((I * 53 + S * 11) % 17) - 8);
     }
+    P->AddXY(Heights, Weights);
   }
 }
 
@@ -342,8 +373,12 @@ void AreaStacked(TChart& Chart) {
   for (int S = 0; S < 3; ++S) {
     auto* A = AddSeries<TAreaSeries>(Chart, Titles[S], Colors[S]);
     if (!First) First = A;
-    for (int Y = 0; Y < 12; ++Y)
-      A->AddXY(2014 + Y, S == 0 ? 40 + (Y % 3) * 3 : S == 1 ? 5 + Y * 3.5 : 1 + Y * Y * 0.35);
+    std::vector<double> Years, Energy;
+    for (int Y = 0; Y < 12; ++Y) {
+      Years.push_back(2014 + Y);
+      Energy.push_back(S == 0 ? 40 + (Y % 3) * 3 : S == 1 ? 5 + Y * 3.5 : 1 + Y * Y * 0.35);
+    }
+    A->AddXY(Years, Energy);
   }
   First->SetMultiArea(maStacked);  // every area series of the chart follows
   // Without the dividing lines between the points the layers read as bands.
@@ -362,11 +397,130 @@ void AreaStacked100(TChart& Chart) {
   for (int S = 0; S < 3; ++S) {
     auto* A = AddSeries<TAreaSeries>(Chart, Titles[S], Colors[S]);
     if (!First) First = A;
-    for (int Q = 0; Q < 8; ++Q)
-      A->AddXY(Q + 1, S == 0 ? 20 + Q * 4 : S == 1 ? 50 - Q * 3 : 30, "Q" + std::to_string(Q % 4 + 1));
+    std::vector<double> Quarters, Shares;
+    std::vector<std::string> Labels;
+    for (int Q = 0; Q < 8; ++Q) {
+      Quarters.push_back(Q + 1);
+      Shares.push_back(S == 0 ? 20 + Q * 4 : S == 1 ? 50 - Q * 3 : 30);
+      Labels.push_back("Q" + std::to_string(Q % 4 + 1));
+    }
+    A->AddXY(Quarters, Shares, Labels);
   }
   First->SetMultiArea(maStacked100);
   Chart.LeftAxis()->Title()->SetCaption("Percent");
+}
+
+// ---- bar series: vertical and horizontal, side by side, stacked, to 100 %, every style in 3D ---------
+
+void BarSide(TChart& Chart) {
+  Chart.SetView3D(false);
+  PlainBackground(Chart);
+  BoldTitle(Chart, "Profit by quarter (side by side)");
+  Chart.LeftAxis()->Title()->SetCaption("Thousands");
+  const char* Titles[] = {"Retail", "Online"};
+  const TColor Colors[] = {RGB(60, 110, 190), RGB(230, 130, 40)};
+  // One quarter at a loss: its bar hangs below the zero line, its mark beneath it.
+  const double Values[2][6] = {{42, 35, -12, 28, 51, 47}, {18, 24, 30, 37, 33, 45}};
+  for (int S = 0; S < 2; ++S) {
+    auto* Bar = AddBars<TBarSeries>(Chart, Titles[S], Colors[S]);
+    Bar->Marks()->SetVisible(true);
+    Bar->Marks()->SetStyle(smsValue);
+    for (int Q = 0; Q < 6; ++Q) Bar->AddXY(Q, Values[S][Q], "Q" + std::to_string(Q % 4 + 1));
+  }
+}
+
+void BarHorizontal(TChart& Chart) {
+  Chart.SetView3D(false);
+  PlainBackground(Chart);
+  BoldTitle(Chart, "Commute by mode (horizontal bars)");
+  Chart.BottomAxis()->Title()->SetCaption("Minutes per day");
+  const char* Modes[] = {"Walk", "Bicycle", "Bus", "Tram", "Car", "Train"};
+  const char* Titles[] = {"Town", "Suburbs"};
+  const TColor Colors[] = {RGB(40, 140, 110), RGB(150, 90, 170)};
+  const double Minutes[2][6] = {{14, 18, 26, 22, 31, 38}, {6, 11, 34, 12, 44, 52}};
+  for (int S = 0; S < 2; ++S) {
+    auto* Bar = AddBars<THorizBarSeries>(Chart, Titles[S], Colors[S]);
+    Bar->Marks()->SetVisible(true);
+    Bar->Marks()->SetStyle(smsValue);
+    for (int M = 0; M < 6; ++M) Bar->AddXY(Minutes[S][M], M, Modes[M]);
+  }
+}
+
+void BarStacked(TChart& Chart) {
+  Chart.SetView3D(false);
+  PlainBackground(Chart);
+  BoldTitle(Chart, "Electricity use by room (stacked)");
+  Chart.LeftAxis()->Title()->SetCaption("kWh");
+  const char* Months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug"};
+  const char* Titles[] = {"Kitchen", "Living", "Office"};
+  const TColor Colors[] = {RGB(200, 70, 60), RGB(70, 130, 200), RGB(120, 170, 80)};
+  TBarSeries* First = nullptr;
+  for (int S = 0; S < 3; ++S) {
+    auto* Bar = AddBars<TBarSeries>(Chart, Titles[S], Colors[S]);
+    if (!First) First = Bar;
+    for (int M = 0; M < 8; ++M) Bar->AddXY(M, 60 + 25 * std::cos(M / 2.0 + S) + S * 15, Months[M]);
+  }
+  First->SetMultiBar(mbStacked);  // every bar series of the chart follows
+}
+
+void BarStacked100(TChart& Chart) {
+  Chart.SetView3D(true);
+  SoftBackground(Chart);
+  BoldTitle(Chart, "Votes per district, stacked to 100 %");
+  Chart.LeftWall()->SetColor(RGB(235, 235, 225));
+  Chart.BottomWall()->SetColor(RGB(225, 225, 215));
+  Chart.LeftAxis()->Title()->SetCaption("Percent");
+  const char* Titles[] = {"Yes", "No", "Blank"};
+  const TColor Colors[] = {RGB(80, 160, 90), RGB(210, 80, 70), RGB(190, 190, 190)};
+  const double Votes[3][5] = {
+      {5200, 3100, 4400, 6100, 2500}, {3900, 4800, 4100, 2700, 3300}, {600, 900, 350, 500, 800}};
+  TBarSeries* First = nullptr;
+  for (int S = 0; S < 3; ++S) {
+    auto* Bar = AddBars<TBarSeries>(Chart, Titles[S], Colors[S]);
+    if (!First) First = Bar;
+    for (int D = 0; D < 5; ++D) Bar->AddXY(D, Votes[S][D], "District " + std::to_string(D + 1));
+  }
+  First->SetMultiBar(mbStacked100);
+}
+
+// One 3D sample per bar style: the same two series side by side in one depth slot.
+void BarStyle3D(TChart& Chart, TBarStyle Style, const std::string& Name) {
+  Chart.SetView3D(true);
+  Chart.SetChart3DPercent(20);
+  SoftBackground(Chart);
+  BoldTitle(Chart, "Bar style " + Name + " in 3D");
+  Chart.LeftWall()->SetColor(RGB(235, 235, 225));
+  Chart.BottomWall()->SetColor(RGB(225, 225, 215));
+  const char* Titles[] = {"Plan", "Actual"};
+  const TColor Colors[] = {RGB(90, 130, 200), RGB(240, 170, 50)};
+  const double Values[2][5] = {{30, 42, 38, 55, 48}, {26, 47, 33, 58, 41}};
+  for (int S = 0; S < 2; ++S) {
+    auto* Bar = AddBars<TBarSeries>(Chart, Titles[S], Colors[S]);
+    Bar->SetBarStyle(Style);
+    for (int I = 0; I < 5; ++I) Bar->AddXY(I, Values[S][I], "Week " + std::to_string(I + 1));
+  }
+}
+
+void BarRectangle3D(TChart& Chart) {
+  BarStyle3D(Chart, bsRectangle, "rectangle");
+}
+void BarPyramid3D(TChart& Chart) {
+  BarStyle3D(Chart, bsPyramid, "pyramid");
+}
+void BarInvPyramid3D(TChart& Chart) {
+  BarStyle3D(Chart, bsInvPyramid, "inverted pyramid");
+}
+void BarCylinder3D(TChart& Chart) {
+  BarStyle3D(Chart, bsCilinder, "cylinder");
+}
+void BarEllipse3D(TChart& Chart) {
+  BarStyle3D(Chart, bsEllipse, "ellipse");
+}
+void BarArrow3D(TChart& Chart) {
+  BarStyle3D(Chart, bsArrow, "arrow");
+}
+void BarGradient3D(TChart& Chart) {
+  BarStyle3D(Chart, bsRectGradient, "gradient rectangle");
 }
 
 // ---- pie series ----------------------------------------------------------------------------------------
@@ -428,11 +582,14 @@ void FastLine(TChart& Chart) {
   // A fixed sequence: the same picture on every run.
   uint32_t Seed = 12345;
   double Y = 0;
-  for (int I = 0; I < 200000; ++I) {
+  std::vector<double> Readings(200000), Speeds(200000);
+  for (size_t I = 0; I < Readings.size(); ++I) {
     Seed = Seed * 1664525u + 1013904223u;
     Y = Y * 0.995 + (static_cast<double>(Seed >> 8) / 16777216.0 - 0.5);
-    A->AddXY(I, Y + 3 * std::sin(I / 9000.0));
+    Readings[I] = static_cast<double>(I);
+    Speeds[I] = Y + 3 * std::sin(static_cast<double>(I) / 9000.0);
   }
+  A->AddXY(Readings, Speeds);
 }
 
 // ---- functions: a source series with its average, highest and lowest values ----------------------
@@ -648,6 +805,18 @@ const std::array SampleTable{
     TSample{"series-point", "point series with three marker styles", ChartSize, PointSeries},
     TSample{"series-area-stacked", "area series stacked on each other", ChartSize, AreaStacked},
     TSample{"series-area-100-3d", "area series stacked to 100 % in 3D", ChartSize, AreaStacked100},
+    TSample{"series-bar", "vertical bars side by side, one below zero, with value marks", ChartSize, BarSide},
+    TSample{"series-bar-horizontal", "horizontal bars side by side, labelled rows, value marks", ChartSize,
+            BarHorizontal},
+    TSample{"series-bar-stacked", "bar series stacked on each other", ChartSize, BarStacked},
+    TSample{"series-bar-100-3d", "bar series stacked to 100 % in 3D", ChartSize, BarStacked100},
+    TSample{"series-bar-rectangle-3d", "3D bars in the rectangle style", ChartSize, BarRectangle3D},
+    TSample{"series-bar-pyramid-3d", "3D bars in the pyramid style", ChartSize, BarPyramid3D},
+    TSample{"series-bar-inv-pyramid-3d", "3D bars in the inverted pyramid style", ChartSize, BarInvPyramid3D},
+    TSample{"series-bar-cylinder-3d", "3D bars in the cylinder style", ChartSize, BarCylinder3D},
+    TSample{"series-bar-ellipse-3d", "3D bars in the ellipse style", ChartSize, BarEllipse3D},
+    TSample{"series-bar-arrow-3d", "3D bars in the arrow style", ChartSize, BarArrow3D},
+    TSample{"series-bar-gradient-3d", "3D bars in the gradient rectangle style", ChartSize, BarGradient3D},
     TSample{"series-pie", "a round pie with marks, the small slices grouped as \"Other\"", ChartSize,
             PieWithOther},
     TSample{"series-pie-3d", "a 3D pie, rotated, with its biggest slice exploded", ChartSize, Pie3D},

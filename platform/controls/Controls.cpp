@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "platform/classes/Properties.h"
+#include "platform/classes/Setter.h"
 #include "platform/controls/Controls_p.h"
 #include "platform/controls/Cursors_p.h"
 #include "platform/controls/EventErrors.h"
@@ -216,30 +217,24 @@ TRect TControl::ClientRect() const {
 }
 
 void TControl::SetColor(TColor Value) {
-  if (FColor == Value) return;
-  FColor = Value;
+  if (!SetField(FColor, Value)) return;
   ColorChanged();
   Invalidate();
 }
 
 void TControl::SetCursor(TCursor Value) {
-  if (FCursor == Value) return;
-  FCursor = Value;
-  CursorChanged();
+  if (SetField(FCursor, Value)) CursorChanged();
 }
 
 void TControl::SetVisible(bool Value) {
-  if (FVisible == Value) return;
-  FVisible = Value;
+  if (!SetField(FVisible, Value)) return;
   VisibleChanged();
   if (FAlign != alNone) RealignParent();
   if (FParent && !FParent->HandleAllocated()) FParent->Invalidate();
 }
 
 void TControl::SetEnabled(bool Value) {
-  if (FEnabled == Value) return;
-  FEnabled = Value;
-  EnabledChanged();
+  if (SetField(FEnabled, Value)) EnabledChanged();
 }
 
 void TControl::SetParent(TWinControl* AParent) {
@@ -885,29 +880,21 @@ void TCustomPanel::PublishProperties(TPropertyBuilder<TCustomPanel>& P) {
 TCustomPanel::TCustomPanel(TComponent* AOwner) : TCustomControl(AOwner) {}
 
 void TCustomPanel::SetBevelInner(TPanelBevel Value) {
-  if (FBevelInner == Value) return;
-  FBevelInner = Value;
-  Invalidate();
+  if (SetField(FBevelInner, Value)) Invalidate();
 }
 
 void TCustomPanel::SetBevelOuter(TPanelBevel Value) {
-  if (FBevelOuter == Value) return;
-  FBevelOuter = Value;
-  Invalidate();
+  if (SetField(FBevelOuter, Value)) Invalidate();
 }
 
 void TCustomPanel::SetBevelWidth(int Value) {
   if (Value < 1) throw EInvalidOperation(FmtStr("BevelWidth %d is below 1", {IntToStr(Value)}));
-  if (FBevelWidth == Value) return;
-  FBevelWidth = Value;
-  Invalidate();
+  if (SetField(FBevelWidth, Value)) Invalidate();
 }
 
 void TCustomPanel::SetBorderWidth(int Value) {
   if (Value < 0) throw EInvalidOperation(FmtStr("BorderWidth %d is negative", {IntToStr(Value)}));
-  if (FBorderWidth == Value) return;
-  FBorderWidth = Value;
-  Invalidate();
+  if (SetField(FBorderWidth, Value)) Invalidate();
 }
 
 void TCustomPanel::AdjustClientRect(TRect& Rect) const {

@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include "platform/classes/Properties.h"
+#include "platform/classes/Setter.h"
 #include "platform/controls/EventErrors.h"
 #include "platform/graphics/Application.h"
 
@@ -55,16 +56,12 @@ TTimer::~TTimer() {
 }
 
 void TTimer::SetEnabled(bool Value) {
-  if (FEnabled == Value) return;
-  FEnabled = Value;
-  UpdateTimer();
+  if (SetField(FEnabled, Value)) UpdateTimer();
 }
 
 void TTimer::SetInterval(int Value) {
   if (Value < 0) throw EInvalidTimer(FmtStr("Timer interval %d is negative", {IntToStr(Value)}));
-  if (FInterval == Value) return;
-  FInterval = Value;
-  UpdateTimer();
+  if (SetField(FInterval, Value)) UpdateTimer();
 }
 
 void TTimer::UpdateTimer() {

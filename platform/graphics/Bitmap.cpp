@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "platform/classes/Properties.h"
+#include "platform/classes/Setter.h"
 #include "platform/classes/Stream.h"
 #include "platform/graphics/Application.h"
 #include "platform/graphics/Bitmap_p.h"
@@ -79,8 +80,7 @@ void TBitmap::SetSize(int AWidth, int AHeight) {
 }
 
 void TBitmap::SetMonochrome(bool Value) {
-  if (FMonochrome == Value) return;
-  FMonochrome = Value;
+  if (!SetField(FMonochrome, Value)) return;
   if (Value) {
     // Reduce what is there now, so that later reads agree with what a saved file holds.
     bool HadCanvas = FImpl->Canvas && FImpl->Canvas->Active();

@@ -1,6 +1,7 @@
 #include "platform/graphics/Graphics.h"
 
 #include "platform/classes/Properties.h"
+#include "platform/classes/Setter.h"
 
 namespace vex {
 
@@ -20,12 +21,6 @@ void TGraphicsObject::Changed() {
   if (OnChange) OnChange(this);
 }
 
-// Setters store and report only real changes, so owners repaint once per visible change.
-#define VEX_SET_FIELD(Field, Value)   \
-  if (FData.Field == (Value)) return; \
-  FData.Field = (Value);              \
-  Changed();
-
 VEX_IMPLEMENT_CLASS(TPen, TGraphicsObject)
 
 void TPen::PublishProperties(TPropertyBuilder<TPen>& P) {
@@ -36,23 +31,21 @@ void TPen::PublishProperties(TPropertyBuilder<TPen>& P) {
 }
 
 void TPen::SetColor(TColor Value) {
-  VEX_SET_FIELD(Color, Value)
+  if (SetField(FData.Color, Value)) Changed();
 }
 void TPen::SetWidth(int Value) {
   if (Value < 0) Value = 0;
-  VEX_SET_FIELD(Width, Value)
+  if (SetField(FData.Width, Value)) Changed();
 }
 void TPen::SetStyle(TPenStyle Value) {
-  VEX_SET_FIELD(Style, Value)
+  if (SetField(FData.Style, Value)) Changed();
 }
 void TPen::SetMode(TPenMode Value) {
-  VEX_SET_FIELD(Mode, Value)
+  if (SetField(FData.Mode, Value)) Changed();
 }
 
 void TPen::SetData(const TPenData& Value) {
-  if (FData == Value) return;
-  FData = Value;
-  Changed();
+  if (SetField(FData, Value)) Changed();
 }
 
 void TPen::Assign(const TPersistent* Source) {
@@ -78,13 +71,11 @@ void TBrush::SetColor(TColor Value) {
   SetData(D);
 }
 void TBrush::SetStyle(TBrushStyle Value) {
-  VEX_SET_FIELD(Style, Value)
+  if (SetField(FData.Style, Value)) Changed();
 }
 
 void TBrush::SetData(const TBrushData& Value) {
-  if (FData == Value) return;
-  FData = Value;
-  Changed();
+  if (SetField(FData, Value)) Changed();
 }
 
 void TBrush::Assign(const TPersistent* Source) {
@@ -115,32 +106,30 @@ void TFont::SetSize(int Value) {
 }
 void TFont::SetName(const std::string& Value) {
   if (Value.empty()) return;  // a font always has a face name
-  VEX_SET_FIELD(Name, Value)
+  if (SetField(FData.Name, Value)) Changed();
 }
 void TFont::SetHeight(int Value) {
-  VEX_SET_FIELD(Height, Value)
+  if (SetField(FData.Height, Value)) Changed();
 }
 void TFont::SetColor(TColor Value) {
-  VEX_SET_FIELD(Color, Value)
+  if (SetField(FData.Color, Value)) Changed();
 }
 void TFont::SetStyle(TFontStyles Value) {
-  VEX_SET_FIELD(Style, Value)
+  if (SetField(FData.Style, Value)) Changed();
 }
 void TFont::SetPitch(TFontPitch Value) {
-  VEX_SET_FIELD(Pitch, Value)
+  if (SetField(FData.Pitch, Value)) Changed();
 }
 void TFont::SetOrientation(int Value) {
-  VEX_SET_FIELD(Orientation, Value)
+  if (SetField(FData.Orientation, Value)) Changed();
 }
 void TFont::SetPixelsPerInch(int Value) {
   if (Value <= 0) return;
-  VEX_SET_FIELD(PixelsPerInch, Value)
+  if (SetField(FData.PixelsPerInch, Value)) Changed();
 }
 
 void TFont::SetData(const TFontData& Value) {
-  if (FData == Value) return;
-  FData = Value;
-  Changed();
+  if (SetField(FData, Value)) Changed();
 }
 
 void TFont::Assign(const TPersistent* Source) {
@@ -155,7 +144,5 @@ void TFont::Assign(const TPersistent* Source) {
   }
   TGraphicsObject::Assign(Source);
 }
-
-#undef VEX_SET_FIELD
 
 }  // namespace vex

@@ -11,7 +11,7 @@
 #include "platform/classes/Filer.h"
 #include "platform/classes/ObjectText.h"
 #include "platform/classes/Properties.h"
-#include "series/Series.h"
+#include "series/StandardSeries.h"
 #include "support/ChartRoundTrip.h"
 
 namespace vex {

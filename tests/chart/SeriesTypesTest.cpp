@@ -10,7 +10,7 @@
 #include "chart/SeriesTypes.h"
 #include "engine/ChartErrors.h"
 #include "platform/classes/Properties.h"
-#include "series/Series.h"
+#include "series/StandardSeries.h"
 
 namespace vex {
 namespace {
@@ -53,10 +53,16 @@ TEST(SeriesTypeRegistry, HoldsTheFunctionsFirstThenTheStandardSeriesInOrder) {
       {nullptr, &TLowVexFunction::StaticClass(), "Low", "Functions", 2},
       {nullptr, &TAverageVexFunction::StaticClass(), "Average", "Functions", 2},
       {&TLineSeries::StaticClass(), nullptr, "Line", "Standard", 2},
+      {&TBarSeries::StaticClass(), nullptr, "Bar", "Standard", 2},
+      {&THorizBarSeries::StaticClass(), nullptr, "Horiz. Bar", "Standard", 2},
       {&TAreaSeries::StaticClass(), nullptr, "Area", "Standard", 2},
       {&TPointSeries::StaticClass(), nullptr, "Point", "Standard", 2},
       {&TPieSeries::StaticClass(), nullptr, "Pie", "Standard", 1},
       {&TFastLineSeries::StaticClass(), nullptr, "Fast Line", "Standard", 2},
+      {&TChartShape::StaticClass(), nullptr, "Shape", "Standard", 2},
+      {&TGanttSeries::StaticClass(), nullptr, "Gantt", "Standard", 1},
+      {&TArrowSeries::StaticClass(), nullptr, "Arrow", "Standard", 2},
+      {&TBubbleSeries::StaticClass(), nullptr, "Bubble", "Standard", 2},
   };
   const TVexSeriesTypes& Types = VexSeriesTypes();
   ASSERT_GE(Types.Count(), static_cast<int>(std::size(Expected)));

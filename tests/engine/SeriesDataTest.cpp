@@ -22,8 +22,7 @@ using test::TTestChart;
 // A series with one extra list, as bar or bubble series have.
 class TExtraSeries : public TChartSeries {
  public:
-  explicit TExtraSeries(TComponent* Owner)
-      : TChartSeries(Owner), Radius(new TChartValueList(this, "Radius")) {}
+  explicit TExtraSeries(TComponent* Owner) : TChartSeries(Owner), Radius(AddValueList("Radius")) {}
   int AddBubble(double X, double Y, double R) {
     Radius->TempValue = R;
     return AddXY(X, Y);

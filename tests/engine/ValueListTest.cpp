@@ -1,8 +1,11 @@
-// Value lists: ordered insertion, running statistics with multipliers, index errors, assignment.
+// Value lists: ordered insertion, running statistics with multipliers, index errors, assignment,
+// blocks appended in one pass, and statistics that take appended values in later.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <span>
+#include <vector>
 
 #include "engine/ValueList.h"
 
@@ -149,6 +152,185 @@ TEST(ValueList, NonFiniteValuesAreStoredButNeverCounted) {
   L.DeleteAt(3);
   EXPECT_EQ(L.Total(), 6);
   EXPECT_EQ(L.MaxValue(), 3);
+}
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double Inf = std::numeric_limits<double>::infinity();
+
+// The statistics of values taken one at a time in the order they came, multiplied by M.
+struct TReference {
+  double Total = 0, AbsTotal = 0, Min = 0, Max = 0;
+  bool Any = false;
+  void Take(double Raw, double M) {
+    double V = Raw * M;
+    if (!std::isfinite(V)) return;
+    Total += V;
+    AbsTotal += std::fabs(V);
+    Min = Any ? std::min(Min, V) : V;
+    Max = Any ? std::max(Max, V) : V;
+    Any = true;
+  }
+};
+
+void ExpectStatistics(const TChartValueList& L, const TReference& R) {
+  EXPECT_EQ(L.Total(), R.Total);
+  EXPECT_EQ(L.AbsTotal(), R.AbsTotal);
+  EXPECT_EQ(L.MinValue(), R.Min);
+  EXPECT_EQ(L.MaxValue(), R.Max);
+}
+
+TEST(ValueList, StatisticsSumTheValuesInTheOrderTheyCame) {
+  // Magnitudes far apart: a sum in any other order differs in the last bits.
+  const std::vector<double> First{1e16, 1, -1e16, 3.25, NaN, 0.1, 7e15, -Inf, 0.3, 1e-3};
+  const std::vector<double> Later{2.5e15, 0.7, -3, Inf, 1e16};
+  TChartValueList L(nullptr, "Y");
+  TReference R;
+  for (double V : First) {
+    L.AddOrdered(V);
+    R.Take(V, 1);
+  }
+  ExpectStatistics(L, R);  // read once: the first values are taken in
+  bool Finite = true;
+  L.Append(Later, Finite);
+  EXPECT_FALSE(Finite);
+  for (double V : Later) R.Take(V, 1);
+  // A value inserted inside the list comes after the appended ones that are still to be counted.
+  L.InsertAt(2, 0.9);
+  R.Take(0.9, 1);
+  L.InsertAt(L.Count(), -2.75);
+  R.Take(-2.75, 1);
+  ExpectStatistics(L, R);
+  EXPECT_EQ(L.Count(), 17);
+  EXPECT_EQ(L.RawValue(2), 0.9);
+}
+
+TEST(ValueList, AppendedValuesKeepTheMultiplierTheyWereAddedUnder) {
+  TChartValueList L(nullptr, "Y");
+  L.AddOrdered(1);
+  L.AddOrdered(2);
+  L.SetMultiplier(10);  // before the totals were ever read
+  L.AddOrdered(3);
+  EXPECT_EQ(L.Total(), 33);
+  EXPECT_EQ(L.AbsTotal(), 33);
+  EXPECT_EQ(L.MinValue(), 10);
+  EXPECT_EQ(L.MaxValue(), 30);
+  // So does a copy of the settings.
+  TChartValueList Source(nullptr, "Source");
+  Source.SetMultiplier(0.5);
+  L.AddOrdered(4);
+  L.Assign(&Source);
+  EXPECT_EQ(L.Total(), 73);
+  EXPECT_EQ(L.MaxValue(), 2);
+}
+
+TEST(ValueList, BlocksAreAppendedOnlyWhereEachValueWouldBeAppended) {
+  struct Case {
+    const char* Name;
+    TChartListOrder Order;
+    std::vector<double> Before, Block;
+    bool Appended, Finite;
+  };
+  const Case Cases[] = {
+      {"ascending", loAscending, {1, 2}, {2, 3, 3, 8}, true, true},
+      {"descending", loDescending, {9}, {9, 4, -1}, true, true},
+      {"below the last value", loAscending, {5}, {4, 6}, false, true},
+      {"out of order inside", loAscending, {}, {1, 3, 2}, false, true},
+      {"out of order in a later piece", loAscending, {}, {}, false, true},
+      {"not a number inside", loAscending, {1}, {2, NaN, 3}, false, true},
+      {"infinite at the end", loDescending, {}, {3, 2, -Inf}, false, true},
+      {"after a last value that is not a number", loAscending, {1, NaN}, {2}, false, true},
+      {"one value that is not a number into an empty list", loAscending, {}, {NaN}, true, false},
+      {"not a number first, then more", loAscending, {}, {NaN, 1}, false, true},
+      {"any order without an order", loNone, {3}, {1, NaN, -Inf, 2}, true, false},
+      {"nothing", loAscending, {4}, {}, true, true},
+  };
+  for (const Case& K : Cases) {
+    SCOPED_TRACE(K.Name);
+    std::vector<double> Block = K.Block;
+    if (std::string_view(K.Name) == "out of order in a later piece") {
+      // Long enough to be checked in several pieces; the last value is out of order.
+      for (int I = 0; I < 10000; ++I) Block.push_back(I);
+      Block.push_back(5);
+    }
+    TChartValueList L(nullptr, "X");
+    L.SetOrder(K.Order);
+    TReference R;
+    for (double V : K.Before) {
+      L.AddOrdered(V);
+      R.Take(V, 1);
+    }
+    // The reference: AddOrdered one value at a time. A block goes in whole only where each of
+    // its values would be appended; an ordered block with a value that is not finite is left to
+    // AddOrdered even where that appends it (at the end).
+    TChartValueList One(nullptr, "X");
+    One.SetOrder(K.Order);
+    for (double V : K.Before) One.AddOrdered(V);
+    bool EachAppended = true;
+    for (double V : Block) EachAppended = EachAppended && One.AddOrdered(V) == One.Count() - 1;
+    if (K.Appended) {
+      ASSERT_TRUE(EachAppended);
+    }
+    bool Finite = !K.Finite;
+    EXPECT_EQ(L.AppendInOrder(Block, Finite), K.Appended);
+    if (K.Appended) {
+      EXPECT_EQ(Finite, K.Finite);
+      for (double V : Block) R.Take(V, 1);
+    }
+    const std::vector<double>& Expected = K.Appended ? Values(One) : K.Before;
+    std::vector<double> Got = Values(L);
+    ASSERT_EQ(Got.size(), Expected.size());
+    for (size_t I = 0; I < Got.size(); ++I)
+      EXPECT_TRUE(Got[I] == Expected[I] || (std::isnan(Got[I]) && std::isnan(Expected[I]))) << I;
+    ExpectStatistics(L, R);
+  }
+}
+
+TEST(ValueList, AStoredBlockCountsAsOneStoreAtATime) {
+  const std::vector<double> Start{4, -8, 15, NaN, 16, 23, 42};
+  TChartValueList A(nullptr, "X"), B(nullptr, "X");
+  A.SetMultiplier(0.5);
+  B.SetMultiplier(0.5);
+  for (double V : Start) {
+    A.AddOrdered(V);
+    B.AddOrdered(V);
+  }
+  const std::vector<double> New{1, Inf, -100, 2.5};
+  A.StoreValues(2, New);
+  for (size_t I = 0; I < New.size(); ++I) B.StoreValue(2 + static_cast<int>(I), New[I]);
+  EXPECT_EQ(Values(A).size(), Values(B).size());
+  EXPECT_EQ(A.Total(), B.Total());
+  EXPECT_EQ(A.AbsTotal(), B.AbsTotal());
+  EXPECT_EQ(A.MinValue(), -50);
+  EXPECT_EQ(A.MaxValue(), 21);
+  EXPECT_EQ(A.MinValue(), B.MinValue());
+  EXPECT_EQ(A.MaxValue(), B.MaxValue());
+  // A block reaching past the end is refused whole.
+  const double Total = A.Total();
+  EXPECT_THROW(A.StoreValues(5, New), EListError);
+  EXPECT_THROW(A.StoreValues(-1, New), EListError);
+  EXPECT_EQ(A.RawValue(5), 2.5);
+  EXPECT_EQ(A.Total(), Total);
+}
+
+TEST(ValueList, DroppedAppendsLeaveTheListAsItWas) {
+  for (bool ReadBetween : {false, true}) {
+    SCOPED_TRACE(ReadBetween ? "statistics read in between" : "statistics not read");
+    TChartValueList L(nullptr, "Y");
+    for (double V : {3.0, -1.0}) L.AddOrdered(V);
+    EXPECT_EQ(L.Total(), 2);
+    bool Finite = false;
+    L.Append(std::vector<double>{100, -50, 7}, Finite);
+    EXPECT_TRUE(Finite);
+    if (ReadBetween) {
+      EXPECT_EQ(L.MaxValue(), 100);
+    }
+    L.DropAppended(2);
+    EXPECT_EQ(Values(L), (std::vector<double>{3, -1}));
+    EXPECT_EQ(L.Total(), 2);
+    EXPECT_EQ(L.AbsTotal(), 4);
+    EXPECT_EQ(L.MinValue(), -1);
+    EXPECT_EQ(L.MaxValue(), 3);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Every standard series type against data that is not well behaved: no points, values that are
-// not numbers, huge and tiny values, one point, points all at one X. Each chart draws in 2D and
-// 3D without failing, keeps its points, and answers clicks inside its data.
+// not numbers, huge and tiny values, values at the ends of the double range, one point, points
+// all at one X. Each chart draws in 2D and 3D without failing, keeps its points, and answers
+// clicks inside its data.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,7 +13,7 @@
 
 #include "chart/Chart.h"
 #include "platform/graphics/Bitmap.h"
-#include "series/Series.h"
+#include "series/StandardSeries.h"
 
 namespace vex {
 namespace {
@@ -33,9 +34,17 @@ const TData DataSets[] = {
     {"huge and tiny", {{0, 1e300}, {1, -1e300}, {2, 1e-300}, {3, 0}}},
     {"one X", {{4, 1}, {4, 2}, {4, 3}}},
     {"negative", {{0, -5}, {1, -10}, {2, -1}}},
+    {"extremes", {{-1e308, 1e308}, {0, -1e308}, {1e308, 1e308}}},
 };
 
 using TFactory = std::function<TChartSeries*()>;
+
+template <class T>
+TChartSeries* Bars(TMultiBar Mode) {
+  auto* S = new T(nullptr);
+  S->SetMultiBar(Mode);
+  return S;
+}
 
 struct TKind {
   const char* Name;
@@ -68,6 +77,15 @@ const TKind Kinds[] = {
        return S;
      }},
     {"fast line", [] { return new TFastLineSeries(nullptr); }},
+    // Both bar series in every way bars share a chart; the second series of the test follows.
+    {"bar", [] { return Bars<TBarSeries>(mbNone); }},
+    {"bar side by side", [] { return Bars<TBarSeries>(mbSide); }},
+    {"bar stacked", [] { return Bars<TBarSeries>(mbStacked); }},
+    {"bar stacked 100", [] { return Bars<TBarSeries>(mbStacked100); }},
+    {"horizontal bar", [] { return Bars<THorizBarSeries>(mbNone); }},
+    {"horizontal bar side by side", [] { return Bars<THorizBarSeries>(mbSide); }},
+    {"horizontal bar stacked", [] { return Bars<THorizBarSeries>(mbStacked); }},
+    {"horizontal bar stacked 100", [] { return Bars<THorizBarSeries>(mbStacked100); }},
     // Plain adds give a task no end, an arrow its end at the origin, a bubble a radius of 0; the
     // staged values below give every point of the series the same extra value instead.
     {"gantt", [] { return new TGanttSeries(nullptr); }},

@@ -55,10 +55,11 @@ TEST_F(BubbleFixture, RadiiThatAreNotPositiveNumbersShrinkToThePointWithoutError
     ASSERT_EQ(E.size(), 3u);
     for (int I = 0; I < 3; ++I) {
       int X = B->CalcXPos(I), Y = B->CalcYPos(I);
-      EXPECT_EQ(E[I].Args[0], X) << I;
-      EXPECT_EQ(E[I].Args[1], Y) << I;
-      EXPECT_EQ(E[I].Args[2], X) << I;
-      EXPECT_EQ(E[I].Args[3], Y) << I;
+      const auto& Args = E[static_cast<size_t>(I)].Args;
+      EXPECT_EQ(Args[0], X) << I;
+      EXPECT_EQ(Args[1], Y) << I;
+      EXPECT_EQ(Args[2], X) << I;
+      EXPECT_EQ(Args[3], Y) << I;
       EXPECT_EQ(B->Clicked(X, Y), I);
       EXPECT_EQ(B->Clicked(X + 1, Y), -1);
     }

@@ -14,7 +14,7 @@
 #include "platform/classes/Filer.h"
 #include "platform/classes/Properties.h"
 #include "platform/classes/Stream.h"
-#include "series/Series.h"
+#include "series/StandardSeries.h"
 
 namespace vex {
 namespace {

@@ -59,7 +59,7 @@ TEST_F(GanttFixture, EachTaskIsABarFromItsStartToItsEnd) {
   ASSERT_EQ(Bars.size(), 2u);
   for (int I = 0; I < 2; ++I) {
     int X0 = G->CalcXPos(I), X1 = G->EndPosition(I), Y = G->CalcYPos(I), H = (X1 - X0) / 2;
-    EXPECT_EQ(Bars[I].Args, (std::vector<int>{X0, Y - 5, X0 + 2 * H + 1, Y + 6})) << I;
+    EXPECT_EQ(Bars[static_cast<size_t>(I)].Args, (std::vector<int>{X0, Y - 5, X0 + 2 * H + 1, Y + 6})) << I;
   }
   // A task without an end is a bar of no length at its start.
   G->AddXY(16, 0);

@@ -28,10 +28,6 @@ class TMoreSpyCanvas : public TSpyCanvas3D {
  public:
   std::vector<TSpyText> Texts;
 
-  void Arrow(bool Filled, TPoint From, TPoint To, int HeadWidth, int HeadLength, int Z) override {
-    if (Recording) Record("Arrow", {Filled, From.X, From.Y, To.X, To.Y, HeadWidth, HeadLength, Z});
-    TSpyCanvas3D::Arrow(Filled, From, To, HeadWidth, HeadLength, Z);
-  }
   void RoundRect(int X1, int Y1, int X2, int Y2, int X3, int Y3) override {
     if (Recording) Record("RoundRect", {X1, Y1, X2, Y2, X3, Y3});
     TSpyCanvas3D::RoundRect(X1, Y1, X2, Y2, X3, Y3);

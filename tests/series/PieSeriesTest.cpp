@@ -10,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <map>
 #include <memory>
 #include <numbers>
 #include <set>
@@ -210,6 +211,51 @@ TEST_F(PieFixture, VisibleMarksTakeRoomAroundTheCircle) {
     Expected.Right -= Expected.Width() % 2;
     Expected.Bottom -= Expected.Height() % 2;
     EXPECT_EQ(S->CircleBounds, Expected);
+  }
+}
+
+TEST_F(PieFixture, EveryPieMakesRoomForTheWidestMarkOfAllPiesInItsOwnFont) {
+  // Twice: pies whose marks have different fonts, and pies of one font with a mark added while
+  // the chart draws, after the first pie made its room.
+  for (bool AddWhileDrawing : {false, true}) {
+    SCOPED_TRACE(AddWhileDrawing);
+    auto* A = Add();
+    auto* B = Add();
+    A->Add(1, "short");
+    A->Add(2, "a much longer mark");
+    B->Add(3, "mid-sized");
+    if (AddWhileDrawing)
+      A->AfterDrawValues = [&](TObject*) { B->Add(4, "the longest of them all"); };
+    else
+      B->Marks()->Font()->SetSize(12);
+    std::map<TPieSeries*, TRect> Expected;
+    for (TPieSeries* S : {A, B}) {
+      S->BeforeDrawValues = [this, S, A, B, &Expected](TObject*) {
+        // Measured here one text at a time, in this pie's font, over the marks of both pies.
+        Chart.AssignCanvasFont(*S->Marks()->Font());
+        TVexCanvas3D& C = *Chart.Canvas();
+        int Widest = 0;
+        for (TPieSeries* P : {A, B})
+          for (int I = 0; I < P->Count(); ++I)
+            for (const std::string& Line : SplitMarkText(P->MarkText(I)))
+              Widest = std::max(Widest, C.TextWidth(Line));
+        const int Frame = S->Marks()->Frame()->Visible() ? 2 * S->Marks()->Frame()->Width() : 0;
+        const int H = C.FontHeight() + S->Marks()->ArrowLength() + Frame;
+        const int W = C.TextWidth("W") + Widest + S->Marks()->ArrowLength() + Frame;
+        const TRect P = Chart.PlotRect;
+        TRect R{P.Left + W, P.Top + H, P.Right - W, P.Bottom - H};
+        R.Right -= R.Width() % 2;
+        R.Bottom -= R.Height() % 2;
+        Expected[S] = R;
+      };
+    }
+    Draw({0, 0, 1000, 500});
+    ASSERT_GT(Expected[B].Width(), 4);
+    EXPECT_EQ(A->CircleBounds, Expected[A]);
+    EXPECT_EQ(B->CircleBounds, Expected[B]);
+    EXPECT_NE(A->CircleBounds, B->CircleBounds);
+    A->SetParentChart(nullptr);
+    B->SetParentChart(nullptr);
   }
 }
 
@@ -446,6 +492,22 @@ TEST(PieExplodedSlices, ReadsPastTheEndGiveZeroAndWritesExtendTheList) {
   EXPECT_EQ(E.Count(), 0);
 }
 
+TEST(PieExplodedSlices, PercentsPastTheEndMoveOnWithPointsAddedAsABlock) {
+  TPieSeries One(nullptr), Bulk(nullptr);
+  for (TPieSeries* S : {&One, &Bulk}) {
+    S->Add(1);
+    S->Add(2);
+    S->ExplodedSlices().SetValue(4, 30);  // written before the slice exists
+  }
+  const std::vector<double> X{2, 3, 4}, Y{5, 6, 7};
+  for (size_t I = 0; I < X.size(); ++I) One.AddXY(X[I], Y[I]);
+  Bulk.AddXY(X, Y);
+  ASSERT_EQ(Bulk.ExplodedSlices().Count(), One.ExplodedSlices().Count());
+  for (int I = 0; I < One.ExplodedSlices().Count(); ++I)
+    EXPECT_EQ(Bulk.ExplodedSlices().Value(I), One.ExplodedSlices().Value(I)) << I;
+  EXPECT_EQ(Bulk.ExplodedSlices().Value(7), 30);
+}
+
 TEST_F(PieFixture, In3DSlicesFillTheSeriesDepthAndExplodedOnesGoFromBackToFront) {
   Chart.SetView3D(true);
   auto* S = Add({3, 1, 4, 1, 5, 9, 2, 6});
@@ -586,6 +648,30 @@ TEST_F(PieFixture, TheOtherSliceIsRebuiltWithoutEventsNotificationsOrRepaints) {
   EXPECT_EQ(Added, 0);
   EXPECT_EQ(Copy->Count(), 5);
   EXPECT_EQ(Chart.Repaints, 0);
+}
+
+TEST_F(PieFixture, ALargePieIsNumberedAndGroupedInOnePass) {
+  // Every third slice is small; the numbering and the grouping leave the X statistics as a scan of
+  // the values gives them.
+  auto* S = Add();
+  S->Marks()->SetVisible(false);
+  const int N = 3000;
+  for (int I = 0; I < N; ++I) S->AddXY(5.5 * I, I % 3 == 0 ? 1 : 100);
+  S->OtherSlice()->SetStyle(poBelowValue);
+  S->OtherSlice()->SetValue(2);
+  Draw();
+  ASSERT_EQ(S->Count(), N + 1);
+  double Total = 0;
+  for (int I = 0; I < N; ++I) {
+    const double Expected = I % 3 == 0 ? TPieSeries::GroupedX : I;
+    ASSERT_EQ(S->XValues()->Value(I), Expected) << I;
+    Total += Expected;
+  }
+  EXPECT_EQ(S->XValues()->MinValue(), TPieSeries::GroupedX);
+  EXPECT_EQ(S->XValues()->MaxValue(), TPieSeries::OtherSliceX);
+  EXPECT_EQ(S->XValues()->Total(), Total + TPieSeries::OtherSliceX);
+  EXPECT_EQ(S->YValues()->Value(N), N / 3);
+  EXPECT_EQ(S->CountLegendItems(), 2 * N / 3 + 1);
 }
 
 // ---- marks --------------------------------------------------------------------------------------

@@ -65,9 +65,10 @@ TEST_F(PolarFixture, StepsOf30ShowTheFourMainPointsAndStepsOf45AllEight) {
   const char* Order[] = {"N", "W", "S", "E"};
   const int Dir[4][2] = {{0, -1}, {-1, 0}, {0, 1}, {1, 0}};
   for (int I = 0; I < 4; ++I) {
-    EXPECT_EQ(L[I].Text, Order[I]);
-    int Along = L[I].DX * Dir[I][0] + L[I].DY * Dir[I][1];
-    int Across = std::abs(L[I].DX * Dir[I][1]) + std::abs(L[I].DY * Dir[I][0]);
+    const TPlaced& P = L[static_cast<size_t>(I)];
+    EXPECT_EQ(P.Text, Order[I]);
+    int Along = P.DX * Dir[I][0] + P.DY * Dir[I][1];
+    int Across = std::abs(P.DX * Dir[I][1]) + std::abs(P.DY * Dir[I][0]);
     EXPECT_GT(Along, R->XRadius) << Order[I];  // outside the rim
     EXPECT_LE(Across, 2) << Order[I];
   }

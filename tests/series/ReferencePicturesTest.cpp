@@ -11,6 +11,7 @@
 #include "chart/Chart.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/rtl/DateTime.h"
+#include "series/BarSeries.h"
 #include "series/GanttSeries.h"
 #include "series/LineSeries.h"
 #include "series/PieSeries.h"
@@ -29,6 +30,27 @@ class ReferencePictures : public ::testing::Test {
     S->SetTitle(Title);
     S->SetSeriesColor(Color);
     return S;
+  }
+  // Three bar series of quarterly figures, with value marks; horizontal bars take the quarter as Y.
+  template <class T>
+  std::vector<T*> AddQuarterBars(bool Horizontal) {
+    const char* Titles[] = {"North", "South", "East"};
+    const TColor Colors[] = {RGB(70, 110, 190), RGB(230, 140, 50), RGB(90, 170, 90)};
+    const double Values[3][4] = {{42, 51, 47, 63}, {30, 36, 44, 41}, {22, 28, 35, 49}};
+    std::vector<T*> Out;
+    for (int S = 0; S < 3; ++S) {
+      T* Bar = Add<T>(Titles[S], Colors[S]);
+      Bar->Marks()->SetStyle(smsValue);
+      for (int Q = 0; Q < 4; ++Q) {
+        std::string Label = "Q" + std::to_string(Q + 1);
+        if (Horizontal)
+          Bar->AddXY(Values[S][Q], Q, Label);
+        else
+          Bar->AddXY(Q, Values[S][Q], Label);
+      }
+      Out.push_back(Bar);
+    }
+    return Out;
   }
   TBitmap& Render() {
     Chart.Draw(Picture.Canvas(), {0, 0, 480, 320});
@@ -118,6 +140,30 @@ TEST_F(ReferencePictures, WindRoseWithValueCirclesIn3D) {
   const double Hours[] = {300, 180, 120, 240, 420, 610, 500, 350};
   for (int I = 0; I < 8; ++I) Rose->AddPolar(I * 45, Hours[I]);
   EXPECT_TRUE(test::MatchesReference(Render(), "wind-rose-3d"));
+}
+
+TEST_F(ReferencePictures, SideBySideBarsIn3D) {
+  Chart.SetView3D(true);
+  Chart.Title()->SetTextString("Side by side");
+  AddQuarterBars<TBarSeries>(false);
+  EXPECT_TRUE(test::MatchesReference(Render(), "bars-side-3d"));
+}
+
+TEST_F(ReferencePictures, StackedBarsIn3D) {
+  Chart.SetView3D(true);
+  Chart.Title()->SetTextString("Stacked");
+  auto Bars = AddQuarterBars<TBarSeries>(false);
+  Bars[0]->SetMultiBar(mbStacked);  // all three follow
+  for (TBarSeries* B : Bars) B->Marks()->SetVisible(false);
+  EXPECT_TRUE(test::MatchesReference(Render(), "bars-stacked-3d"));
+}
+
+TEST_F(ReferencePictures, HorizontalBarsIn3D) {
+  Chart.SetView3D(true);
+  Chart.Title()->SetTextString("Horizontal");
+  auto Bars = AddQuarterBars<THorizBarSeries>(true);
+  Bars[1]->SetBarStyle(bsCilinder);
+  EXPECT_TRUE(test::MatchesReference(Render(), "bars-horizontal-3d"));
 }
 
 }  // namespace

@@ -161,6 +161,21 @@ class TSpyCanvas3D : public TVexCanvas3D {
     TScope S(*this, "SideFace", {X, Top, Bottom, Z0, Z1});
     TVexCanvas3D::SideFace(X, Top, Bottom, Z0, Z1);
   }
+  void Cylinder(bool Vertical, int Left, int Top, int Right, int Bottom, int Z0, int Z1,
+                bool DarkCover) override {
+    TScope S(*this, "Cylinder", {Vertical, Left, Top, Right, Bottom, Z0, Z1, DarkCover});
+    TVexCanvas3D::Cylinder(Vertical, Left, Top, Right, Bottom, Z0, Z1, DarkCover);
+  }
+  void Arrow(bool Filled, TPoint From, TPoint To, int HeadWidth, int HeadLength, int Z) override {
+    TScope S(*this, "Arrow", {Filled, From.X, From.Y, To.X, To.Y, HeadWidth, HeadLength, Z});
+    TVexCanvas3D::Arrow(Filled, From, To, HeadWidth, HeadLength, Z);
+  }
+  // Args: the rectangle, then the direction; Reals: the two colours.
+  void FillGradient(const TRect& R, TColor A, TGradientDirection Direction, TColor B) override {
+    TScope S(*this, "FillGradient", {R.Left, R.Top, R.Right, R.Bottom, Direction});
+    if (S.Outer) Calls.back().Reals = {static_cast<double>(A), static_cast<double>(B)};
+    TVexCanvas3D::FillGradient(R, A, Direction, B);
+  }
   void TriangleAtDepth(TPoint P1, TPoint P2, TPoint P3, int Z) override {
     TScope S(*this, "TriangleAtDepth", {P1.X, P1.Y, P2.X, P2.Y, P3.X, P3.Y, Z});
     TVexCanvas3D::TriangleAtDepth(P1, P2, P3, Z);

@@ -7,10 +7,10 @@
 
 #include "platform/graphics/Bitmap.h"
 #include "platform/rtl/DateTime.h"
+#include "series/BarSeries.h"
 #include "series/LineSeries.h"
 #include "series/PieSeries.h"
 #include "tools/ChartDescription.h"
-#include "tools/DemoSeries.h"
 
 namespace vex::tool {
 namespace {
@@ -134,9 +134,8 @@ TEST(ChartDescription, BadInputIsReportedWithItsLine) {
       {"point before series", Head("point: 1 2\n"), ":2: point: comes before any series: line"},
       {"color before series", Head("color: red\n"), ":2: color: comes before any series: line"},
       {"unknown kind", Head("series: donut \"P\"\n"),
-       ":2: unknown series kind 'donut' (the kinds are bar, line, stairs, point, area, pie, fast-line, "
-       "gantt, "
-       "arrow, bubble, shape, wind-rose, clock)"},
+       ":2: unknown series kind 'donut' (the kinds are bar, horiz-bar, line, stairs, point, area, pie, "
+       "fast-line, gantt, arrow, bubble, shape, wind-rose, clock)"},
       {"series without kind", Head("series:\n"), ":2: series: needs a kind"},
       {"colour twice", Head("series: bar\ncolor: red\npoint: 1 2\ncolor: blue\n"),
        ":5: color is given twice"},
@@ -262,7 +261,7 @@ TEST(ChartDescription, BuildsTheChartItDescribes) {
   EXPECT_EQ(Chart.LeftAxis()->Minimum(), 0);
   EXPECT_EQ(Chart.LeftAxis()->Maximum(), 80);
   ASSERT_EQ(Chart.SeriesCount(), 3);
-  auto* Bars = dynamic_cast<TDemoBarSeries*>(Chart.GetSeries(0));
+  auto* Bars = dynamic_cast<TBarSeries*>(Chart.GetSeries(0));
   ASSERT_NE(Bars, nullptr);
   EXPECT_EQ(Bars->Title(), "North");
   EXPECT_EQ(Bars->SeriesColor(), RGB(0x46, 0x6E, 0xBE));
@@ -281,7 +280,8 @@ TEST(ChartDescription, EachKindMakesItsSeriesType) {
     const char* ClassName;
     const char* Points = "point: 1 2\n";
   };
-  const TCase Cases[] = {{"bar", ""},
+  const TCase Cases[] = {{"bar", "TBarSeries"},
+                         {"horiz-bar", "THorizBarSeries"},
                          {"line", "TLineSeries"},
                          {"stairs", "TLineSeries"},
                          {"point", "TPointSeries"},
@@ -357,9 +357,9 @@ TEST_F(DescriptionFiles, LoadsADescriptionAndRefusesEverythingElse) {
   std::string Chart = Write("chart.vex", std::string("VEX4\0\0\0\x01TPF0", 12));
   EXPECT_EQ(ErrorOfLoad(Chart),
             Chart +
-                " is not a chart description; chart files are not supported yet (a chart "
-                "description begins with the line \"vexplot-chart: 1\"; see vexplot render "
-                "--help)");
+                " is neither a chart description nor a chart file (a chart description begins "
+                "with the line \"vexplot-chart: 1\", a chart file with the bytes 60 30; see vexplot "
+                "render --help)");
   EXPECT_EQ(ErrorOfLoad((Dir / "missing.vexplot").string()),
             "cannot read " + (Dir / "missing.vexplot").string() + ": no such file");
   EXPECT_EQ(ErrorOfLoad(Dir.string()), "cannot read " + Dir.string() + ": it is a folder");

@@ -14,7 +14,7 @@
 
 #include "panel/VexProcs.h"
 #include "platform/controls/Cursors.h"
-#include "tools/DemoSeries.h"
+#include "series/BarSeries.h"
 #include "tools/DemoWindow.h"
 
 namespace vex::tool {
@@ -24,7 +24,7 @@ std::vector<TDemoChart> BarChart() {
   return {{"bars", [](TChart& C) {
              C.SetView3D(false);
              C.Title()->SetText({"Bars"});
-             auto* S = new TDemoBarSeries(&C);
+             auto* S = new TBarSeries(&C);
              S->SetTitle("Bars");
              S->SetParentChart(&C);
              for (int I = 0; I < 8; ++I) S->AddXY(I, 10 + 7 * (I % 4), "b" + std::to_string(I));
@@ -96,8 +96,8 @@ TEST_F(DemoMouse, TheWheelZoomsAroundTheMouseAndEscapeUndoes) {
 }
 
 TEST_F(DemoMouse, TheStatusBarNamesThePressedPartAndClearsWhenTheMouseLeaves) {
-  auto* Bars = static_cast<TDemoBarSeries*>(Chart().GetSeries(0));
-  TRect R = Bars->BarRect(2);
+  auto* Bars = static_cast<TBarSeries*>(Chart().GetSeries(0));
+  TRect R = Bars->BarBounds(2);
   QPoint Bar((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
   const TRect& T = Chart().Title()->TitleRect;
   struct Case {

@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "series/BarSeries.h"
 #include "support/ScopedSetting.h"
-#include "tools/DemoSeries.h"
 #include "tools/DemoWindow.h"
 
 namespace vex::tool {
@@ -14,7 +14,7 @@ namespace {
 void OneBar(TChart& C, bool In3D, const std::string& Title) {
   C.SetView3D(In3D);
   C.Title()->SetText({Title});
-  auto* S = new TDemoBarSeries(nullptr);
+  auto* S = new TBarSeries(nullptr);
   S->SetTitle("Bars");
   S->SetParentChart(&C);
   S->AddXY(1, 10, "one");
@@ -67,8 +67,8 @@ TEST(DemoWindow, TheStatusBarTellsWhatLiesUnderTheMouse) {
   TDemoWindow::Settle();
   TChart& C = W.Chart();
   C.Repaint();  // the hit tests use what the last drawing left behind
-  auto* Bars = static_cast<TDemoBarSeries*>(C.GetSeries(0));
-  TRect R = Bars->BarRect(1);
+  auto* Bars = static_cast<TBarSeries*>(C.GetSeries(0));
+  TRect R = Bars->BarBounds(1);
   C.SendMouseMove({}, (R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
   EXPECT_EQ(W.StatusText(), "Bars: two = 20");
   C.SendMouseMove({}, 1, 1);

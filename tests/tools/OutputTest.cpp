@@ -15,7 +15,7 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Metafile.h"
 #include "platform/graphics/VectorPicture.h"
-#include "tools/DemoSeries.h"
+#include "series/BarSeries.h"
 #include "tools/Output.h"
 
 namespace vex::tool {
@@ -85,7 +85,7 @@ TEST_F(Output, PlacesThatCannotTakeAFileAreNamed) {
 TEST_F(Output, ChartsAreWrittenInEveryFormatAndScaledPixelsOnlyForBitmaps) {
   TChart Chart{nullptr};
   Chart.SetBounds(0, 0, 300, 200);
-  auto* S = new TDemoBarSeries(nullptr);
+  auto* S = new TBarSeries(nullptr);
   S->SetParentChart(&Chart);
   S->AddXY(1, 5);
   S->AddXY(2, 7);
@@ -160,7 +160,7 @@ class SmallChart {
   SmallChart() {
     Chart.SetBounds(0, 0, 300, 200);
     Chart.Title()->SetText({"Quarterly", "sales"});
-    auto* S = new TDemoBarSeries(nullptr);
+    auto* S = new TBarSeries(nullptr);
     S->SetParentChart(&Chart);
     S->AddXY(1, 5);
     S->AddXY(2, 7);
