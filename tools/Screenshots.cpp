@@ -7,6 +7,7 @@
 #include "canvas/ChartPen.h"
 #include "chart/Chart.h"
 #include "editors/BrushDialog.h"
+#include "editors/Gallery.h"
 #include "editors/PenDialog.h"
 #include "editors/Pickers.h"
 #include "platform/controls/Timers.h"
@@ -119,6 +120,43 @@ void BrushDialogSolidShot(TBitmap& Out) {
   Compose(Out, Chart.get(), *P);
 }
 
+// The gallery as the editor opens it to add a series to the chart (or, with a reference series, to
+// change the type of that one), on its page Page, with "3D" as given.
+void GalleryShot(TBitmap& Out, int Page, bool View3D, bool ChangeMode, std::string_view Name) {
+  auto Chart = ChartBehind("chart-frame-2d");
+  TVexGallery Dialog(nullptr);
+  Dialog.CB3D->SetChecked(View3D);
+  if (ChangeMode) {
+    Dialog.ChartGalleryPanel->SetReferenceSeries(Chart->GetSeries(0));
+    Dialog.HideFunctions();
+  }
+  std::unique_ptr<TBitmap> Picture;
+  TTimer Timer(nullptr);
+  Timer.SetInterval(1);
+  Timer.OnTimer = [&](TObject*) {
+    Timer.SetEnabled(false);
+    Dialog.ShowPage(Page);
+    Picture = WindowPicture(Dialog);
+    NoteClippedCaptions(Dialog, Name);
+    Dialog.SetModalResult(mrCancel);
+  };
+  Dialog.ShowModal();
+  Compose(Out, Chart.get(), *Picture);
+}
+
+void GalleryShot3D(TBitmap& Out) {
+  GalleryShot(Out, 0, true, false, "gallery");
+}
+void GalleryShot2D(TBitmap& Out) {
+  GalleryShot(Out, 0, false, false, "gallery-2d");
+}
+void GalleryFunctionsShot(TBitmap& Out) {
+  GalleryShot(Out, 1, true, false, "gallery-functions");
+}
+void GalleryChangeShot(TBitmap& Out) {
+  GalleryShot(Out, 0, true, true, "gallery-change");
+}
+
 void ColorDialogShot(TBitmap& Out) {
   std::unique_ptr<TBitmap> P = PictureOfCommonDialog([] { PickColor(nullptr, RGB(70, 112, 190)); });
   Compose(Out, nullptr, *P);
@@ -138,6 +176,10 @@ const TScreenshot Table[] = {
     {"pen-dialog-wide", "the pen dialog for a pen 2 pixels wide: the styles are off", PenDialogWideShot},
     {"brush-dialog", "the brush dialog over the chart whose hatched back wall it edits", BrushDialogShot},
     {"brush-dialog-solid", "the brush dialog for a solid brush: no colour to choose", BrushDialogSolidShot},
+    {"gallery", "the gallery's page of standard series types, in 3D", GalleryShot3D},
+    {"gallery-2d", "the same page in 2D", GalleryShot2D},
+    {"gallery-functions", "the gallery's page of functions", GalleryFunctionsShot},
+    {"gallery-change", "the gallery changing the type of a series: no function types", GalleryChangeShot},
     {"color-dialog", "the colour dialog the pickers open", ColorDialogShot},
     {"font-dialog", "the font dialog the pickers open, with its colour", FontDialogShot},
 };

@@ -374,8 +374,7 @@ void TCustomForm::Show() {
     DoShow();
   }
   TWidgetControl::Show();
-  // The offscreen platform activates a window as it shows, and has no stacking to ask for.
-  if (QGuiApplication::platformName() != QLatin1String("offscreen")) W->activateWindow();
+  W->activateWindow();
   FocusActiveControl();
 }
 

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -109,8 +110,12 @@ TEST(Dialogs, SaveDialogOffersItsFilterAndAddsTheDefaultExtension) {
   WhenModal<QFileDialog>([&](QFileDialog* Q) {
     Filters = Q->nameFilters();
     Chosen = Q->selectedNameFilter();
-    Q->selectFile(QStringLiteral("sales"));
-    static_cast<QDialog*>(Q)->accept();
+    // The user types the name without its extension and presses Enter.
+    auto* Name = Q->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(Name, nullptr);
+    Name->clear();
+    QTest::keyClicks(Name, "sales");
+    QTest::keyClick(Name, Qt::Key_Return);
   });
   ASSERT_TRUE(D.Execute());
   EXPECT_EQ(Filters, (QStringList{"Bitmap Files (*.BMP)", "VexPlot files (*.vex)"}));

@@ -35,6 +35,7 @@ inline void ModalSteps(std::function<bool(QWidget*)> Ready, std::vector<std::fun
     std::function<bool(QWidget*)> Ready;
     std::vector<std::function<void(QWidget*)>> Steps;
     size_t Next = 0;
+    bool Failed = false;
     QElapsedTimer Clock;
   };
   auto Run = std::make_shared<TRun>();
@@ -45,7 +46,11 @@ inline void ModalSteps(std::function<bool(QWidget*)> Ready, std::vector<std::fun
   Timer->setInterval(1);
   QObject::connect(Timer, &QTimer::timeout, Timer, [Timer, Run, TimeoutMs] {
     QWidget* Front = QApplication::activeModalWidget();
-    if (Front && Run->Next < Run->Steps.size() && Run->Ready(Front)) {
+    // A window that has just opened gets the keyboard a moment later: the first step waits for
+    // that (for a little while), as a user would. (The offscreen platform gives it back to no
+    // window when a dialog opened on top closes, so later steps cannot wait for it.)
+    bool Settled = Front && (Run->Next > 0 || Front->isActiveWindow() || Run->Clock.elapsed() > 500);
+    if (Front && Settled && Run->Next < Run->Steps.size() && Run->Ready(Front)) {
       Run->Clock.restart();
       Run->Steps[Run->Next++](Front);
       return;
@@ -56,11 +61,17 @@ inline void ModalSteps(std::function<bool(QWidget*)> Ready, std::vector<std::fun
       return;
     }
     if (Run->Clock.elapsed() > TimeoutMs) {
-      Timer->stop();
-      Timer->deleteLater();
-      ADD_FAILURE() << (Run->Next == 0 ? "no modal window of the expected kind appeared"
-                                       : "the modal window stayed open after the last step");
-      while (auto* M = qobject_cast<QDialog*>(QApplication::activeModalWidget())) M->reject();
+      if (!Run->Failed)
+        ADD_FAILURE() << (Run->Next == 0 ? "no modal window of the expected kind appeared"
+                                         : "the modal window stayed open after the last step");
+      Run->Failed = true;
+      // Closed as its close box closes it; the next ticks close whatever is left, until nothing is.
+      if (Front) {
+        Front->close();
+      } else {
+        Timer->stop();
+        Timer->deleteLater();
+      }
     }
   });
   Timer->start();
