@@ -179,7 +179,8 @@ const TScreenshot Table[] = {
     {"gallery", "the gallery's page of standard series types, in 3D", GalleryShot3D},
     {"gallery-2d", "the same page in 2D", GalleryShot2D},
     {"gallery-functions", "the gallery's page of functions", GalleryFunctionsShot},
-    {"gallery-change", "the gallery changing the type of a series: no function types", GalleryChangeShot},
+    {"gallery-change", "the gallery changing the type of a bar series: its type chosen, the unfit ones off",
+     GalleryChangeShot},
     {"color-dialog", "the colour dialog the pickers open", ColorDialogShot},
     {"font-dialog", "the font dialog the pickers open, with its colour", FontDialogShot},
 };

@@ -46,6 +46,13 @@ class TGalleryPickySeries : public TLineSeries {
 };
 VEX_IMPLEMENT_CLASS_NOPROPS(TGalleryPickySeries, TLineSeries)
 
+class TGalleryOtherSeries : public TLineSeries {
+  VEX_CLASS(TGalleryOtherSeries)
+ public:
+  using TLineSeries::TLineSeries;
+};
+VEX_IMPLEMENT_CLASS_NOPROPS(TGalleryOtherSeries, TLineSeries)
+
 // A series type the gallery does not list.
 class TUnlistedSeries : public TLineSeries {
   VEX_CLASS(TUnlistedSeries)
@@ -62,14 +69,15 @@ using test::WidgetOf;
 
 constexpr TColor Highlight = ColorValue(0x80FFFF);
 
-// Registers the tests' pages: "Tests" with one type, then "Many" with thirteen (two plain types and
-// eleven function types); takes them out again afterwards.
+// Registers the tests' pages: "Tests" with one type, then "Many" with thirteen (three plain types
+// and ten function types); takes them out again afterwards.
 class Gallery : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     RegisterVexSeries(&TGalleryTestSeries::StaticClass(), "Test Line", "Tests", 2);
     RegisterVexSeries(&TGalleryManySeries::StaticClass(), "Many", "Many", 1);
     RegisterVexSeries(&TGalleryPickySeries::StaticClass(), "Picky", "Many", 1);
+    RegisterVexSeries(&TGalleryOtherSeries::StaticClass(), "Other", "Many", 1);
     const TVexFunctionClass Functions[] = {
         &TAddVexFunction::StaticClass(),      &TSubtractVexFunction::StaticClass(),
         &TMultiplyVexFunction::StaticClass(), &TDivideVexFunction::StaticClass(),
@@ -78,16 +86,24 @@ class Gallery : public ::testing::Test {
     int N = 0;
     for (TChartSeriesClass S : {&TGalleryManySeries::StaticClass(), &TGalleryPickySeries::StaticClass()})
       for (TVexFunctionClass F : Functions)
-        if (N++ < 11) RegisterVexSeriesAndFunction(S, F, "F" + std::to_string(N), "Many", 1);
+        if (N++ < 10) RegisterVexSeriesAndFunction(S, F, "F" + std::to_string(N), "Many", 1);
   }
   static void TearDownTestSuite() {
     const TChartSeriesClass Mine[] = {&TGalleryTestSeries::StaticClass(), &TGalleryManySeries::StaticClass(),
-                                      &TGalleryPickySeries::StaticClass()};
+                                      &TGalleryPickySeries::StaticClass(),
+                                      &TGalleryOtherSeries::StaticClass()};
     UnRegisterVexSeries(Mine);
   }
   void SetUp() override { EnsureGuiApplication(); }
 
   static std::vector<std::string> Tabs(TVexGallery& G) { return G.TabControl->Tabs().Lines(); }
+  // The captions of the registered types of a page, in registry order.
+  static std::vector<std::string> Registered(const std::string& Page) {
+    std::vector<std::string> Out;
+    for (int i = 0; i < VexSeriesTypes().Count(); ++i)
+      if (VexSeriesTypes().Items(i).PageName == Page) Out.push_back(VexSeriesTypes().Items(i).Caption);
+    return Out;
+  }
   static std::vector<std::string> Captions(TVexGallery& G) {
     std::vector<std::string> Out;
     for (TCustomChart* C : G.ChartGalleryPanel->Charts()) Out.push_back(C->Title()->Text().front());
@@ -109,17 +125,17 @@ class Gallery : public ::testing::Test {
 TEST_F(Gallery, ItsPagesFollowTheRegistryAndChangeModeShowsNoFunctions) {
   {
     TVexGallery G(nullptr);
-    FormSteps(
-        G, {[&] {
-          EXPECT_EQ(Tabs(G), (std::vector<std::string>{"Standard", "Functions", "Tests", "Many"}));
-          EXPECT_EQ(Captions(G), (std::vector<std::string>{"Line", "Area", "Point", "Pie", "Fast Line"}));
-          G.ShowPage(1);
-          EXPECT_EQ(Captions(G), (std::vector<std::string>{"Add", "Subtract", "Multiply", "Divide", "High",
-                                                           "Low", "Average"}));
-          G.ShowPage(3);
-          EXPECT_EQ(Captions(G).size(), 13u);
-          G.SetModalResult(mrCancel);
-        }});
+    FormSteps(G, {[&] {
+                EXPECT_EQ(Tabs(G), (std::vector<std::string>{"Standard", "Functions", "Tests", "Many"}));
+                EXPECT_EQ(Captions(G), Registered("Standard"));
+                EXPECT_GE(Captions(G).size(), 5u);
+                G.ShowPage(1);
+                EXPECT_EQ(Captions(G), (std::vector<std::string>{"Add", "Subtract", "Multiply", "Divide",
+                                                                 "High", "Low", "Average"}));
+                G.ShowPage(3);
+                EXPECT_EQ(Captions(G).size(), 13u);
+                G.SetModalResult(mrCancel);
+              }});
     G.ShowModal();
   }
   TVexGallery G(nullptr);
@@ -127,7 +143,7 @@ TEST_F(Gallery, ItsPagesFollowTheRegistryAndChangeModeShowsNoFunctions) {
   FormSteps(G, {[&] {
               EXPECT_EQ(Tabs(G), (std::vector<std::string>{"Standard", "Tests", "Many"}));
               G.ShowPage(2);
-              EXPECT_EQ(Captions(G), (std::vector<std::string>{"Many", "Picky"}));
+              EXPECT_EQ(Captions(G), (std::vector<std::string>{"Many", "Picky", "Other"}));
               G.SetModalResult(mrCancel);
             }});
   G.ShowModal();
@@ -173,32 +189,45 @@ void GallerySteps(std::vector<std::function<void(TVexGallery&)>> Steps) {
 }
 
 TEST_F(Gallery, AClickSelectsTheArrowsMoveAndEnterChooses) {
-  std::vector<std::string> Shown;
+  std::vector<int> Shown;
+  TChartSeriesClass Expected = nullptr;
+  int Count = 0;
   GallerySteps({[&](TVexGallery& G) {
-    G.ChartGalleryPanel->OnChangeChart = [&](TObject*) { Shown.push_back(Selected(G)); };
-    EXPECT_EQ(Selected(G), "Line") << "without a reference series, the first sample";
-    EXPECT_EQ(G.ChartGalleryPanel->SelectedChart()->Color(), Highlight);
+    TVexGalleryPanel& P = *G.ChartGalleryPanel;
+    auto Index = [&] { return P.SelectedChart() ? static_cast<int>(P.SelectedChart()->Tag()) : -1; };
+    P.OnChangeChart = [&](TObject*) { Shown.push_back(Index()); };
+    Count = static_cast<int>(P.Charts().size());
+    ASSERT_GE(Count, 5);
+    EXPECT_EQ(Index(), 0) << "without a reference series, the first sample";
+    EXPECT_EQ(P.Charts()[0]->Color(), Highlight);
     EXPECT_EQ(G.ActiveControl(), G.BOk);
-    QTest::mouseClick(Sample(G, "Area")->HostWidget(), Qt::LeftButton);
-    EXPECT_EQ(Selected(G), "Area");
-    EXPECT_TRUE(Sample(G, "Area")->Focused()) << "the selected sample has the keyboard";
-    EXPECT_EQ(Sample(G, "Line")->Color(), clBtnFace) << "the one before returns to normal";
-    EXPECT_TRUE(Sample(G, "Area")->Title()->Font()->Style().Contains(fsBold));
-    // Right, right, right (the last column keeps it), down (no sample below), left to the start,
-    // then down to the second row.
-    for (int K : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Left,
-                  Qt::Key_Left, Qt::Key_Down})
+    QTest::mouseClick(P.Charts()[1]->HostWidget(), Qt::LeftButton);
+    EXPECT_EQ(Index(), 1);
+    EXPECT_TRUE(P.Charts()[1]->Focused()) << "the selected sample has the keyboard";
+    EXPECT_EQ(P.Charts()[0]->Color(), clBtnFace) << "the one before returns to normal";
+    EXPECT_TRUE(P.Charts()[1]->Title()->Font()->Style().Contains(fsBold));
+    // Right twice to the last column, where a third keeps it; left back to the first column.
+    for (int K : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left})
       Key(K);
-    EXPECT_EQ(Selected(G), "Fast Line");
+    EXPECT_EQ(Index(), 0);
+    // Down row by row to the last row, where Down keeps the selection.
+    for (int Row = 0; Row < P.NumRows(); ++Row) Key(Qt::Key_Down);
+    int Last = Index();
+    EXPECT_EQ(Last % 4, 0);
+    EXPECT_GE(Last + 4, Count) << "no sample below";
+    Expected = &P.Charts()[static_cast<size_t>(Last)]->GetSeries(0)->ClassType();
     Key(Qt::Key_Return);
   }});
   TChartSeriesClass Series = nullptr;
   TVexFunctionClass Function = &TAddVexFunction::StaticClass();
   bool View3D = true;
   ASSERT_TRUE(ShowGallery(nullptr, nullptr, true, Series, Function, View3D));
-  EXPECT_EQ(Series, &TFastLineSeries::StaticClass());
+  EXPECT_EQ(Series, Expected);
   EXPECT_EQ(Function, nullptr);
-  EXPECT_EQ(Shown, (std::vector<std::string>{"Area", "Point", "Pie", "Point", "Area", "Line", "Fast Line"}));
+  // One change for each move, none for a key that keeps the selection.
+  std::vector<int> Moves{1, 2, 3, 2, 1, 0};
+  for (int I = 4; I < Count; I += 4) Moves.push_back(I);
+  EXPECT_EQ(Shown, Moves);
 }
 
 TEST_F(Gallery, ADoubleClickChoosesAFunctionAndCancelChoosesNothing) {
@@ -272,10 +301,13 @@ TEST_F(Gallery, ChangeModePreselectsTheSeriesTypeAndKeepsTypesThatCannotTakeItsD
         EXPECT_EQ(Picky->Title()->Font()->Color(), clGray);
         EXPECT_EQ(Sample(G, "Many")->Cursor(), crVexHand);
         EXPECT_EQ(Selected(G), "Many");
-        Key(Qt::Key_Right);
-        EXPECT_EQ(Selected(G), "Many") << "the keys do not reach a disabled sample";
+        QTest::mouseClick(Sample(G, "Other")->HostWidget(), Qt::LeftButton);
+        EXPECT_EQ(Selected(G), "Other");
+        Key(Qt::Key_Left);
+        EXPECT_EQ(Selected(G), "Other") << "the keys do not reach a disabled sample";
         QTest::mouseClick(Picky->HostWidget(), Qt::LeftButton);
-        EXPECT_EQ(Selected(G), "Many") << "nor does the mouse";
+        QTest::mouseDClick(Picky->HostWidget(), Qt::LeftButton);
+        EXPECT_EQ(Selected(G), "Other") << "nor does the mouse";
         G.ShowPage(0);
         QTest::mouseClick(Sample(G, "Point")->HostWidget(), Qt::LeftButton);
         Key(Qt::Key_Return);
