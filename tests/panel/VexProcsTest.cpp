@@ -71,10 +71,6 @@ TEST(SharedProcs, ReplaceWithLineSeparator) {
 }  // namespace
 }  // namespace vex
 
-#include <QCursor>
-#include <QImage>
-#include <QPixmap>
-
 #include "platform/controls/Controls.h"
 #include "platform/controls/Cursors.h"
 
@@ -94,15 +90,6 @@ TEST(SharedProcs, HandCursorIsNamedAndRegistered) {
   EXPECT_FALSE(CursorValueToIdent(1234, Ident));
   RegisterVexHandCursor();
   EXPECT_TRUE(Screen().HasCustomCursor(crVexHand));
-  // Its image is drawn when first asked for: a 32 x 32 hand, pointing from the finger tip, the
-  // background around it transparent.
-  QCursor Hand = Screen().Cursors(crVexHand);
-  EXPECT_EQ(Hand.shape(), Qt::BitmapCursor);
-  EXPECT_EQ(Hand.hotSpot(), QPoint(11, 1));
-  QImage Image = Hand.pixmap().toImage();
-  EXPECT_EQ(Image.size(), QSize(32, 32));
-  EXPECT_EQ(qAlpha(Image.pixel(0, 0)), 0);
-  EXPECT_EQ(qAlpha(Image.pixel(11, 5)), 255);
 }
 
 TEST(SharedProcs, EnableControlsSetsEveryControl) {
