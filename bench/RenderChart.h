@@ -35,13 +35,14 @@ class TPointByPointFastLine : public TFastLineSeries {
   using TFastLineSeries::TFastLineSeries;
 };
 
-struct TRenderChart {
+// The benchmark chart with one series of class TSeries, which the chart frees.
+template <class TSeries>
+struct TRenderChartOf {
   TChart Chart{nullptr};
-  TFastLineSeries* Series;  // the chart frees it
+  TSeries* Series;
   TBitmap Target{kWidth, kHeight};
 
-  explicit TRenderChart(bool PointByPoint = false)
-      : Series(PointByPoint ? new TPointByPointFastLine(nullptr) : new TFastLineSeries(nullptr)) {
+  explicit TRenderChartOf(TSeries* ASeries = new TSeries(nullptr)) : Series(ASeries) {
     Chart.SetBounds(0, 0, kWidth, kHeight);
     Chart.SetView3D(false);
     Chart.Legend()->SetVisible(false);
@@ -58,6 +59,12 @@ struct TRenderChart {
     Chart.Draw(Target.Canvas(), {0, 0, kWidth, kHeight});
     Target.Canvas()->Flush();
   }
+};
+
+// The fast-line chart, optionally drawn point by point.
+struct TRenderChart : TRenderChartOf<TFastLineSeries> {
+  explicit TRenderChart(bool PointByPoint = false)
+      : TRenderChartOf(PointByPoint ? new TPointByPointFastLine(nullptr) : new TFastLineSeries(nullptr)) {}
 };
 
 }  // namespace vex::bench

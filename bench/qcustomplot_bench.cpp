@@ -32,28 +32,7 @@ using namespace vex;
 using namespace vex::bench;
 
 // The render benchmarks' chart with a line series in place of the fast line.
-struct TLineSeriesChart {
-  TChart Chart{nullptr};
-  TLineSeries* Series = new TLineSeries(nullptr);  // the chart frees it
-  TBitmap Target{kWidth, kHeight};
-
-  TLineSeriesChart() {
-    Chart.SetBounds(0, 0, kWidth, kHeight);
-    Chart.SetView3D(false);
-    Chart.Legend()->SetVisible(false);
-    Chart.Title()->SetText({"Fast line"});
-    Series->SetParentChart(&Chart);
-  }
-  void Fill(int Count) {
-    Series->XValues()->Reserve(Count);
-    Series->YValues()->Reserve(Count);
-    ForEachNoisyPoint(Count, [&](double X, double Y) { Series->AddXY(X, Y); });
-  }
-  void Render() {
-    Chart.Draw(Target.Canvas(), {0, 0, kWidth, kHeight});
-    Target.Canvas()->Flush();
-  }
-};
+using TLineSeriesChart = TRenderChartOf<TLineSeries>;
 
 void CountPoints(benchmark::State& State, int N) {
   State.SetItemsProcessed(State.iterations() * N);
