@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QThread>
 #include <QWidget>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -296,7 +297,7 @@ int TScreen::PixelsPerInch() const {
   EnsureGuiApplication();
   QScreen* S = QGuiApplication::primaryScreen();
   // Without a screen the drawing code still needs a resolution: the usual 96.
-  return S && S->logicalDotsPerInchY() > 0 ? static_cast<int>(S->logicalDotsPerInchY() + 0.5) : 96;
+  return S && S->logicalDotsPerInchY() > 0 ? static_cast<int>(std::lround(S->logicalDotsPerInchY())) : 96;
 }
 
 TPoint TScreen::CursorPos() const {
