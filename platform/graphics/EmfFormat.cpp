@@ -801,7 +801,8 @@ void TEmfReader::Text(TByteReader& R, bool Wide) {
   std::string Text;
   if (Wide) {
     std::u16string U(Chars, u'\0');
-    for (uint32_t I = 0; I < Chars; ++I) U[I] = static_cast<char16_t>(S[I * 2] | (S[I * 2 + 1] << 8));
+    for (uint32_t I = 0; I < Chars; ++I)
+      U[I] = static_cast<char16_t>(S[size_t{I} * 2] | (S[size_t{I} * 2 + 1] << 8));
     Text = Utf16ToUtf8(U);
   } else {
     Text = Cp1252ToUtf8(std::string(S.begin(), S.end()));

@@ -843,16 +843,16 @@ std::shared_ptr<TBitmap> DecodeDib(std::span<const uint8_t> Header, std::span<co
           break;
         }
         case 16: {
-          uint32_t V = Row[X * 2] | (Row[X * 2 + 1] << 8);
+          uint32_t V = Row[ptrdiff_t{X} * 2] | (Row[ptrdiff_t{X} * 2 + 1] << 8);
           P = qRgb(static_cast<int>(((V >> 10) & 31) * 255 / 31),
                    static_cast<int>(((V >> 5) & 31) * 255 / 31), static_cast<int>((V & 31) * 255 / 31));
           break;
         }
         case 24:
-          P = qRgb(Row[X * 3 + 2], Row[X * 3 + 1], Row[X * 3]);
+          P = qRgb(Row[ptrdiff_t{X} * 3 + 2], Row[ptrdiff_t{X} * 3 + 1], Row[ptrdiff_t{X} * 3]);
           break;
         case 32:
-          P = qRgb(Row[X * 4 + 2], Row[X * 4 + 1], Row[X * 4]);
+          P = qRgb(Row[ptrdiff_t{X} * 4 + 2], Row[ptrdiff_t{X} * 4 + 1], Row[ptrdiff_t{X} * 4]);
           break;
       }
       Line[X] = P;

@@ -636,6 +636,7 @@ void TWmfReader::PolyPolygon(TByteReader& R) {
   for (uint16_t& C : Counts) Total += (C = R.U16());
   R.Need(Total, 4);
   std::vector<std::vector<TPoint>> Rings;
+  Rings.reserve(Polys);
   for (uint16_t C : Counts) Rings.push_back(ReadPoints(R, C));
   // The fill of all rings at once under the alternate rule: one polygon that visits each ring from
   // a common anchor and returns along the same edge. Then each ring's outline.
