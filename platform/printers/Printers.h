@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/classes/TypeInfo.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace vex {
@@ -96,10 +97,20 @@ class TPrinter {
   TCanvas* Canvas();
 
  private:
+  friend class TPrinterSetupDialog;
   struct TImpl;
   std::unique_ptr<TImpl> FImpl;
 };
 
 TPrinter& Printer();
+
+// The page setup of the current printer (Printer()): its paper and orientation. The printer takes
+// what the user confirmed; a cancelled dialog changes nothing. Raises EPrinter while printing.
+class TPrinterSetupDialog : public TCommonDialog {
+  VEX_CLASS(TPrinterSetupDialog)
+ public:
+  using TCommonDialog::TCommonDialog;
+  bool Execute() override;
+};
 
 }  // namespace vex
