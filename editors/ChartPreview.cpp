@@ -211,6 +211,10 @@ void TVexPreviewPage::PaintChart(TCanvas& C, const TRect& R) {
   int P = std::max(1, CW - MulDiv(CW, FChart->PrintScalePercent, 100));
   int Q = std::max(1, CH - MulDiv(CH, FChart->PrintScalePercent, 100));
   std::unique_ptr<TMetafile> Picture = FChart->CreateChartMetafile(true, {0, 0, P, Q});
+  // The picture's frame ends on its last pixel, so stretched it can reach a pixel past R: the
+  // printed area is where it stops.
+  C.SetClipRect(R);
+  TScopeExit Unclip([&C] { C.RemoveClip(); });
   C.StretchDraw(R, *Picture);
 }
 
