@@ -424,7 +424,7 @@ TChartPreview::TChartPreview(TComponent* AOwner) : TForm(AOwner) {
   RGOrient = new TRadioGroup(this);
   RGOrient->SetName("RGOrient");
   RGOrient->SetParent(Panel2);
-  RGOrient->SetBounds(4, 4, 104, 62);
+  RGOrient->SetBounds(3, 4, 106, 62);
   RGOrient->SetCaption("Paper Orientation:");
   RGOrient->Items().Add("P&ortrait");
   RGOrient->Items().Add("&Landscape");
@@ -434,7 +434,7 @@ TChartPreview::TChartPreview(TComponent* AOwner) : TForm(AOwner) {
   GBMargins = new TGroupBox(this);
   GBMargins->SetName("GBMargins");
   GBMargins->SetParent(Panel2);
-  GBMargins->SetBounds(4, 70, 104, 100);
+  GBMargins->SetBounds(3, 70, 106, 100);
   GBMargins->SetCaption("Margins (%)");
 
   // Top above, left and right beside each other, bottom below: as the edges of a page.
@@ -454,15 +454,15 @@ TChartPreview::TChartPreview(TComponent* AOwner) : TForm(AOwner) {
     E->OnChange = [this, Index](TObject*) { MarginEdited(Index); };
     return E;
   };
-  SETopMa = MarginEdit("SETopMa", "UDTopMa", 30, 18, 1, UDTopMa);
+  SETopMa = MarginEdit("SETopMa", "UDTopMa", 31, 18, 1, UDTopMa);
   SELeftMa = MarginEdit("SELeftMa", "UDLeftMa", 5, 44, 0, UDLeftMa);
-  SERightMa = MarginEdit("SERightMa", "UDRightMa", 55, 44, 2, UDRightMa);
-  SEBotMa = MarginEdit("SEBotMa", "UDBotMa", 30, 70, 3, UDBotMa);
+  SERightMa = MarginEdit("SERightMa", "UDRightMa", 57, 44, 2, UDRightMa);
+  SEBotMa = MarginEdit("SEBotMa", "UDBotMa", 31, 70, 3, UDBotMa);
 
   BReset = new TButton(this);
   BReset->SetName("BReset");
   BReset->SetParent(Panel2);
-  BReset->SetBounds(4, 176, 104, 25);
+  BReset->SetBounds(3, 176, 106, 25);
   BReset->SetCaption("Reset &Margins");
   BReset->SetEnabled(false);
   BReset->OnClick = [this](TObject*) { BResetClick(); };
@@ -478,7 +478,7 @@ TChartPreview::TChartPreview(TComponent* AOwner) : TForm(AOwner) {
   GBDetail = new TGroupBox(this);
   GBDetail->SetName("GBDetail");
   GBDetail->SetParent(Panel2);
-  GBDetail->SetBounds(4, 232, 104, 62);
+  GBDetail->SetBounds(3, 232, 106, 62);
   GBDetail->SetCaption("Chart Detail:");
 
   Label2 = new TLabel(this);

@@ -335,6 +335,7 @@ TEST_F(ChartPreviewTest, OpeningTurnsThePageToLandscapeAndTheOrientationButtonsT
               EXPECT_EQ(D.RGOrient->ItemIndex(), 1);
               EXPECT_EQ(Chart.PrintScalePercent, 30) << "merely opening keeps the chart's print scale";
               EXPECT_EQ(D.Printers->Items()[D.Printers->ItemIndex()], kPdfPrinterName);
+    EXPECT_TRUE(ClippedCaptions(&D).empty()) << ClippedCaptions(&D).front();
               TVexPreviewPage* Page = D.VexPreviewPage;
               TRect Wide = Page->PaperRect();
               EXPECT_GT(Wide.Width(), Wide.Height());
