@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
 #include <cstdlib>
@@ -142,9 +144,14 @@ TEST_F(ChartPreviewTest, ThePicturesShowsTheSheetItsShadowTheMarginLinesAndTheCh
   Page.SetChart(&Chart);
   Chart.PageMargins = {10, 20, 15, 25};
   const TColor Back = ColorToRGB(Page.Color());
-  for (TPrinterOrientation O : {poLandscape, poPortrait}) {
-    SCOPED_TRACE(O);
-    Printer().SetOrientation(O);
+  struct TCase {
+    TPrinterOrientation Orientation;
+    bool AsBitmap;
+  };
+  for (TCase K : {TCase{poLandscape, false}, TCase{poPortrait, false}, TCase{poLandscape, true}}) {
+    SCOPED_TRACE(testing::Message() << K.Orientation << (K.AsBitmap ? " drawn directly" : " as a picture"));
+    Printer().SetOrientation(K.Orientation);
+    Page.SetAsBitmap(K.AsBitmap);
     Page.SetBounds(0, 0, 480, 480);
     Page.Repaint();
     const TBitmap& Pic = *Page.Surface();
@@ -335,7 +342,7 @@ TEST_F(ChartPreviewTest, OpeningTurnsThePageToLandscapeAndTheOrientationButtonsT
               EXPECT_EQ(D.RGOrient->ItemIndex(), 1);
               EXPECT_EQ(Chart.PrintScalePercent, 30) << "merely opening keeps the chart's print scale";
               EXPECT_EQ(D.Printers->Items()[D.Printers->ItemIndex()], kPdfPrinterName);
-    EXPECT_TRUE(ClippedCaptions(&D).empty()) << ClippedCaptions(&D).front();
+              EXPECT_TRUE(ClippedCaptions(&D).empty()) << ClippedCaptions(&D).front();
               TVexPreviewPage* Page = D.VexPreviewPage;
               TRect Wide = Page->PaperRect();
               EXPECT_GT(Wide.Width(), Wide.Height());
@@ -355,6 +362,34 @@ TEST_F(ChartPreviewTest, OpeningTurnsThePageToLandscapeAndTheOrientationButtonsT
               EXPECT_EQ(Chart.PrintScalePercent, -50);
               Click(WidgetOf(D.BClose));
             }});
+  D.ShowModal();
+}
+
+TEST_F(ChartPreviewTest, PrinterSetupChangesTheOrientationOnlyWhenConfirmed) {
+  TChartPreview D(nullptr);
+  D.VexPreviewPage->SetChart(&Chart);
+  // Picks the upright sheet in the setup dialog, then confirms or cancels.
+  auto Setup = [&](bool Confirm) {
+    WhenModal<QPageSetupDialog>([Confirm](QPageSetupDialog* S) {
+      auto* Upright = S->findChild<QRadioButton*>(QStringLiteral("portrait"));
+      ASSERT_NE(Upright, nullptr);
+      Upright->click();
+      Confirm ? S->accept() : S->reject();
+    });
+    Click(WidgetOf(D.BSetupPrinter));
+  };
+  FormSteps(D, {[&] { Setup(false); },
+                [&] {
+                  EXPECT_EQ(Printer().Orientation(), poLandscape);
+                  EXPECT_EQ(D.RGOrient->ItemIndex(), 1);
+                  Setup(true);
+                },
+                [&] {
+                  EXPECT_EQ(Printer().Orientation(), poPortrait);
+                  EXPECT_EQ(D.RGOrient->ItemIndex(), 0);
+                  EXPECT_LT(D.VexPreviewPage->PaperRect().Width(), D.VexPreviewPage->PaperRect().Height());
+                  Click(WidgetOf(D.BClose));
+                }});
   D.ShowModal();
 }
 
