@@ -333,7 +333,12 @@ int Print(const std::vector<std::string>& Args) {
   TChart Chart{nullptr};
   std::error_code Ec;
   const TSample* Sample = nullptr;
-  if (In != StandardInputName && !std::filesystem::exists(In, Ec)) Sample = FindSample(In);
+  if (In != StandardInputName && !std::filesystem::exists(In, Ec)) {
+    Sample = FindSample(In);
+    if (!Sample)
+      throw EToolError("cannot read " + In +
+                       ": no such file, and no sample has that name (vexplot samples --list)");
+  }
   if (Sample && Sample->BuildChart) {
     BuildSampleChart(*Sample, Chart);
   } else if (Sample) {

@@ -10,7 +10,6 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <cstdlib>
-#include <span>
 
 #include "platform/classes/Properties.h"
 #include "platform/classes/Stream.h"

@@ -32,7 +32,9 @@ class EPrinter : public Exception {
 // Process-wide settings of the PDF printer.
 struct TPrinterSettings {
   // Where PDF jobs go. Starts as $VEXPLOT_PRINT_PDF when that is set, else "vexplot-print.pdf" in
-  // the temporary folder. A job writes beside it first and replaces it only at EndDoc.
+  // the temporary folder. BeginDoc opens a new file of a random name beside it; EndDoc writes the
+  // finished document there and only then puts it in place, so a failed or aborted job leaves the
+  // old file as it was.
   std::string PdfFileName;
   // Send every job to the PDF file, whatever printer is selected. Starts true when
   // VEXPLOT_PRINT_PDF is set, so that a run can capture its printing without a dialog.
