@@ -260,11 +260,15 @@ TEST_F(ChartPreviewTest, DraggingTheMarginLinesAndThePrintedAreaChangesTheMargin
               EXPECT_EQ(Chart.PageMargins.Right, Percent(P.Right - (M.Right - 30), P.Width()));
               EXPECT_EQ(Chart.PageMargins.Bottom, Percent(P.Bottom - (M.Bottom - 30), P.Height()));
 
-              // The left line dragged past the right one stops short of it: the pair stays below 100 %.
+              // The left line dragged pixel by pixel past the right one stops a pixel short of it;
+              // rounded to percent the pair could then make 100, which leaves nothing to print.
               M = Page->MarginRect();
-              Drag({M.Left, MidY}, {M.Right + 20, MidY});
+              QTest::mousePress(W, Qt::LeftButton, Qt::NoModifier, QPoint(M.Left, MidY));
+              for (int X = M.Left + 1; X <= M.Right + 20; ++X) QTest::mouseMove(W, QPoint(X, MidY));
+              QTest::mouseRelease(W, Qt::LeftButton, Qt::NoModifier, QPoint(M.Right + 20, MidY));
+              EXPECT_EQ(Chart.PageMargins.Left + Chart.PageMargins.Right, 99);
+              EXPECT_EQ(Chart.PageMargins.Right, Percent(P.Right - M.Right, P.Width()));
               EXPECT_LT(Page->MarginRect().Left, Page->MarginRect().Right);
-              EXPECT_LE(Chart.PageMargins.Left + Chart.PageMargins.Right, 99);
 
               // The whole area moved so that a corner would leave the sheet: nothing moves.
               D.BReset->Click();
