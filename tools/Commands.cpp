@@ -5,12 +5,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "editors/ChartPreview.h"
 #include "panel/VexVersion.h"
 #include "platform/classes/Stream.h"
+#include "platform/printers/Printers.h"
 #include "tools/ChartDescription.h"
 #include "tools/ChartFiles.h"
 #include "tools/DemoWindow.h"
@@ -42,6 +45,8 @@ const char* const MainHelp =
     "  render FILE --out OUT [--size WxH] [--format F] [--scale 1|2]\n"
     "                                                  draw a chart description into OUT\n"
     "                                                  (FILE - reads it from standard input)\n"
+    "  print FILE --pdf OUT [--margins L,T,R,B] [--portrait|--landscape]\n"
+    "                                                  print a chart onto a page of the PDF OUT\n"
     "  demo [FILE]                                     open the demo window (needs a display)\n"
     "  screenshots --out DIR                           write a picture of every dialog into DIR\n"
     "\n"
@@ -103,6 +108,19 @@ const char* const DemoHelp =
     "chart follows the window's size; the tool bar switches the 3D view and the legend; the status\n"
     "bar tells what lies under the mouse. It needs a display: without one, run it under a virtual\n"
     "one, for example: xvfb-run -a vexplot demo\n";
+
+const char* const PrintHelp =
+    "usage: vexplot print FILE --pdf OUT [--margins L,T,R,B] [--portrait|--landscape]\n"
+    "\n"
+    "Prints the chart of FILE onto one page of the PDF printer, writing the PDF OUT, just as the\n"
+    "Print button of the print preview prints it. FILE is a sample's name (vexplot samples --list),\n"
+    "a chart file (.vex) or a chart description (see vexplot render --help; drawn at 800x500 on\n"
+    "screen, which sets the proportions of text and lines on the page).\n"
+    "--margins gives the empty border of the page in percent of its width (L, R) and height (T, B),\n"
+    "each a whole number from 0, with L + R and T + B at most 99; without it the chart's own page\n"
+    "margins apply (15 on every side unless a chart file saved others). The page is landscape, as\n"
+    "the preview opens it, unless --portrait is given. An existing OUT is replaced only by a\n"
+    "complete PDF.\n";
 
 // Options of a command: "--name value", "--name=value" or a flag; everything else is positional.
 struct TArgs {
@@ -273,6 +291,80 @@ int Render(const std::vector<std::string>& Args) {
   return 0;
 }
 
+// ---- print ----
+
+// "L,T,R,B": four whole percentages, each pair across the page leaving some of it to print on.
+TPageMargins ParseMargins(const std::string& Text) {
+  auto Bad = [&](const std::string& Why) {
+    return EUsageError("--margins is L,T,R,B in percent of the page, " + Why + ", not '" + Text + "'");
+  };
+  int V[4] = {};
+  std::string_view T = Text;
+  for (int I = 0; I < 4; ++I) {
+    size_t Comma = I < 3 ? T.find(',') : T.size();
+    if (Comma == std::string_view::npos) throw Bad("four numbers separated by commas");
+    std::string_view Part = T.substr(0, Comma);
+    auto [Ptr, Ec] = std::from_chars(Part.data(), Part.data() + Part.size(), V[I]);
+    if (Part.empty() || Ec != std::errc() || Ptr != Part.data() + Part.size() || V[I] < 0)
+      throw Bad("each a whole number from 0");
+    T = Comma < T.size() ? T.substr(Comma + 1) : std::string_view();
+  }
+  if (V[0] + V[2] > 99 || V[1] + V[3] > 99) throw Bad("with L + R and T + B at most 99");
+  return {V[0], V[1], V[2], V[3]};
+}
+
+int Print(const std::vector<std::string>& Args) {
+  if (WantsHelp(Args)) {
+    std::fputs(PrintHelp, stdout);
+    return 0;
+  }
+  TArgs A = ParseArgs(Args, "print", {"--pdf", "--margins"}, {"--portrait", "--landscape"});
+  if (A.Positional.empty()) throw EUsageError("print needs the chart to print: vexplot print FILE --pdf OUT");
+  if (A.Positional.size() > 1)
+    throw EUsageError("print prints one chart; found '" + A.Positional[1] + "' too");
+  if (!A.Has("--pdf")) throw EUsageError("print needs --pdf OUT, the PDF file to write");
+  if (A.Flags.count("--portrait") && A.Flags.count("--landscape"))
+    throw EUsageError("--portrait and --landscape exclude each other");
+  std::optional<TPageMargins> Margins;
+  if (A.Has("--margins")) Margins = ParseMargins(A.Values.at("--margins"));
+  const std::string& In = A.Positional[0];
+  const std::string& Out = A.Values.at("--pdf");
+
+  TChart Chart{nullptr};
+  std::error_code Ec;
+  const TSample* Sample = nullptr;
+  if (In != StandardInputName && !std::filesystem::exists(In, Ec)) {
+    Sample = FindSample(In);
+    if (!Sample)
+      throw EToolError("cannot read " + In +
+                       ": no such file, and no sample has that name (vexplot samples --list)");
+  }
+  if (Sample && Sample->BuildChart) {
+    BuildSampleChart(*Sample, Chart);
+  } else if (Sample) {
+    throw EToolError("the sample " + In + " is a canvas picture, not a chart: it cannot be printed");
+  } else if (In != StandardInputName && IsChartFile(In)) {
+    LoadToolChartFile(In, Chart);
+  } else {
+    TChartDescription D = LoadChartDescription(In);
+    Chart.SetBounds(0, 0, DefaultRenderSize.cx, DefaultRenderSize.cy);
+    BuildChart(D, Chart, In == StandardInputName ? "<stdin>" : In);
+  }
+  CheckOutputFile(Out);
+  if (Margins) Chart.PageMargins = *Margins;
+
+  // The PDF printer, set up as the preview leaves it, and the preview page's own Print.
+  TPrinter& P = Printer();
+  P.SetPrinterIndex(static_cast<int>(P.Printers().size()) - 1);
+  P.SetOrientation(A.Flags.count("--portrait") ? poPortrait : poLandscape);
+  PrinterSettings().PdfFileName = Out;
+  TVexPreviewPage Page(nullptr);
+  Page.SetChart(&Chart);
+  Page.Print();
+  std::printf("%s\n", Out.c_str());
+  return 0;
+}
+
 // ---- demo ----
 
 int Demo(const std::vector<std::string>& Args) {
@@ -398,11 +490,12 @@ int RunVexplot(int Argc, char** Argv) {
     }
     if (Command == "samples") return Samples(Rest);
     if (Command == "render") return Render(Rest);
+    if (Command == "print") return Print(Rest);
     if (Command == "demo") return Demo(Rest);
     if (Command == "screenshots") return ScreenshotsCommand(Rest);
     if (!Command.empty() && Command[0] == '-') throw EUsageError("unknown option " + Command);
     throw EUsageError("unknown command '" + Command +
-                      "' (the commands are samples, render, demo and screenshots)");
+                      "' (the commands are samples, render, print, demo and screenshots)");
   } catch (const EUsageError& E) {
     std::fprintf(stderr, "vexplot: %s\nTry 'vexplot --help'.\n", E.what());
     return ExitUsage;

@@ -7,6 +7,7 @@
 #include "canvas/ChartPen.h"
 #include "chart/Chart.h"
 #include "editors/BrushDialog.h"
+#include "editors/ChartPreview.h"
 #include "editors/Gallery.h"
 #include "editors/PenDialog.h"
 #include "editors/Pickers.h"
@@ -171,6 +172,16 @@ void FontDialogShot(TBitmap& Out) {
   Compose(Out, nullptr, *P);
 }
 
+// The print preview of a chart, on the landscape sheet the dialog opens with, with margins of its own.
+void PrintPreviewShot(TBitmap& Out) {
+  auto Chart = ChartBehind("chart-frame-2d");
+  Chart->PageMargins = {10, 12, 10, 12};
+  TChartPreview Dialog(nullptr);
+  Dialog.VexPreviewPage->SetChart(Chart.get());
+  std::unique_ptr<TBitmap> P = PictureOfModal(Dialog, "print-preview");
+  Compose(Out, nullptr, *P);
+}
+
 const TScreenshot Table[] = {
     {"pen-dialog", "the pen dialog over the chart whose grid pen it edits", PenDialogShot},
     {"pen-dialog-wide", "the pen dialog for a pen 2 pixels wide: the styles are off", PenDialogWideShot},
@@ -183,6 +194,7 @@ const TScreenshot Table[] = {
      GalleryChangeShot},
     {"color-dialog", "the colour dialog the pickers open", ColorDialogShot},
     {"font-dialog", "the font dialog the pickers open, with its colour", FontDialogShot},
+    {"print-preview", "the print preview: a chart on a landscape page inside its margins", PrintPreviewShot},
 };
 
 }  // namespace

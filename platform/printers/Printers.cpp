@@ -1,19 +1,34 @@
 #include "platform/printers/Printers.h"
 
-#include <unistd.h>
+#include <QApplication>
+#include <QBuffer>
+#include <QByteArray>
 #include <QDir>
 #include <QPageLayout>
+#include <QPageSetupDialog>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
 
+#include "platform/classes/Properties.h"
+#include "platform/classes/Stream.h"
+#include "platform/controls/Forms.h"
 #include "platform/graphics/Application.h"
 #include "platform/graphics/QtCanvas.h"
 
 namespace vex {
+
+namespace {
+
+// "Cannot write the print file NAME: WHY", with the system's reason when the stream knows it.
+EPrinter PrintFileError(const std::string& FileName, const Exception& E) {
+  const auto* S = dynamic_cast<const EStreamError*>(&E);
+  std::string Why = S && !S->Reason().empty() ? S->Reason() : std::string(E.what());
+  return EPrinter(FmtStr("Cannot write the print file %s: %s", {FileName, Why}));
+}
+
+}  // namespace
 
 VEX_DEFINE_ENUM(TPrinterOrientation, "poPortrait", "poLandscape")
 
@@ -49,8 +64,15 @@ struct TPrinter::TImpl {
   bool Printing = false;
   bool Aborted = false;
   int Page = 0;
-  std::string PartFile;  // the PDF being written; renamed over the target at EndDoc
-  std::string Target;
+
+  // A PDF job is drawn into memory and written at EndDoc through a replacing stream, opened at
+  // BeginDoc so that an unwritable place fails before any drawing. Its temporary file is made
+  // exclusively under a random name beside the target, and the old file stays until the new one
+  // is complete.
+  std::unique_ptr<TReplaceFileStream> PdfFile;
+  QByteArray PdfBytes;
+  std::unique_ptr<QBuffer> PdfBuffer;
+  std::unique_ptr<QPdfWriter> PdfWriter;
 
   int PdfIndex() const { return static_cast<int>(Names.size()) - 1; }
   bool ToPdf() const { return PrinterSettings().AlwaysPdf || Index == PdfIndex(); }
@@ -94,18 +116,20 @@ struct TPrinter::TImpl {
     return *Device;
   }
 
-  void RemovePartFile() {
-    if (PartFile.empty()) return;
-    std::error_code Ignored;
-    std::filesystem::remove(PartFile, Ignored);
-    PartFile.clear();
-  }
-
+  // Ends the painter, which writes the last bytes of a PDF job into memory.
   void EndJob() {
     if (Canvas) Canvas->End();
     Canvas.reset();
+    PdfWriter.reset();
+    PdfBuffer.reset();
     Printing = false;
     Page = 0;
+  }
+
+  // Drops what a PDF job wrote: an uncommitted stream removes its temporary file.
+  void DropPdf() {
+    PdfFile.reset();
+    PdfBytes.clear();
   }
 };
 
@@ -189,27 +213,32 @@ void TPrinter::BeginDoc() {
   QPrinter& P = FImpl->Dev();
   P.setDocName(QString::fromStdString(FImpl->Title));
   FImpl->Aborted = false;
+  QPaintDevice* Target = &P;
   if (FImpl->DeviceIsPdf) {
-    std::string Target = PrinterSettings().PdfFileName;
-    if (Target.empty()) throw EPrinter("No PDF file is set for printing");
-    std::error_code Ec;
-    if (std::filesystem::is_directory(Target, Ec))
-      throw EPrinter(FmtStr("Cannot write the print file %s: it is a folder", {Target}));
-    std::string Part = Target + ".part" + IntToStr(getpid());
-    // Creating the file ourselves gives a clear message where Qt would only refuse to begin.
-    if (!std::ofstream(Part, std::ios::binary | std::ios::trunc))
-      throw EPrinter(FmtStr("Cannot write the print file %s", {Target}));
-    FImpl->PartFile = Part;
-    FImpl->Target = Target;
-    P.setOutputFileName(QString::fromStdString(Part));
-    // A file name without the .pdf suffix leaves the format as it is; say it again all the same.
-    P.setOutputFormat(QPrinter::PdfFormat);
+    const std::string FileName = PrinterSettings().PdfFileName;
+    if (FileName.empty()) throw EPrinter("No PDF file is set for printing");
+    try {
+      FImpl->PdfFile = std::make_unique<TReplaceFileStream>(FileName);
+    } catch (const Exception& E) {
+      throw PrintFileError(FileName, E);
+    }
+    FImpl->PdfBytes.clear();
+    FImpl->PdfBuffer = std::make_unique<QBuffer>(&FImpl->PdfBytes);
+    FImpl->PdfBuffer->open(QIODevice::WriteOnly);
+    FImpl->PdfWriter = std::make_unique<QPdfWriter>(FImpl->PdfBuffer.get());
+    FImpl->PdfWriter->setTitle(QString::fromStdString(FImpl->Title));
+    FImpl->PdfWriter->setResolution(P.resolution());
+    // The printer's sheet without margins: device pixel (0, 0) is the sheet's corner, as on paper.
+    QPageLayout Sheet = P.pageLayout();
+    FImpl->PdfWriter->setPageLayout(
+        QPageLayout(Sheet.pageSize(), Sheet.orientation(), QMarginsF(0, 0, 0, 0), QPageLayout::Point));
+    Target = FImpl->PdfWriter.get();
   }
   try {
-    FImpl->Canvas = std::make_unique<TQtCanvas>(&P);
+    FImpl->Canvas = std::make_unique<TQtCanvas>(Target);
   } catch (const std::exception&) {
-    FImpl->Canvas.reset();
-    FImpl->RemovePartFile();
+    FImpl->EndJob();
+    FImpl->DropPdf();
     throw EPrinter(FmtStr("Cannot start printing on %s", {FImpl->Names[static_cast<size_t>(FImpl->Index)]}));
   }
   FImpl->Printing = true;
@@ -219,27 +248,31 @@ void TPrinter::BeginDoc() {
 void TPrinter::EndDoc() {
   if (!FImpl->Printing) throw EPrinter("EndDoc without BeginDoc: no print job is running");
   FImpl->EndJob();
-  if (FImpl->PartFile.empty()) return;
-  std::error_code Ec;
-  std::filesystem::rename(FImpl->PartFile, FImpl->Target, Ec);
-  if (Ec) {
-    FImpl->RemovePartFile();
-    throw EPrinter(FmtStr("Cannot write the print file %s: %s", {FImpl->Target, Ec.message()}));
+  if (!FImpl->PdfFile) return;
+  std::unique_ptr<TReplaceFileStream> File = std::move(FImpl->PdfFile);
+  QByteArray Bytes = std::move(FImpl->PdfBytes);
+  FImpl->PdfBytes.clear();
+  try {
+    File->WriteBuffer(Bytes.constData(), static_cast<size_t>(Bytes.size()));
+    File->Commit();
+  } catch (const Exception& E) {
+    // The stream goes out of scope uncommitted and takes its temporary file with it.
+    throw PrintFileError(File->TargetName(), E);
   }
-  FImpl->PartFile.clear();
 }
 
 void TPrinter::Abort() {
   if (!FImpl->Printing) return;
   if (!FImpl->DeviceIsPdf && FImpl->Device) FImpl->Device->abort();
   FImpl->EndJob();
-  FImpl->RemovePartFile();
+  FImpl->DropPdf();
   FImpl->Aborted = true;
 }
 
 void TPrinter::NewPage() {
   if (!FImpl->Printing) throw EPrinter("NewPage without BeginDoc: no print job is running");
-  if (!FImpl->Device->newPage()) throw EPrinter("The printer could not start a new page");
+  bool Started = FImpl->PdfWriter ? FImpl->PdfWriter->newPage() : FImpl->Device->newPage();
+  if (!Started) throw EPrinter("The printer could not start a new page");
   ++FImpl->Page;
 }
 
@@ -261,6 +294,29 @@ TCanvas* TPrinter::Canvas() {
 TPrinter& Printer() {
   static TPrinter Instance;
   return Instance;
+}
+
+VEX_IMPLEMENT_CLASS_NOPROPS(TPrinterSetupDialog, TCommonDialog)
+
+bool TPrinterSetupDialog::Execute() {
+  TPrinter& P = Printer();
+  if (P.Printing()) throw EPrinter("The printer cannot be set up while printing");
+  QPrinter& Device = P.FImpl->Dev();
+  // Over the shown form of the owner, else over whatever window is in front.
+  QWidget* Parent = nullptr;
+  for (TComponent* C = Owner(); C && !Parent; C = C->Owner())
+    if (auto* Control = dynamic_cast<TControl*>(C))
+      if (TCustomForm* F = GetParentForm(Control); F && F->Showing()) Parent = F->ExistingWidget()->window();
+  if (!Parent)
+    Parent =
+        QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
+  QPageSetupDialog D(&Device, Parent);
+  if (!Title().empty()) D.setWindowTitle(QString::fromStdString(Title()));
+  if (D.exec() != QDialog::Accepted) return false;
+  // The device keeps the chosen paper; the orientation is the printer's own setting.
+  P.FImpl->Orientation =
+      Device.pageLayout().orientation() == QPageLayout::Landscape ? poLandscape : poPortrait;
+  return true;
 }
 
 }  // namespace vex

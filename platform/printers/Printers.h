@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/classes/TypeInfo.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace vex {
@@ -31,7 +32,9 @@ class EPrinter : public Exception {
 // Process-wide settings of the PDF printer.
 struct TPrinterSettings {
   // Where PDF jobs go. Starts as $VEXPLOT_PRINT_PDF when that is set, else "vexplot-print.pdf" in
-  // the temporary folder. A job writes beside it first and replaces it only at EndDoc.
+  // the temporary folder. BeginDoc opens a new file of a random name beside it; EndDoc writes the
+  // finished document there and only then puts it in place, so a failed or aborted job leaves the
+  // old file as it was.
   std::string PdfFileName;
   // Send every job to the PDF file, whatever printer is selected. Starts true when
   // VEXPLOT_PRINT_PDF is set, so that a run can capture its printing without a dialog.
@@ -96,10 +99,20 @@ class TPrinter {
   TCanvas* Canvas();
 
  private:
+  friend class TPrinterSetupDialog;
   struct TImpl;
   std::unique_ptr<TImpl> FImpl;
 };
 
 TPrinter& Printer();
+
+// The page setup of the current printer (Printer()): its paper and orientation. The printer takes
+// what the user confirmed; a cancelled dialog changes nothing. Raises EPrinter while printing.
+class TPrinterSetupDialog : public TCommonDialog {
+  VEX_CLASS(TPrinterSetupDialog)
+ public:
+  using TCommonDialog::TCommonDialog;
+  bool Execute() override;
+};
 
 }  // namespace vex

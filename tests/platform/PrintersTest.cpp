@@ -10,6 +10,7 @@
 
 #include "platform/graphics/Canvas.h"
 #include "platform/printers/Printers.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScopedSetting.h"
 
 namespace vex {
@@ -216,6 +217,38 @@ TEST_F(PrintersPdf, AbortLeavesNoHalfWrittenJobAndKeepsTheEarlierFile) {
   EXPECT_FALSE(Printer().Aborted());
   Printer().EndDoc();
   EXPECT_EQ(ReadAll(Out).substr(0, 5), "%PDF-");
+}
+
+TEST_F(PrintersPdf, AWriteThatFailsAtTheEndKeepsTheEarlierFileAndSaysWhy) {
+  std::ofstream(Out) << "earlier output";
+  {
+    // Far less than a page of PDF: the write of the finished job fails after the drawing worked.
+    test::TFileSizeLimit Limit(64);
+    try {
+      PrintOnePage();
+      ADD_FAILURE() << "a job past the size limit reported success";
+    } catch (const EPrinter& E) {
+      EXPECT_EQ(std::string(E.what()), "Cannot write the print file " + Out.string() + ": File too large");
+    }
+  }
+  EXPECT_FALSE(Printer().Printing());
+  EXPECT_EQ(ReadAll(Out), "earlier output");
+  EXPECT_EQ(FilesInDir(), std::vector<std::string>{"out.pdf"});
+  PrintOnePage();
+  EXPECT_EQ(ReadAll(Out).substr(0, 5), "%PDF-");
+}
+
+TEST_F(PrintersPdf, AFileWaitingAtAGuessableTemporaryNameIsLeftAlone) {
+  // Someone who can write the folder plants a link where a job with a fixed temporary name would
+  // write: the job must neither follow it nor remove it.
+  const fs::path Victim = Dir / "victim.txt";
+  std::ofstream(Victim) << "not yours";
+  const fs::path Planted = Out.string() + ".part" + std::to_string(getpid());
+  fs::create_symlink(Victim, Planted);
+  PrintOnePage();
+  EXPECT_EQ(ReadAll(Out).substr(0, 5), "%PDF-");
+  EXPECT_EQ(ReadAll(Victim), "not yours");
+  EXPECT_TRUE(fs::is_symlink(Planted));
 }
 
 TEST_F(PrintersPdf, ThePrinterListEndsWithThePdfPrinter) {

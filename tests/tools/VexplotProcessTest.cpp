@@ -10,9 +10,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -180,6 +183,71 @@ TEST_F(Vexplot, AnInterruptedSaveLeavesNoTemporary) {
   }
   EXPECT_EQ(Names(), std::set<std::string>{"chart.png"});
   EXPECT_EQ(FileText(In("chart.png")), "old");
+}
+
+// The box around the pixels of a binary PPM picture (as pdftoppm writes) that are not nearly white:
+// left, top, right, bottom (exclusive), and the picture's size.
+struct TInk {
+  int Left, Top, Right, Bottom, Width, Height;
+};
+TInk InkOfPpm(const std::string& Bytes) {
+  std::istringstream In(Bytes);
+  std::string Magic;
+  int W = 0, H = 0, Max = 0;
+  In >> Magic >> W >> H >> Max;
+  In.get();
+  TInk Ink{W, H, -1, -1, W, H};
+  if (Magic != "P6" || Max != 255) return Ink;
+  std::string Pixels(std::istreambuf_iterator<char>(In), {});
+  if (Pixels.size() < size_t(W) * H * 3) return Ink;
+  for (int Y = 0; Y < H; ++Y)
+    for (int X = 0; X < W; ++X) {
+      const auto* P = reinterpret_cast<const unsigned char*>(&Pixels[(size_t(Y) * W + X) * 3]);
+      if (P[0] > 235 && P[1] > 235 && P[2] > 235) continue;
+      Ink.Left = std::min(Ink.Left, X);
+      Ink.Top = std::min(Ink.Top, Y);
+      Ink.Right = std::max(Ink.Right, X + 1);
+      Ink.Bottom = std::max(Ink.Bottom, Y + 1);
+    }
+  return Ink;
+}
+
+TEST_F(Vexplot, PrintPutsTheChartInsideTheMarginsOfTheChosenSheet) {
+  if (std::system("pdftoppm -v > /dev/null 2>&1") != 0) GTEST_SKIP() << "pdftoppm (poppler-utils) is missing";
+  // A background without white: on the page, all of the printed area is ink.
+  const std::string Chart =
+      "vexplot-chart: 1\ntitle: Page\ngradient: #D0D8E8 #A0B8E0\nseries: bar \"A\"\npoint: 1 10\npoint: 2 "
+      "20\n";
+  struct TCase {
+    const char* Orientation;
+    int L, T, R, B;
+  };
+  for (TCase C : {TCase{"--portrait", 20, 10, 5, 30}, TCase{"--landscape", 8, 25, 12, 4}}) {
+    SCOPED_TRACE(C.Orientation);
+    std::string Margins = std::to_string(C.L) + "," + std::to_string(C.T) + "," + std::to_string(C.R) + "," +
+                          std::to_string(C.B);
+    TRun R = RunProcess(
+        {VEXPLOT_PATH, "print", "-", "--pdf", In("page.pdf"), "--margins", Margins, C.Orientation}, Chart);
+    ASSERT_TRUE(R.Exited && R.Status == 0) << R.Output;
+    EXPECT_EQ(R.Output, In("page.pdf") + "\n");
+    std::string Cmd = "pdftoppm -r 40 -singlefile '" + In("page.pdf") + "' '" + In("page") + "'";
+    ASSERT_EQ(std::system(Cmd.c_str()), 0);
+    TInk Ink = InkOfPpm(FileText(In("page.ppm")));
+    ASSERT_GT(Ink.Width, 0);
+    EXPECT_EQ(Ink.Width < Ink.Height, std::string(C.Orientation) == "--portrait");
+    double W = Ink.Width, H = Ink.Height;
+    EXPECT_NEAR(Ink.Left, W * C.L / 100, 2);
+    EXPECT_NEAR(Ink.Top, H * C.T / 100, 2);
+    EXPECT_NEAR(Ink.Right, W - W * C.R / 100, 2);
+    EXPECT_NEAR(Ink.Bottom, H - H * C.B / 100, 2);
+  }
+
+  // A PDF that cannot be written whole: the old file stays, and the tool says why.
+  std::ofstream(In("kept.pdf")) << "old";
+  TRun R = RunProcess({VEXPLOT_PATH, "print", "-", "--pdf", In("kept.pdf")}, Chart, 1024);
+  EXPECT_TRUE(R.Exited && R.Status == ExitFailure) << R.Output;
+  EXPECT_EQ(R.Output, "vexplot: Cannot write the print file " + In("kept.pdf") + ": File too large\n");
+  EXPECT_EQ(FileText(In("kept.pdf")), "old");
 }
 
 TEST_F(Vexplot, InstallDepsWithoutRootOrSudoSaysSoInOneLine) {
