@@ -120,7 +120,7 @@ struct ExportDialog : ::testing::Test {
   void CheckPicture(int Format, const std::vector<uint8_t>& Bytes) {
     SCOPED_TRACE(ExportFormatExtension(Format));
     ASSERT_GT(Bytes.size(), 8u);
-    const std::string Head = Text({Bytes.begin(), Bytes.begin() + std::min<size_t>(Bytes.size(), 64)});
+    const std::string Head = Text(Bytes).substr(0, 64);
     switch (Format) {
       case efBitmap:
       case efPNG: {
