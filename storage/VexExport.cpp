@@ -43,8 +43,8 @@ struct TFormatEntry {
   void (*Save)(TCustomVexPanel&, const std::string&);
 };
 
-// The bitmap's own save picks PNG for a name ending in ".png": the PNG entry writes PNG whatever
-// the name, and the others follow the format chosen in the list.
+// The panel's bitmap file becomes a PNG file when its name ends in ".png" (so a bitmap saved
+// under such a name is still what its name says); the PNG entry writes PNG whatever the name.
 const TFormatEntry Formats[ExportFormatCount] = {
     {"As &Bitmap (BMP)", "Bitmap Files|*.BMP", nullptr,
      [](TCustomVexPanel& P) { P.CopyChartToClipboardBitmap(); },
@@ -91,7 +91,7 @@ TVexExportForm::TVexExportForm(TComponent* AOwner) : TForm(AOwner) {
   SetClientWidth(394);
   SetClientHeight(154);
 
-  // Two columns of three: the metafile formats on the left, the documents on the right.
+  // Two columns of three: the platform's picture formats on the left, the documents on the right.
   RGFormat = new TRadioGroup(this);
   RGFormat->SetName("RGFormat");
   RGFormat->SetParent(this);
