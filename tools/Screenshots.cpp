@@ -14,6 +14,7 @@
 #include "platform/controls/Timers.h"
 #include "platform/controls/WindowPictures.h"
 #include "platform/graphics/Bitmap.h"
+#include "storage/VexExport.h"
 #include "tools/Output.h"
 #include "tools/Samples.h"
 
@@ -158,6 +159,14 @@ void GalleryChangeShot(TBitmap& Out) {
   GalleryShot(Out, 0, true, true, "gallery-change");
 }
 
+void ExportDialogShot(TBitmap& Out) {
+  auto Chart = ChartBehind("chart-frame-2d");
+  TVexExportForm Dialog(nullptr);
+  Dialog.SetPanel(Chart.get());
+  std::unique_ptr<TBitmap> P = PictureOfModal(Dialog, "export-dialog");
+  Compose(Out, Chart.get(), *P);
+}
+
 void ColorDialogShot(TBitmap& Out) {
   std::unique_ptr<TBitmap> P = PictureOfCommonDialog([] { PickColor(nullptr, RGB(70, 112, 190)); });
   Compose(Out, nullptr, *P);
@@ -192,6 +201,7 @@ const TScreenshot Table[] = {
     {"gallery-functions", "the gallery's page of functions", GalleryFunctionsShot},
     {"gallery-change", "the gallery changing the type of a bar series: its type chosen, the unfit ones off",
      GalleryChangeShot},
+    {"export-dialog", "the export dialog over the chart it copies or saves", ExportDialogShot},
     {"color-dialog", "the colour dialog the pickers open", ColorDialogShot},
     {"font-dialog", "the font dialog the pickers open, with its colour", FontDialogShot},
     {"print-preview", "the print preview: a chart on a landscape page inside its margins", PrintPreviewShot},

@@ -18,13 +18,19 @@ QClipboard& System() {
   return *QGuiApplication::clipboard();
 }
 
-// The MIME type that holds a metafile format, or nullptr for any other format.
-const char* MetafileMime(int Format) {
+// The MIME type that holds a format of raw bytes, or nullptr for any other format.
+const char* RawDataMime(int Format) {
   switch (Format) {
     case CF_METAFILEPICT:
       return "image/x-wmf";
     case CF_ENHMETAFILE:
       return "image/x-emf";
+    case CF_PNG:
+      return "image/png";
+    case CF_SVG:
+      return "image/svg+xml";
+    case CF_PDF:
+      return "application/pdf";
     default:
       return nullptr;
   }
@@ -47,7 +53,7 @@ bool TClipboard::HasFormat(int Format) const {
   const QMimeData* Data = System().mimeData();
   if (!Data) return false;
   if (Format == CF_BITMAP) return Data->hasImage();
-  const char* Mime = MetafileMime(Format);
+  const char* Mime = RawDataMime(Format);
   return Mime && Data->hasFormat(Mime);
 }
 
@@ -66,7 +72,7 @@ void TClipboard::Clear() {
 }
 
 void TClipboard::SetFormatData(int Format, const std::vector<uint8_t>& Bytes) {
-  const char* Mime = MetafileMime(Format);
+  const char* Mime = RawDataMime(Format);
   if (!Mime) Unsupported(Format, "for raw data (use Assign for bitmaps)");
   if (Bytes.empty()) throw EClipboard("Empty data cannot be put on the clipboard");
   auto* Data = new QMimeData();
@@ -76,7 +82,7 @@ void TClipboard::SetFormatData(int Format, const std::vector<uint8_t>& Bytes) {
 }
 
 std::vector<uint8_t> TClipboard::GetFormatData(int Format) const {
-  const char* Mime = MetafileMime(Format);
+  const char* Mime = RawDataMime(Format);
   if (!Mime) Unsupported(Format, "for raw data (use GetBitmap for bitmaps)");
   const QMimeData* Data = System().mimeData();
   if (!Data || !Data->hasFormat(Mime))

@@ -1,5 +1,5 @@
-// The clipboard: bitmaps and the two metafile formats, in the system clipboard where other programs
-// see them. Putting anything there replaces what the clipboard held.
+// The clipboard: bitmaps, the two metafile formats and PNG, SVG and PDF documents, in the system
+// clipboard where other programs see them. Putting anything there replaces what the clipboard held.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +15,11 @@ class TBitmap;
 constexpr int CF_BITMAP = 2;
 constexpr int CF_METAFILEPICT = 3;  // a Windows metafile, stored as "image/x-wmf"
 constexpr int CF_ENHMETAFILE = 14;  // an enhanced metafile, stored as "image/x-emf"
+// Documents that programs on this desktop exchange by their MIME type. The platform numbers such
+// formats from 0xC000 up when a program registers them; these numbers are the library's own there.
+constexpr int CF_PNG = 0xC100;  // "image/png"
+constexpr int CF_SVG = 0xC101;  // "image/svg+xml"
+constexpr int CF_PDF = 0xC102;  // "application/pdf"
 
 // Raised for a format the clipboard does not carry, for asking for data that is not there and for
 // empty data; the clipboard and the destination are then unchanged.
@@ -37,7 +42,8 @@ class TClipboard {
   void GetBitmap(TBitmap& Dest) const;
   void Clear();
 
-  // The bytes of a metafile (CF_METAFILEPICT or CF_ENHMETAFILE), as its file holds them.
+  // The bytes of a metafile (CF_METAFILEPICT or CF_ENHMETAFILE) or a document (CF_PNG, CF_SVG,
+  // CF_PDF), as its file holds them.
   void SetFormatData(int Format, const std::vector<uint8_t>& Bytes);
   // Raises EClipboard for another format or when the clipboard holds no such data.
   std::vector<uint8_t> GetFormatData(int Format) const;

@@ -82,7 +82,7 @@ QString XmlText(const std::string& Text) {
 }  // namespace
 
 struct TVectorPicture::TImpl {
-  std::unique_ptr<TReplaceFileStream> File;
+  std::unique_ptr<TReplaceFileStream> File;  // none when the picture writes into a caller's stream
   std::unique_ptr<TStreamDevice> Device;
   std::unique_ptr<QSvgGenerator> Svg;
   std::unique_ptr<QPdfWriter> Pdf;
@@ -100,11 +100,22 @@ struct TVectorPicture::TImpl {
 TVectorPicture::TVectorPicture(TVectorFormat Format, const std::string& FileName, int Width, int Height,
                                const TVectorDocumentInfo& Info)
     : FImpl(std::make_unique<TImpl>()) {
+  FImpl->File = std::make_unique<TReplaceFileStream>(FileName);
+  Open(Format, *FImpl->File, Width, Height, Info);
+}
+
+TVectorPicture::TVectorPicture(TVectorFormat Format, TStream& Target, int Width, int Height,
+                               const TVectorDocumentInfo& Info)
+    : FImpl(std::make_unique<TImpl>()) {
+  Open(Format, Target, Width, Height, Info);
+}
+
+void TVectorPicture::Open(TVectorFormat Format, TStream& Target, int Width, int Height,
+                          const TVectorDocumentInfo& Info) {
   EnsureGuiApplication();
   Width = std::max(Width, 1);
   Height = std::max(Height, 1);
-  FImpl->File = std::make_unique<TReplaceFileStream>(FileName);
-  FImpl->Device = std::make_unique<TStreamDevice>(*FImpl->File);
+  FImpl->Device = std::make_unique<TStreamDevice>(Target);
   if (Format == vfSVG) {
     FImpl->Svg = std::make_unique<QSvgGenerator>();
     FImpl->Svg->setOutputDevice(FImpl->Device.get());
@@ -147,7 +158,7 @@ void TVectorPicture::Close() {
   FImpl->EndDocument();
   // On failure the stream goes with the picture and takes its temporary file with it.
   FImpl->Device->Finish();
-  FImpl->File->Commit();
+  if (FImpl->File) FImpl->File->Commit();
 }
 
 void RenderSvgFile(const std::string& FileName, TBitmap& Bitmap) {

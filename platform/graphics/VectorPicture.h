@@ -14,6 +14,8 @@
 
 namespace vex {
 
+class TStream;
+
 enum TVectorFormat { vfSVG, vfPDF };
 
 // What a document says about itself: the SVG title and description, the PDF title and creator.
@@ -32,6 +34,10 @@ class TVectorPicture {
   // Raises EStreamError (EFCreateError) with the file and the reason when it cannot be opened.
   TVectorPicture(TVectorFormat Format, const std::string& FileName, int Width, int Height,
                  const TVectorDocumentInfo& Info = {});
+  // The same document written into Target (the clipboard's copy is made in memory). Target must
+  // outlive the picture; Close raises the first write that failed.
+  TVectorPicture(TVectorFormat Format, TStream& Target, int Width, int Height,
+                 const TVectorDocumentInfo& Info = {});
   // Without Close (drawing raised an exception), the document is abandoned: the target keeps its
   // old contents and the temporary file is removed.
   ~TVectorPicture();
@@ -44,6 +50,8 @@ class TVectorPicture {
   void Close();
 
  private:
+  void Open(TVectorFormat Format, TStream& Target, int Width, int Height, const TVectorDocumentInfo& Info);
+
   struct TImpl;
   std::unique_ptr<TImpl> FImpl;
 };

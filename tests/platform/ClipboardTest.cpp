@@ -48,13 +48,17 @@ TEST_F(ClipboardTest, ABitmapComesBackPixelForPixel) {
 }
 
 TEST_F(ClipboardTest, MetafileBytesComeBackUnderTheirFormatAndReplaceABitmap) {
-  for (int Format : {CF_METAFILEPICT, CF_ENHMETAFILE}) {
+  const int RawFormats[] = {CF_METAFILEPICT, CF_ENHMETAFILE, CF_PNG, CF_SVG, CF_PDF};
+  for (int Format : RawFormats) {
     SCOPED_TRACE(Format);
     Clipboard().Assign(*Sample());
     const std::vector<uint8_t> Bytes{0xD7, 0xCD, 0xC6, 0x9A, 0x00, 0xFF, 0x01};
     Clipboard().SetFormatData(Format, Bytes);
     EXPECT_TRUE(Clipboard().HasFormat(Format));
-    EXPECT_FALSE(Clipboard().HasFormat(Format == CF_ENHMETAFILE ? CF_METAFILEPICT : CF_ENHMETAFILE));
+    for (int Other : RawFormats)
+      if (Other != Format) {
+        EXPECT_FALSE(Clipboard().HasFormat(Other)) << Other;
+      }
     EXPECT_FALSE(Clipboard().HasFormat(CF_BITMAP));
     EXPECT_EQ(Clipboard().GetFormatData(Format), Bytes);
   }

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -242,6 +243,45 @@ TEST_F(VectorFiles, DocumentsGoIntoFifosAndDevicesInPlace) {
   ASSERT_EQ(::lstat(Device.c_str(), &St), 0);
   EXPECT_TRUE(S_ISCHR(St.st_mode));
   EXPECT_EQ(FileCount(), 1u);
+}
+
+// A stream that takes the first Room bytes and refuses the rest, as a full device does.
+class TShortStream : public TMemoryStream {
+ public:
+  explicit TShortStream(size_t Room) : FRoom(Room) {}
+  size_t Write(const void* Buffer, size_t Count) override {
+    size_t N = std::min(Count, FRoom);
+    FRoom -= N;
+    return TMemoryStream::Write(Buffer, N);
+  }
+
+ private:
+  size_t FRoom;
+};
+
+TEST_F(VectorFiles, DocumentsInAStreamAreWholeAndAFailedWriteIsRaised) {
+  for (const TFormatCase& F : Formats) {
+    SCOPED_TRACE(F.Name);
+    TMemoryStream Memory;
+    {
+      TVectorPicture Doc(F.Format, Memory, 200, 100);
+      DrawMuch(*Doc.Canvas());
+      Doc.Close();
+    }
+    const std::string Got = Memory.ToString();
+    EXPECT_EQ(Got.substr(0, 5), F.Head);
+    EXPECT_GT(Got.size(), 64u * 1024);  // more than one block went through
+    EXPECT_NE(Got.find(F.Format == vfSVG ? "</svg>" : "%%EOF"), std::string::npos);
+    if (F.Format == vfSVG) {
+      EXPECT_TRUE(QSvgRenderer(QByteArray::fromStdString(Got)).isValid());
+    }
+
+    TShortStream Short(1000);
+    TVectorPicture Doc(F.Format, Short, 200, 100);
+    DrawMuch(*Doc.Canvas());
+    EXPECT_THROW(Doc.Close(), EWriteError);
+  }
+  EXPECT_EQ(FileCount(), 0u);  // nothing went to disk
 }
 
 }  // namespace
