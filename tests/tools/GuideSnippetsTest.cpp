@@ -17,6 +17,7 @@
 #include "engine/Functions.h"
 #include "platform/graphics/Application.h"
 #include "platform/graphics/Bitmap.h"
+#include "platform/printers/Printers.h"
 #include "platform/rtl/DateTime.h"
 #include "series/StandardSeries.h"
 #include "storage/ChartFile.h"
@@ -259,6 +260,24 @@ TEST(GuideSnippets, ExportWritesEveryFormat) {
   Twice.LoadFromFile(Dir + "/chart@2x.png");
   EXPECT_EQ(Twice.Width(), 1000);
   EXPECT_EQ(Twice.Height(), 600);
+}
+
+TEST(GuideSnippets, PrintingToThePdfPrinter) {
+  const std::string Dir = OutputFolder("print");
+  const vex::TPrinterSettings Saved = vex::PrinterSettings();
+  vex::TChart Chart(nullptr);
+  Chart.SetBounds(0, 0, 500, 300);
+  auto* Line = new vex::TLineSeries(&Chart);
+  Line->SetParentChart(&Chart);
+  Line->FillSampleValues(20);
+
+  // guide: print
+  vex::PrinterSettings().PdfFileName = Dir + "/printed.pdf";
+  vex::PrinterSettings().AlwaysPdf = true;  // every job to that file, whatever printer is selected
+  Chart.PrintChart();  // one page: the chart as on screen, stretched to the page less PageMargins
+  // guide end
+  vex::PrinterSettings() = Saved;
+  EXPECT_EQ(Head(Dir + "/printed.pdf", 5), "%PDF-");
 }
 
 TEST(GuideSnippets, ChartFilesRoundTripAndRefuseBadFiles) {
