@@ -342,13 +342,13 @@ TEST(GuideSnippets, FunctionSeriesFollowItsSource) {
 }
 
 TEST(GuideSnippets, OwnershipRules) {
-  auto Chart = std::make_unique<vex::TChart>(nullptr);
+  vex::TChart Chart(nullptr);
   // guide: ownership
-  auto* Extra = new vex::TLineSeries(Chart.get());  // owner: the chart
-  Extra->SetParentChart(Chart.get());               // shown in the chart
-  delete Extra;                                     // allowed: it leaves the chart's list
+  auto* Extra = new vex::TLineSeries(&Chart);  // owner: the chart
+  Extra->SetParentChart(&Chart);               // shown in the chart
+  delete Extra;                                // allowed: it leaves the chart's list
   // guide end
-  EXPECT_EQ(Chart->SeriesCount(), 0);
+  EXPECT_EQ(Chart.SeriesCount(), 0);
 }
 
 TEST(GuideSnippets, SeparateChartsDrawOnSeparateThreads) {
