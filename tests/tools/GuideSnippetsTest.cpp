@@ -13,14 +13,16 @@
 #include <thread>
 #include <vector>
 
-#include "chart/Chart.h"
-#include "engine/Functions.h"
-#include "platform/graphics/Application.h"
 #include "platform/graphics/Bitmap.h"
-#include "platform/printers/Printers.h"
-#include "platform/rtl/DateTime.h"
-#include "series/StandardSeries.h"
-#include "storage/ChartFile.h"
+// guide: includes
+#include "chart/Chart.h"                    // TChart, its axes, legend and titles
+#include "engine/Functions.h"               // series computed by functions
+#include "platform/graphics/Application.h"  // EnsureGuiApplication
+#include "platform/printers/Printers.h"     // the printer and its PDF settings
+#include "platform/rtl/DateTime.h"          // EncodeDate, EncodeTime
+#include "series/StandardSeries.h"          // every series type
+#include "storage/ChartFile.h"              // SaveChartFile, LoadChartFile (VexPlot::VexUI4C)
+// guide end
 
 namespace vex {
 namespace {
