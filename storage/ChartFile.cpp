@@ -283,6 +283,22 @@ std::vector<TSeriesEntry> ReadChartComponents(TCustomChart& Chart, TStream& Stre
   return Entries;
 }
 
+// Text followed by all that remains of the stream: room for what the stream says remains, then
+// more as long as it gives more (a stream that cannot tell its size).
+std::string ReadRest(TStream& Stream, std::string Text) {
+  size_t Have = Text.size();
+  Text.resize(Have + static_cast<size_t>(Stream.Remaining()));
+  while (Have < Text.size()) {
+    const size_t N = Stream.Read(Text.data() + Have, Text.size() - Have);
+    if (N == 0) break;
+    Have += N;
+  }
+  Text.resize(Have);
+  char More[16 * 1024];
+  for (size_t N; (N = Stream.Read(More, sizeof More)) > 0;) Text.append(More, N);
+  return Text;
+}
+
 void LoadChartText(TCustomChart& Chart, std::string_view Text, const TReaderError& OnError) {
   const size_t First = Text.starts_with(kUtf8Mark) ? kUtf8Mark.size() : 0;
   const size_t Nl = Text.find('\n', First);
@@ -338,11 +354,16 @@ void LoadChartStream(TCustomChart* Chart, TStream& Stream, const TReaderError& O
   if (!Form) throw Exception(kWrongFormat);
   if (!Chart) throw Exception(kInvalidChart);
   if (*Form == cfText) {
-    TMemoryStream All;
-    All.WriteBuffer(Head, Got);
-    All.CopyFrom(Stream, Stream.Remaining());
-    LoadChartText(*Chart, std::string_view(reinterpret_cast<const char*>(All.Memory()), All.Bytes().size()),
-                  OnError);
+    // A text held in memory is read where it is; any other is read whole first.
+    if (auto* M = dynamic_cast<TMemoryStream*>(&Stream)) {
+      const int64_t Start = M->Position() - static_cast<int64_t>(Got);
+      const std::string_view Text(reinterpret_cast<const char*>(M->Memory()) + Start,
+                                  static_cast<size_t>(M->Size() - Start));
+      M->Seek(0, soEnd);
+      LoadChartText(*Chart, Text, OnError);
+      return;
+    }
+    LoadChartText(*Chart, ReadRest(Stream, std::string(Head, Got)), OnError);
     return;
   }
   uint8_t Version[2];

@@ -122,12 +122,12 @@ TEST_F(ChartText, EveryKindOfPointDataRoundTripsBitForBit) {
   // Line ends as a checkout on another system may give them, and a byte-order mark.
   std::string Crlf = "\xEF\xBB\xBF";
   for (char C : Text) Crlf += C == '\n' ? std::string("\r\n") : std::string(1, C);
-  for (const std::string& Form : {Text, Crlf}) {
+  for (const std::string& File : {Text, Crlf}) {
     TComponent Form2{nullptr};
     Form2.SetName("Form2");
     TChart* Copy = new TChart(&Form2);
     Copy->SetName("Chart1");
-    Load(*Copy, Form);
+    Load(*Copy, File);
     // The binary form holds the raw bits of every value: equal bytes are an exact round trip.
     EXPECT_EQ(SavedAs(*Copy, cfBinary), Binary);
     EXPECT_EQ(SavedAs(*Copy, cfText), Text);
