@@ -136,7 +136,7 @@ void ReadTextBlocks(TCustomChart& Chart, const std::vector<TSeriesEntry>& Entrie
     if (!S && !E.Class && In.AtEnd()) return;
     In.ReadSection(S, S || !E.Class ? -1 : ExtraListsOf(*E.Class), E.Name, E.ClassName);
   }
-  if (!In.AtEnd()) In.FailUnexpected("points that belong to no series of the chart");
+  if (!In.AtEnd()) In.FailTrailing();
 }
 
 // The reader creates the series owned by the chart; a chart on a form gives them to the form, as
@@ -304,8 +304,10 @@ void LoadChartText(TCustomChart& Chart, std::string_view Text, const TReaderErro
   const size_t Nl = Text.find('\n', First);
   std::string_view Line =
       Text.substr(First, Nl == std::string_view::npos ? std::string_view::npos : Nl - First);
-  if (Line.ends_with('\r')) Line.remove_suffix(1);
-  const std::string_view Version = Line.substr(storage::kChartTextMagic.size() + 1);
+  while (!Line.empty() && (Line.back() == '\r' || Line.back() == ' ' || Line.back() == '\t'))
+    Line.remove_suffix(1);
+  const size_t VersionAt = storage::kChartTextMagic.size() + 1;
+  const std::string_view Version = Line.size() > VersionAt ? Line.substr(VersionAt) : std::string_view();
   if (Version != std::to_string(storage::kChartTextVersion))
     throw EParserError("The text chart file is of version '" + std::string(Version) +
                            "'; this library reads version " + std::to_string(storage::kChartTextVersion) +

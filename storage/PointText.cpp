@@ -330,10 +330,12 @@ void TPointTextReader::Fail(const std::string& What) const {
                      static_cast<int64_t>(FLineStart));
 }
 
-void TPointTextReader::FailUnexpected(const std::string& What) {
+void TPointTextReader::FailTrailing() {
   FSeries.clear();
-  NextLine();
-  Fail(What);
+  const std::string_view L = NextLine();
+  const size_t Start = L.find_first_not_of(" \t");
+  Fail(L.substr(Start).starts_with("points") ? "points that belong to no series of the chart"
+                                             : "text after the points of the last series");
 }
 
 std::string_view TPointTextReader::NextLine() {

@@ -44,8 +44,8 @@ class TPointTextReader {
   // cleared and takes the points. Raises EParserError naming the series and the line.
   void ReadSection(TChartSeries* Series, int ExtraLists, const std::string& Name,
                    const std::string& ClassName);
-  // Raises EParserError for what follows the last section.
-  [[noreturn]] void FailUnexpected(const std::string& What);
+  // Raises EParserError for what follows the last section of the chart's series.
+  [[noreturn]] void FailTrailing();
 
  private:
   [[noreturn]] void Fail(const std::string& What) const;

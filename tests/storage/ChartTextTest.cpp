@@ -220,7 +220,10 @@ TEST_F(ChartText, MalformedTextIsRefusedNamingTheLine) {
       {Replace(Good, " extras 1", " extras 2"), "the section has 2 extra values a point, the series 1"},
       {Good + "points Series5: TLineSeries count 0\nend\n",
        "points that belong to no series of the chart on line " + std::to_string(std::stoi(Last) + 1)},
+      {Good + "  7 8\n",
+       "text after the points of the last series on line " + std::to_string(std::stoi(Last) + 1)},
       {Replace(Good, "vexplot chart text 1", "vexplot chart text 2"), "is of version '2'"},
+      {Replace(Good, "vexplot chart text 1", "vexplot chart text \t"), "is of version ''"},
   };
   for (const auto& C : Cases) {
     TChart Into(nullptr);
