@@ -90,7 +90,7 @@ int HexDigit(char C) {
 
 class TTextOutput {
  public:
-  explicit TTextOutput(TStream& S) : FStream(S) { FBuf.reserve(kChunkBytes); }
+  explicit TTextOutput(TStream& S) : FStream(S) {}
   // Room for N more bytes at End().
   char* Room(size_t N) {
     if (FLen + N > FBuf.size()) {
