@@ -231,10 +231,18 @@ int Samples(const std::vector<std::string>& Args) {
 
 // ---- render ----
 
-// A chart file keeps the size it was saved with, unless --size gives another.
-void RenderChartFile(const std::string& In, TChart& Chart, const TSize* Size) {
+// A chart file keeps the size it was saved with, unless --size gives another; a saved size beyond
+// what --size may ask for is refused, since the file, not the user, chose it.
+void RenderChartFile(const std::string& In, TChart& Chart, const TSize* Size, int Scale) {
   LoadToolChartFile(In, Chart);
-  if (Size) Chart.SetBounds(0, 0, Size->cx, Size->cy);
+  if (Size) {
+    Chart.SetBounds(0, 0, Size->cx, Size->cy);
+    return;
+  }
+  const long long W = Chart.Width(), H = Chart.Height();
+  if (W > MaxSide || H > MaxSide || W * H * Scale * Scale > MaxPixels)
+    throw EToolError(In + " is saved at " + std::to_string(W) + "x" + std::to_string(H) +
+                     " pixels, more than a picture may have; give --size");
 }
 
 int Render(const std::vector<std::string>& Args) {
@@ -272,7 +280,7 @@ int Render(const std::vector<std::string>& Args) {
 
   TChart Chart{nullptr};
   if (In != StandardInputName && IsChartFile(In)) {
-    RenderChartFile(In, Chart, A.Has("--size") ? &Size : nullptr);
+    RenderChartFile(In, Chart, A.Has("--size") ? &Size : nullptr, Scale);
     CheckOutputFile(Out);
   } else {
     TChartDescription D = LoadChartDescription(In);

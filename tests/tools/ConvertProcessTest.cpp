@@ -123,6 +123,19 @@ TEST_F(Convert, RefusedInputsLeaveTheOutputAsItWas) {
   EXPECT_EQ(R.Status, ExitUsage) << R.Output;
   EXPECT_NE(R.Output.find("--to is binary or text, not 'csv'"), std::string::npos) << R.Output;
   EXPECT_EQ(FileText(Dir / "out.vex"), Kept);
+
+  // A saved size of billions of pixels is drawn only at a size the user gives.
+  const size_t Width = Good.find("\n  Width = ");
+  ASSERT_NE(Width, std::string::npos);
+  std::ofstream(Dir / "huge.vex", std::ios::binary)
+      << Good.substr(0, Width) + "\n  Width = 2000000000" + Good.substr(Good.find('\n', Width + 1));
+  R = Vexplot("render " + In("huge.vex") + " --out " + In("huge.png"));
+  EXPECT_EQ(R.Status, ExitFailure) << R.Output;
+  EXPECT_NE(R.Output.find("is saved at 2000000000x"), std::string::npos) << R.Output;
+  EXPECT_FALSE(fs::exists(Dir / "huge.png"));
+  R = Vexplot("render " + In("huge.vex") + " --out " + In("huge.png") + " --size 200x100");
+  EXPECT_EQ(R.Status, 0) << R.Output;
+  EXPECT_EQ(FileText(Dir / "huge.png").substr(0, 4), "\x89PNG");
 }
 
 }  // namespace
