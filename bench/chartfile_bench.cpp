@@ -1,5 +1,7 @@
 // Chart files: saving and loading one line series of 10,000,000 points (no colours, no labels:
-// 16 bytes of point data a point), and a chart of 100 series of 1,000 points, in memory.
+// 16 bytes of point data a point), and a chart of 100 series of 1,000 points, in memory, in the
+// binary and the text form. Bytes per second are of point data (16 a point) in both forms, so that
+// the forms compare; the size of the file itself is reported as FileBytesPerPoint.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -35,22 +37,23 @@ void Report(benchmark::State& State, int64_t Points) {
   State.SetBytesProcessed(State.iterations() * Points * 16);  // point data: X and Y doubles
 }
 
-void BM_SaveChart(benchmark::State& State) {
+void SaveChart(benchmark::State& State, TChartFileForm Form) {
   const int Series = static_cast<int>(State.range(0)), Points = static_cast<int>(State.range(1));
   auto Chart = MakeChart(Series, Points);
   TMemoryStream S;
   for (auto _ : State) {
     S.SetSize(0);
-    SaveChartStream(Chart.get(), S);
+    SaveChartStream(Chart.get(), S, Form);
     benchmark::DoNotOptimize(S.Memory());
   }
   Report(State, int64_t{Series} * Points);
+  State.counters["FileBytesPerPoint"] = static_cast<double>(S.Size()) / (double(Series) * Points);
 }
 
-void BM_LoadChart(benchmark::State& State) {
+void LoadChart(benchmark::State& State, TChartFileForm Form) {
   const int Series = static_cast<int>(State.range(0)), Points = static_cast<int>(State.range(1));
   TMemoryStream S;
-  SaveChartStream(MakeChart(Series, Points).get(), S);
+  SaveChartStream(MakeChart(Series, Points).get(), S, Form);
   TChart Into(nullptr);
   for (auto _ : State) {
     S.SetPosition(0);
@@ -60,12 +63,35 @@ void BM_LoadChart(benchmark::State& State) {
   Report(State, int64_t{Series} * Points);
 }
 
+void BM_SaveChart(benchmark::State& State) {
+  SaveChart(State, cfBinary);
+}
+void BM_LoadChart(benchmark::State& State) {
+  LoadChart(State, cfBinary);
+}
+void BM_SaveChartText(benchmark::State& State) {
+  SaveChart(State, cfText);
+}
+void BM_LoadChartText(benchmark::State& State) {
+  LoadChart(State, cfText);
+}
+
 BENCHMARK(BM_SaveChart)
     ->Args({1, 10'000'000})
     ->Args({100, 1'000})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_LoadChart)
+    ->Args({1, 10'000'000})
+    ->Args({100, 1'000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_SaveChartText)
+    ->Args({1, 10'000'000})
+    ->Args({100, 1'000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_LoadChartText)
     ->Args({1, 10'000'000})
     ->Args({100, 1'000})
     ->Unit(benchmark::kMillisecond)

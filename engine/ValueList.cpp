@@ -17,7 +17,9 @@ VEX_IMPLEMENT_CLASS(TChartValueList, TPersistent)
 void TChartValueList::PublishProperties(TPropertyBuilder<TChartValueList>& P) {
   P.Boolean("DateTime", &TChartValueList::DateTime, &TChartValueList::SetDateTime, false).NoDefault();
   P.Float("Multiplier", &TChartValueList::Multiplier, &TChartValueList::SetMultiplier, 1.0).NoDefault();
-  P.String("Name", &TChartValueList::Name, &TChartValueList::SetName);
+  // Always written: a list is made with its name ("X", "Y"), so an empty name read from a file
+  // must be written again to come back empty.
+  P.String("Name", &TChartValueList::Name, &TChartValueList::SetName).NoDefault();
   P.Enum("Order", &TChartValueList::Order, &TChartValueList::SetOrder, loNone).NoDefault();
   P.String("ValueSource", &TChartValueList::ValueSource, &TChartValueList::SetValueSource);
 }

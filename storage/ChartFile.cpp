@@ -9,8 +9,10 @@
 #include "chart/SeriesTypes.h"
 #include "engine/Functions.h"
 #include "engine/Series.h"
+#include "platform/classes/ObjectText.h"
 #include "platform/classes/Properties.h"
 #include "storage/PointBlocks_p.h"
+#include "storage/PointText_p.h"
 
 namespace vex {
 
@@ -24,6 +26,8 @@ constexpr const char* kWrongFormat = "Wrong *.VEX file format";
 constexpr const char* kInvalidChart = "Invalid Chart in *.VEX file";
 // The reader's message for a component whose Loaded raised (platform/classes/Reader.cpp).
 constexpr std::string_view kLoadedFailure = "Error loading ";
+// Editors may begin a UTF-8 text with this byte-order mark.
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 // ---- resetting a chart to its defaults ------------------------------------------------------------
 
@@ -120,6 +124,21 @@ void ReadBlocks(TCustomChart& Chart, const std::vector<TSeriesEntry>& Entries, T
   }
 }
 
+// The text form names each section's series and says how many extra values its points have, so
+// that sections of classes that are not registered can be dropped too.
+void ReadTextBlocks(TCustomChart& Chart, const std::vector<TSeriesEntry>& Entries,
+                    storage::TPointTextReader& In) {
+  for (const TSeriesEntry& E : Entries) {
+    TChartSeries* S = E.Series;
+    const auto& List = Chart.SeriesList();
+    if (S && std::find(List.begin(), List.end(), S) == List.end()) S = nullptr;
+    // As in the binary form, a child of a class that is not registered may have had no points.
+    if (!S && !E.Class && In.AtEnd()) return;
+    In.ReadSection(S, S || !E.Class ? -1 : ExtraListsOf(*E.Class), E.Name, E.ClassName);
+  }
+  if (!In.AtEnd()) In.FailTrailing();
+}
+
 // The reader creates the series owned by the chart; a chart on a form gives them to the form, as
 // if they had been placed there. Taking a series from the chart's components drops it from the
 // series list, so each goes back in its place; this is done before the points are read, so that
@@ -192,8 +211,33 @@ TChartReader::TChartReader(TStream& Stream, TCustomChart& Chart, TReaderError On
 
 // ---- saving -----------------------------------------------------------------------------------------
 
-void SaveChartStream(TCustomChart* Chart, TStream& Stream) {
+std::optional<TChartFileForm> ChartFileFormOf(std::string_view Head) {
+  if (Head.size() >= 2 &&
+      (static_cast<uint8_t>(Head[0]) | (static_cast<uint8_t>(Head[1]) << 8)) == kChartFileSignature)
+    return cfBinary;
+  if (Head.starts_with(kUtf8Mark)) Head.remove_prefix(kUtf8Mark.size());
+  const std::string_view Magic = storage::kChartTextMagic;
+  if (Head.size() > Magic.size() && Head.starts_with(Magic) && Head[Magic.size()] == ' ') return cfText;
+  return std::nullopt;
+}
+
+void SaveChartStream(TCustomChart* Chart, TStream& Stream, TChartFileForm Form) {
   if (!Chart) throw Exception(kInvalidChart);
+  if (Form == cfText) {
+    TMemoryStream Binary;
+    {
+      TWriter W(Binary);
+      W.WriteRootComponent(*Chart);
+      W.FlushBuffer();
+    }
+    Binary.SetPosition(0);
+    const std::string Head =
+        std::string(storage::kChartTextMagic) + " " + std::to_string(storage::kChartTextVersion) + "\n";
+    Stream.WriteBuffer(Head.data(), Head.size());
+    ObjectBinaryToText(Binary, Stream);
+    for (TChartSeries* S : Chart->SeriesList()) storage::WritePointText(*S, Stream);
+    return;
+  }
   Stream.WriteUInt16(kChartFileSignature);
   Stream.WriteUInt16(kChartFileVersion);
   {
@@ -204,43 +248,134 @@ void SaveChartStream(TCustomChart* Chart, TStream& Stream) {
   for (TChartSeries* S : Chart->SeriesList()) storage::WritePointBlock(*S, Stream);
 }
 
-void SaveChartFile(TCustomChart* Chart, const std::string& FileName) {
+void SaveChartFile(TCustomChart* Chart, const std::string& FileName, TChartFileForm Form) {
   if (!Chart) throw Exception(kInvalidChart);
   TReplaceFileStream F(FileName);
-  SaveChartStream(Chart, F);
+  SaveChartStream(Chart, F, Form);
   F.Commit();
 }
 
 // ---- loading ----------------------------------------------------------------------------------------
 
-void LoadChartStream(TCustomChart* Chart, TStream& Stream, const TReaderError& OnError) {
-  uint8_t Header[4] = {};
-  const size_t Got = Stream.Read(Header, 4);
-  if (Got < 2 || (Header[0] | (Header[1] << 8)) != kChartFileSignature) throw Exception(kWrongFormat);
-  if (!Chart) throw Exception(kInvalidChart);
-  if (Got < 4)
-    throw EReadError("The chart file ends inside its header at position " + std::to_string(Got),
-                     static_cast<int64_t>(Got));
+namespace {
 
-  TRepaintHold Hold(*Chart);
-  Chart->DestroyAllSeries();
+// Reads the component stream into the chart, reset to its defaults and without its series; the
+// chart's series go to its owner. Returns the series entries of the stream, in order.
+std::vector<TSeriesEntry> ReadChartComponents(TCustomChart& Chart, TStream& Stream,
+                                              const TReaderError& OnError) {
+  Chart.DestroyAllSeries();
   // Only values that differ from the defaults are in the file: the chart starts from its defaults.
-  ResetChartToDefaults(*Chart);
-
+  ResetChartToDefaults(Chart);
   std::vector<TSeriesEntry> Entries;
   {
-    TChartReader R(Stream, *Chart, OnError);
+    TChartReader R(Stream, Chart, OnError);
     R.OnComponentRead = [&](TReader&, TComponent* Parent, const std::string& ClassName,
                             const std::string& Name, TComponent* C) {
-      if (Parent != Chart) return;
+      if (Parent != &Chart) return;
       TSeriesEntry E{dynamic_cast<TChartSeries*>(C), nullptr, ClassName, Name};
       if (C && !E.Series) return;  // a child control of the chart
       if (!C && !MayHaveBlock(ClassName, E.Class)) return;
       Entries.push_back(std::move(E));
     };
-    R.ReadRootComponent(Chart);
+    R.ReadRootComponent(&Chart);
   }
-  MoveSeriesToChartOwner(*Chart);
+  MoveSeriesToChartOwner(Chart);
+  return Entries;
+}
+
+// Text followed by all that remains of the stream: room for what the stream says remains, then
+// more as long as it gives more (a stream that cannot tell its size).
+std::string ReadRest(TStream& Stream, std::string Text) {
+  size_t Have = Text.size();
+  Text.resize(Have + static_cast<size_t>(Stream.Remaining()));
+  while (Have < Text.size()) {
+    const size_t N = Stream.Read(Text.data() + Have, Text.size() - Have);
+    if (N == 0) break;
+    Have += N;
+  }
+  Text.resize(Have);
+  char More[16 * 1024];
+  for (size_t N; (N = Stream.Read(More, sizeof More)) > 0;) Text.append(More, N);
+  return Text;
+}
+
+void LoadChartText(TCustomChart& Chart, std::string_view Text, const TReaderError& OnError) {
+  const size_t First = Text.starts_with(kUtf8Mark) ? kUtf8Mark.size() : 0;
+  const size_t Nl = Text.find('\n', First);
+  std::string_view Line =
+      Text.substr(First, Nl == std::string_view::npos ? std::string_view::npos : Nl - First);
+  while (!Line.empty() && (Line.back() == '\r' || Line.back() == ' ' || Line.back() == '\t'))
+    Line.remove_suffix(1);
+  const size_t VersionAt = storage::kChartTextMagic.size() + 1;
+  const std::string_view Version = Line.size() > VersionAt ? Line.substr(VersionAt) : std::string_view();
+  if (Version != std::to_string(storage::kChartTextVersion))
+    throw EParserError("The text chart file is of version '" + std::string(Version) +
+                           "'; this library reads version " + std::to_string(storage::kChartTextVersion) +
+                           " on line 1",
+                       static_cast<int64_t>(First));
+  if (Nl == std::string_view::npos)
+    throw EParserError("The text chart file ends after its first line on line 1",
+                       static_cast<int64_t>(Text.size()));
+  // The component part is converted before the chart is touched: a fault there changes nothing.
+  const size_t ObjectStart = Nl + 1;
+  TMemoryStream Components;
+  const size_t Used =
+      ObjectTextToBinary(Text.substr(ObjectStart), Components, 2, static_cast<int64_t>(ObjectStart));
+  const size_t PointsStart = ObjectStart + Used;
+  const int PointsLine =
+      2 + static_cast<int>(std::count(Text.begin() + static_cast<ptrdiff_t>(ObjectStart),
+                                      Text.begin() + static_cast<ptrdiff_t>(PointsStart), '\n'));
+  Components.SetPosition(0);
+  TRepaintHold Hold(Chart);
+  const std::vector<TSeriesEntry> Entries = ReadChartComponents(Chart, Components, OnError);
+  storage::TPointTextReader In(Text, PointsStart, PointsLine);
+  ReadTextBlocks(Chart, Entries, In);
+}
+
+}  // namespace
+
+void LoadChartStream(TCustomChart* Chart, TStream& Stream, const TReaderError& OnError) {
+  // Enough bytes to tell the forms apart: the text form's first line with a byte-order mark.
+  char Head[3 + storage::kChartTextMagic.size() + 1] = {};
+  size_t Got = 0;
+  // Two bytes decide for the binary form, which is then read on from the stream as it is.
+  while (Got < 2) {
+    const size_t N = Stream.Read(Head + Got, 2 - Got);
+    if (N == 0) break;
+    Got += N;
+  }
+  std::optional<TChartFileForm> Form = ChartFileFormOf(std::string_view(Head, Got));
+  if (!Form && Got == 2) {
+    while (Got < sizeof Head) {
+      const size_t N = Stream.Read(Head + Got, sizeof Head - Got);
+      if (N == 0) break;
+      Got += N;
+    }
+    Form = ChartFileFormOf(std::string_view(Head, Got));
+  }
+  if (!Form) throw Exception(kWrongFormat);
+  if (!Chart) throw Exception(kInvalidChart);
+  if (*Form == cfText) {
+    // A text held in memory is read where it is; any other is read whole first.
+    if (auto* M = dynamic_cast<TMemoryStream*>(&Stream)) {
+      const int64_t Start = M->Position() - static_cast<int64_t>(Got);
+      const std::string_view Text(reinterpret_cast<const char*>(M->Memory()) + Start,
+                                  static_cast<size_t>(M->Size() - Start));
+      M->Seek(0, soEnd);
+      LoadChartText(*Chart, Text, OnError);
+      return;
+    }
+    LoadChartText(*Chart, ReadRest(Stream, std::string(Head, Got)), OnError);
+    return;
+  }
+  uint8_t Version[2];
+  const size_t GotVersion = Stream.Read(Version, 2);
+  if (GotVersion < 2)
+    throw EReadError("The chart file ends inside its header at position " + std::to_string(2 + GotVersion),
+                     static_cast<int64_t>(2 + GotVersion));
+
+  TRepaintHold Hold(*Chart);
+  const std::vector<TSeriesEntry> Entries = ReadChartComponents(*Chart, Stream, OnError);
   ReadBlocks(*Chart, Entries, Stream);
 }
 

@@ -10,6 +10,11 @@
 //               N records: [position double] value double [colour uint32]
 //                          [label: length byte + UTF-8 bytes] one double per extra value list
 //
+// The same file has a text form, for review and diffs in version control: a first line
+// "vexplot chart text 1", the component part in the platform's object text (ObjectText.h), then a
+// section of lines for each series' points (storage/PointText_p.h). Both forms hold the same
+// charts, values bit for bit; loading tells them apart by their first bytes.
+//
 // Point values are the lists' stored values, before each list's Multiplier: the multiplier is
 // written with the list's settings and applied again after loading, so values come back equal
 // bit for bit, also for a multiplier of 0.
@@ -21,7 +26,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "chart/Chart.h"
 #include "platform/classes/Filer.h"
@@ -37,18 +44,26 @@ inline constexpr uint8_t kPointsHavePositions = 1;
 inline constexpr uint8_t kPointsHaveColors = 2;
 inline constexpr uint8_t kPointsHaveLabels = 4;
 
-// Writes the header, the chart's component stream and the point blocks.
-void SaveChartStream(TCustomChart* Chart, TStream& Stream);
-// Through TReplaceFileStream: the target is replaced only once the whole file is written.
-void SaveChartFile(TCustomChart* Chart, const std::string& FileName);
+// The two forms of a chart file.
+enum TChartFileForm { cfBinary, cfText };
 
-// Reads a chart file into an existing chart: the chart is reset to its defaults and loses its
+// The form whose first bytes Head begins with (a few dozen bytes are enough to tell), or nothing
+// when it is neither.
+std::optional<TChartFileForm> ChartFileFormOf(std::string_view Head);
+
+// Writes the header, the chart's component stream and the point blocks, in the form given.
+void SaveChartStream(TCustomChart* Chart, TStream& Stream, TChartFileForm Form = cfBinary);
+// Through TReplaceFileStream: the target is replaced only once the whole file is written.
+void SaveChartFile(TCustomChart* Chart, const std::string& FileName, TChartFileForm Form = cfBinary);
+
+// Reads a chart file of either form into an existing chart: the chart is reset to its defaults and loses its
 // series, then takes the file's settings, series and points. OnError decides about a property or
 // component that cannot be applied (set Handled to skip it); without it such entries are
 // skipped. Raises Exception "Wrong *.VEX file format" (nothing changed) for another signature,
 // "Invalid Chart in *.VEX file" when Chart is nullptr, and EReadError naming the position for a
-// file that is truncated or inconsistent. A load that fails leaves the chart usable, with the
-// series read so far.
+// file that is truncated or inconsistent (EParserError naming the line, for the text form; a
+// fault in its component part is found before the chart is changed). A load that fails leaves the chart
+// usable, with the series read so far.
 void LoadChartStream(TCustomChart* Chart, TStream& Stream, const TReaderError& OnError = {});
 void LoadChartFileWithHandler(TCustomChart* Chart, const std::string& FileName, const TReaderError& OnError);
 void LoadChartFile(TCustomChart* Chart, const std::string& FileName);

@@ -211,33 +211,59 @@ void ReadPointBlock(TChartSeries* S, int ExtraLists, const std::string& Name, TS
   for (size_t K = 2; K < S->ValueLists().size(); ++K) Extra.push_back(S->ValueLists()[K].get());
   Lists = Extra.data();
   const bool YMandatory = S->IsYMandatory();
-  if (HasPos && ExtraLists == 0) {
-    // Points with positions and no extra lists go to the series a chunk at a time through its
-    // whole-array add: the same points as one AddXY each, without the per-point bookkeeping. The
-    // chunk bounds the memory the copy takes whatever the file's size.
-    constexpr int32_t kChunk = 1 << 16;
+  if (ExtraLists == 0) {
+    // Points without extra lists go to the series a chunk at a time through its whole-array add:
+    // the same points as one AddXY (or Add, whose position is the count) each, without the
+    // per-point bookkeeping. A chunk is small enough that its values stay in the cache between
+    // decoding and adding, and bounds the memory the copy takes whatever the file's size.
+    constexpr int32_t kChunk = 1 << 14;
     std::vector<double> Pos, Val;
     std::vector<std::string> Labels;
     std::vector<TColor> Colors;
+    const size_t ValueAt = HasPos ? 8 : 0, ColorAt = ValueAt + 8, Record = ColorAt + (HasColor ? 4 : 0);
     for (int32_t First = 0; First < N; First += kChunk) {
       const int32_t Count = std::min(kChunk, N - First);
-      Pos.resize(static_cast<size_t>(Count));
-      Val.resize(static_cast<size_t>(Count));
-      Labels.resize(HasLabel ? static_cast<size_t>(Count) : 0);
-      Colors.resize(HasColor ? static_cast<size_t>(Count) : 0);
-      for (size_t I = 0; I < static_cast<size_t>(Count); ++I) {
-        Pos[I] = In.Double();
+      const size_t Points = static_cast<size_t>(Count);
+      Pos.resize(Points);
+      Val.resize(Points);
+      Labels.resize(HasLabel ? Points : 0);
+      Colors.resize(HasColor ? Points : 0);
+      if (!HasLabel) {
+        // Records of one size: the chunk's bytes are taken at once and decoded in one pass.
+        const uint8_t* R = In.Take(Points * Record);
+        if (HasPos && !HasColor) {
+          for (size_t I = 0; I < Points; ++I, R += Record) {
+            std::memcpy(&Pos[I], R, 8);
+            std::memcpy(&Val[I], R + 8, 8);
+          }
+        } else {
+          for (size_t I = 0; I < Points; ++I, R += Record) {
+            if (HasPos) std::memcpy(&Pos[I], R, 8);
+            std::memcpy(&Val[I], R + ValueAt, 8);
+            if (HasColor) {
+              uint32_t Raw;
+              std::memcpy(&Raw, R + ColorAt, 4);
+              Colors[I] = static_cast<TColor>(Raw);
+            }
+          }
+        }
+      }
+      for (size_t I = 0; HasLabel && I < Points; ++I) {
+        if (HasPos) Pos[I] = In.Double();
         Val[I] = In.Double();
         if (HasColor) {
           uint32_t Raw;
           std::memcpy(&Raw, In.Take(4), 4);
           Colors[I] = static_cast<TColor>(Raw);
         }
-        if (HasLabel) {
-          const uint8_t Len = In.Byte();
-          const uint8_t* Text = In.Take(Len);
-          Labels[I].assign(reinterpret_cast<const char*>(Text), Len);
-        }
+        const uint8_t Len = In.Byte();
+        const uint8_t* Text = In.Take(Len);
+        Labels[I].assign(reinterpret_cast<const char*>(Text), Len);
+      }
+      if (!HasPos) {
+        // Add places a point at the count of points before it.
+        const double At = S->Count();
+        for (size_t I = 0; I < Points; ++I) Pos[I] = At + static_cast<double>(I);
       }
       if (YMandatory)
         S->AddXY(Pos, Val, Labels, Colors);
@@ -248,7 +274,7 @@ void ReadPointBlock(TChartSeries* S, int ExtraLists, const std::string& Name, TS
   }
   std::string Label;
   for (int32_t I = 0; I < N; ++I) {
-    const double P = HasPos ? In.Double() : static_cast<double>(I);
+    const double P = HasPos ? In.Double() : 0;
     const double V = In.Double();
     TColor C = clDefaultColor;
     if (HasColor) {

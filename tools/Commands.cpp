@@ -47,6 +47,7 @@ const char* const MainHelp =
     "                                                  (FILE - reads it from standard input)\n"
     "  print FILE --pdf OUT [--margins L,T,R,B] [--portrait|--landscape]\n"
     "                                                  print a chart onto a page of the PDF OUT\n"
+    "  convert IN OUT [--to binary|text]               convert a chart file between its two forms\n"
     "  demo [FILE]                                     open the demo window (needs a display)\n"
     "  screenshots --out DIR                           write a picture of every dialog into DIR\n"
     "\n"
@@ -71,8 +72,9 @@ const char* const RenderHelp =
     "each side 16 to 8192, at most 64 million pixels with the scale).\n"
     "The format is F, or else the one OUT's extension names (png, svg, pdf, emf, wmf, bmp).\n"
     "An existing OUT is replaced only by a complete picture; a device or FIFO is written into.\n"
-    "FILE is a chart file (.vex, as saved by the library or written by vexplot samples; drawn at its\n"
-    "saved size unless --size is given) or a chart description, a text of 'key: value' lines:\n"
+    "FILE is a chart file (.vex in either form, as saved by the library, vexplot samples or vexplot\n"
+    "convert; drawn at its saved size unless --size is given) or a chart description, a text of\n"
+    "'key: value' lines:\n"
     "\n"
     "  vexplot-chart: 1            the first line that is not blank or a comment (#)\n"
     "  title: Quarterly sales      a line of the title, each time it is given (foot: the same below)\n"
@@ -100,6 +102,16 @@ const char* const RenderHelp =
     "\n"
     "Quoted values take \\\" and \\\\; unquoted ones run to the end of the line. Numbers are finite\n"
     "decimals. Mistakes are reported with their line number.\n";
+
+const char* const ConvertHelp =
+    "usage: vexplot convert IN OUT [--to binary|text]\n"
+    "\n"
+    "Reads the chart file IN (.vex, either form) and writes the same chart to OUT in the form --to\n"
+    "names; without --to, OUT takes the form IN does not have. The binary form is compact; the text\n"
+    "form is the chart's settings as readable text and one line per point, for review and diffs.\n"
+    "Both hold every value exactly. A file with anything that would not survive the conversion (a\n"
+    "property or series the library cannot read) is refused. An existing OUT is replaced only by a\n"
+    "complete file. Prints OUT and the form written.\n";
 
 const char* const DemoHelp =
     "usage: vexplot demo [FILE]\n"
@@ -237,10 +249,18 @@ int Samples(const std::vector<std::string>& Args) {
 
 // ---- render ----
 
-// A chart file keeps the size it was saved with, unless --size gives another.
-void RenderChartFile(const std::string& In, TChart& Chart, const TSize* Size) {
+// A chart file keeps the size it was saved with, unless --size gives another; a saved size beyond
+// what --size may ask for is refused, since the file, not the user, chose it.
+void RenderChartFile(const std::string& In, TChart& Chart, const TSize* Size, int Scale) {
   LoadToolChartFile(In, Chart);
-  if (Size) Chart.SetBounds(0, 0, Size->cx, Size->cy);
+  if (Size) {
+    Chart.SetBounds(0, 0, Size->cx, Size->cy);
+    return;
+  }
+  const long long W = Chart.Width(), H = Chart.Height();
+  if (W > MaxSide || H > MaxSide || W * H * Scale * Scale > MaxPixels)
+    throw EToolError(In + " is saved at " + std::to_string(W) + "x" + std::to_string(H) +
+                     " pixels, more than a picture may have; give --size");
 }
 
 int Render(const std::vector<std::string>& Args) {
@@ -278,7 +298,7 @@ int Render(const std::vector<std::string>& Args) {
 
   TChart Chart{nullptr};
   if (In != StandardInputName && IsChartFile(In)) {
-    RenderChartFile(In, Chart, A.Has("--size") ? &Size : nullptr);
+    RenderChartFile(In, Chart, A.Has("--size") ? &Size : nullptr, Scale);
     CheckOutputFile(Out);
   } else {
     TChartDescription D = LoadChartDescription(In);
@@ -362,6 +382,31 @@ int Print(const std::vector<std::string>& Args) {
   Page.SetChart(&Chart);
   Page.Print();
   std::printf("%s\n", Out.c_str());
+  return 0;
+}
+
+// ---- convert ----
+
+int Convert(const std::vector<std::string>& Args) {
+  if (WantsHelp(Args)) {
+    std::fputs(ConvertHelp, stdout);
+    return 0;
+  }
+  TArgs A = ParseArgs(Args, "convert", {"--to"}, {});
+  if (A.Positional.size() != 2)
+    throw EUsageError("convert needs the chart file to read and the file to write: vexplot convert IN OUT");
+  std::optional<TChartFileForm> Form;
+  if (A.Has("--to")) {
+    const std::string& To = A.Values.at("--to");
+    if (To == "binary")
+      Form = cfBinary;
+    else if (To == "text")
+      Form = cfText;
+    else
+      throw EUsageError("--to is binary or text, not '" + To + "'");
+  }
+  const TChartFileForm Written = ConvertChartFile(A.Positional[0], A.Positional[1], Form);
+  std::printf("%s (%s)\n", A.Positional[1].c_str(), Written == cfText ? "text" : "binary");
   return 0;
 }
 
@@ -491,11 +536,12 @@ int RunVexplot(int Argc, char** Argv) {
     if (Command == "samples") return Samples(Rest);
     if (Command == "render") return Render(Rest);
     if (Command == "print") return Print(Rest);
+    if (Command == "convert") return Convert(Rest);
     if (Command == "demo") return Demo(Rest);
     if (Command == "screenshots") return ScreenshotsCommand(Rest);
     if (!Command.empty() && Command[0] == '-') throw EUsageError("unknown option " + Command);
     throw EUsageError("unknown command '" + Command +
-                      "' (the commands are samples, render, print, demo and screenshots)");
+                      "' (the commands are samples, render, print, convert, demo and screenshots)");
   } catch (const EUsageError& E) {
     std::fprintf(stderr, "vexplot: %s\nTry 'vexplot --help'.\n", E.what());
     return ExitUsage;

@@ -272,13 +272,16 @@ class TBinaryToText {
 
 class TTextToBinary {
  public:
-  TTextToBinary(std::string_view Text, TWriter& Writer, int64_t Base) : S(Text), W(Writer), FBase(Base) {}
+  TTextToBinary(std::string_view Text, TWriter& Writer, int64_t Base, int FirstLine = 1)
+      : S(Text), W(Writer), FBase(Base), Line(FirstLine) {}
 
   void Convert() {
     W.WriteSignature();
     Object();
     W.FlushBuffer();
   }
+  // Bytes of the text taken so far: after Convert, the end of the object's closing "end".
+  size_t Consumed() const { return P; }
 
  private:
   [[noreturn]] void Error(const std::string& Message) const { Error(Message, Line); }
@@ -678,7 +681,7 @@ class TTextToBinary {
   TWriter& W;
   int64_t FBase;
   size_t P = 0;
-  int Line = 1;
+  int Line;
   int Depth = 0;
 };
 
@@ -704,6 +707,19 @@ void ObjectTextToBinary(TStream& Input, TStream& Output) {
     Parser.Convert();
   }
   Binary.SaveToStream(Output);
+}
+
+size_t ObjectTextToBinary(std::string_view Text, TStream& Output, int FirstLine, int64_t Base) {
+  TMemoryStream Binary;
+  size_t Consumed = 0;
+  {
+    TWriter Writer(Binary);
+    TTextToBinary Parser(Text, Writer, Base, FirstLine);
+    Parser.Convert();
+    Consumed = Parser.Consumed();
+  }
+  Binary.SaveToStream(Output);
+  return Consumed;
 }
 
 std::string ObjectBinaryToText(std::string_view Binary) {

@@ -48,6 +48,11 @@ void ObjectBinaryToText(TStream& Input, TStream& Output);
 // Converts one object of the text form to a component stream; raises EParserError.
 void ObjectTextToBinary(TStream& Input, TStream& Output);
 
+// Converts the object at the start of Text and returns the count of bytes it took, up to the end
+// of its closing "end", for formats that carry more after the object. Line numbers in errors
+// count from FirstLine, positions from Base.
+size_t ObjectTextToBinary(std::string_view Text, TStream& Output, int FirstLine, int64_t Base);
+
 std::string ObjectBinaryToText(std::string_view Binary);
 std::string ObjectTextToBinary(std::string_view Text);
 // The text form of what TWriter writes for Root.

@@ -761,6 +761,23 @@ void TWinControl::WidgetResized(int ALeft, int ATop, int AWidth, int AHeight) {
 
 // ---- TCustomControl -----------------------------------------------------------------------------
 
+namespace {
+
+// The off-screen surface of a control is at most this large (256 MiB of pixels, 8192 x 8192 or a
+// strip of 32768): bounds read from a file or set by mistake to millions of pixels would
+// otherwise allocate and clear gigabytes. What lies beyond is clipped, as off the screen.
+constexpr int kMaxSurfaceSide = 32768;
+constexpr int64_t kMaxSurfacePixels = int64_t{8192} * 8192;
+
+TPoint SurfaceSize(const TRect& Client) {
+  const int W = std::min(Client.Width(), kMaxSurfaceSide);
+  int H = std::min(Client.Height(), kMaxSurfaceSide);
+  if (W > 0 && int64_t{W} * H > kMaxSurfacePixels) H = static_cast<int>(kMaxSurfacePixels / W);
+  return {W, H};
+}
+
+}  // namespace
+
 TCustomControl::TCustomControl(TComponent* AOwner)
     : TWinControl(AOwner), FSurface(std::make_unique<TBitmap>()) {}
 
@@ -793,9 +810,9 @@ void TCustomControl::Update() {
 
 void TCustomControl::BoundsChanged() {
   TWinControl::BoundsChanged();
-  TRect CR = ClientRect();
-  if (FSurface->Width() == CR.Width() && FSurface->Height() == CR.Height()) return;
-  FSurface->SetSize(CR.Width(), CR.Height());
+  const TPoint Size = SurfaceSize(ClientRect());
+  if (FSurface->Width() == Size.X && FSurface->Height() == Size.Y) return;
+  FSurface->SetSize(Size.X, Size.Y);
   // A new size needs a new picture; this is the window system's repaint, not an Invalidate call.
   FDirty = true;
   TWinControl::Invalidate();
@@ -817,8 +834,8 @@ void TCustomControl::PaintSurface() {
   // A Paint that asks for Update must not paint itself again from inside.
   if (FPainting) return;
   TFlagScope Painting(FPainting);
-  TRect CR = ClientRect();
-  FSurface->SetSize(CR.Width(), CR.Height());
+  const TPoint Size = SurfaceSize(ClientRect());
+  FSurface->SetSize(Size.X, Size.Y);
   TCanvas* C = FSurface->Canvas();
   // Cleared first, so that an Invalidate from inside Paint asks for one more pass.
   FDirty = false;
@@ -847,8 +864,8 @@ void TCustomControl::PaintTo(TCanvas& Dest, int X, int Y) {
 }
 
 void TCustomControl::PaintWidget(QWidget* Widget, const TRect& Rect) {
-  TRect CR = ClientRect();
-  if (FDirty || FSurface->Width() != CR.Width() || FSurface->Height() != CR.Height()) PaintSurface();
+  const TPoint Size = SurfaceSize(ClientRect());
+  if (FDirty || FSurface->Width() != Size.X || FSurface->Height() != Size.Y) PaintSurface();
   QPainter P(Widget);
   P.drawImage(ToQRect(Rect), FSurface->Impl().Current(), ToQRect(Rect));
 }

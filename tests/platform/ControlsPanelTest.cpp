@@ -190,6 +190,26 @@ TEST_F(ControlsPanel, RepaintErasesThenPaintsOntoTheSurfaceAtClientSize) {
   EXPECT_EQ(At(10, 10), kPanelColor);  // erased with the panel colour
 }
 
+// Bounds of billions of pixels (a hostile file) keep their values but not a surface of that size.
+TEST_F(ControlsPanel, AHugeSizeGetsABoundedSurfaceThatStillPaints) {
+  struct {
+    int W, H, SurfaceW, SurfaceH;
+  } Cases[] = {
+      {2'000'000'000, 2'000'000'000, 32768, 2048},
+      {300, 200, 300, 200},
+      {100, 1'000'000, 100, 32768},
+      {40000, 30, 32768, 30},
+  };
+  for (const auto& C : Cases) {
+    Panel.SetBounds(0, 0, C.W, C.H);
+    EXPECT_EQ(Panel.Width(), C.W);
+    EXPECT_EQ(Panel.Height(), C.H);
+    Panel.Repaint();
+    EXPECT_EQ(Panel.Surface()->Width(), C.SurfaceW) << C.W << " x " << C.H;
+    EXPECT_EQ(Panel.Surface()->Height(), C.SurfaceH) << C.W << " x " << C.H;
+    EXPECT_EQ(At(C.SurfaceW - 5, C.SurfaceH / 2), kPanelColor);
+  }
+}
 TEST_F(ControlsPanel, AnEraseAnsweredAsHandledLeavesThePictureAndAnUnhandledOneErases) {
   struct Case {
     bool Handled;

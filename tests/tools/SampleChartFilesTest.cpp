@@ -1,4 +1,5 @@
-// Every sample chart, saved as a chart file and loaded into a new chart, draws the same pixels.
+// Every sample chart, saved as a chart file of either form and loaded into a new chart, draws the
+// same pixels.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -50,30 +51,49 @@ TEST(SampleChartFiles, EverySampleChartRoundTripsToTheSamePixels) {
       continue;
     }
     ++Charts;
-    const std::string Path = WriteSampleChartFile(S, Dir.string());
-    ASSERT_TRUE(IsChartFile(Path)) << Path;
-    TChart Original{nullptr};
-    BuildSampleChart(S, Original);
-    TChart Loaded{nullptr};
-    std::string Errors;
-    LoadChartFileWithHandler(&Loaded, Path, [&](TReader&, const std::string& M, bool& Handled) {
-      Errors += M + "\n";
-      Handled = true;
-    });
-    EXPECT_EQ(Errors, "") << S.Name;
-    EXPECT_EQ(Loaded.Width(), Original.Width()) << S.Name;
-    EXPECT_EQ(Loaded.Height(), Original.Height()) << S.Name;
-    ASSERT_EQ(Loaded.SeriesCount(), Original.SeriesCount()) << S.Name;
-    for (int I = 0; I < Loaded.SeriesCount(); ++I) {
-      TChartSeries *A = Original.GetSeries(I), *B = Loaded.GetSeries(I);
-      ASSERT_EQ(B->ClassName(), A->ClassName()) << S.Name;
-      ASSERT_EQ(B->Count(), A->Count()) << S.Name;
-      for (int P = 0; P < A->Count(); ++P)
-        ASSERT_EQ(B->YValues()->Value(P), A->YValues()->Value(P)) << S.Name << " point " << P;
+    const std::string Binary = WriteSampleChartFile(S, Dir.string());
+    const std::string Text = (Dir / (std::string(S.Name) + ".text.vex")).string();
+    {
+      TChart Chart{nullptr};
+      BuildSampleChart(S, Chart);
+      SaveChartFile(&Chart, Text, cfText);
     }
-    if (KeptOutsideTheFile(S.Name)) continue;
-    std::string First;
-    EXPECT_EQ(DifferentPixels(Original, Loaded, Path, First), 0) << S.Name << ", first at " << First;
+    for (const std::string& Path : {Binary, Text}) {
+      SCOPED_TRACE(Path);
+      // Drawing changes some charts (a pie gathers small slices into a point of its own): each
+      // comparison has a chart of its own.
+      TChart Original{nullptr};
+      BuildSampleChart(S, Original);
+      ASSERT_TRUE(IsChartFile(Path)) << Path;
+      TChart Loaded{nullptr};
+      std::string Errors;
+      LoadChartFileWithHandler(&Loaded, Path, [&](TReader&, const std::string& M, bool& Handled) {
+        Errors += M + "\n";
+        Handled = true;
+      });
+      EXPECT_EQ(Errors, "") << S.Name;
+      EXPECT_EQ(Loaded.Width(), Original.Width()) << S.Name;
+      EXPECT_EQ(Loaded.Height(), Original.Height()) << S.Name;
+      ASSERT_EQ(Loaded.SeriesCount(), Original.SeriesCount()) << S.Name;
+      for (int I = 0; I < Loaded.SeriesCount(); ++I) {
+        TChartSeries *A = Original.GetSeries(I), *B = Loaded.GetSeries(I);
+        ASSERT_EQ(B->ClassName(), A->ClassName()) << S.Name;
+        ASSERT_EQ(B->Count(), A->Count()) << S.Name;
+        for (int P = 0; P < A->Count(); ++P)
+          ASSERT_EQ(B->YValues()->Value(P), A->YValues()->Value(P)) << S.Name << " point " << P;
+      }
+      // The text form read back is the chart of the binary file, byte for byte.
+      if (Path == Text) {
+        TMemoryStream Again;
+        SaveChartStream(&Loaded, Again);
+        TMemoryStream Direct;
+        Direct.LoadFromFile(Binary);
+        EXPECT_TRUE(Again.Bytes() == Direct.Bytes()) << S.Name;
+      }
+      if (KeptOutsideTheFile(S.Name)) continue;
+      std::string First;
+      EXPECT_EQ(DifferentPixels(Original, Loaded, Path, First), 0) << S.Name << ", first at " << First;
+    }
   }
   EXPECT_GT(Charts, 10);
 }
