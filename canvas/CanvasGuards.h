@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "canvas/VexCanvas.h"
+#include "VexCanvas.h"
 
 namespace vex {
 

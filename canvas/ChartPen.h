@@ -2,7 +2,7 @@
 // starts without a colour of its own; whoever owns it picks one when drawing.
 #pragma once
 
-#include "platform/graphics/Graphics.h"
+#include "../platform/graphics/Graphics.h"
 
 namespace vex {
 

@@ -3,7 +3,7 @@
 
 #include <span>
 
-#include "platform/rtl/Types.h"
+#include "../platform/rtl/Types.h"
 
 namespace vex {
 

@@ -7,10 +7,10 @@
 #include <span>
 #include <string>
 
-#include "canvas/ChartPen.h"
-#include "canvas/View3DOptions.h"
-#include "platform/graphics/Bitmap.h"
-#include "platform/graphics/Canvas.h"
+#include "../platform/graphics/Bitmap.h"
+#include "../platform/graphics/Canvas.h"
+#include "ChartPen.h"
+#include "View3DOptions.h"
 
 namespace vex {
 

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "platform/classes/Component.h"
+#include "../platform/classes/Component.h"
 
 namespace vex {
 

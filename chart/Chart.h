@@ -25,11 +25,11 @@
 #include <memory>
 #include <string>
 
-#include "chart/ChartMouse.h"
-#include "chart/ChartObjects.h"
-#include "chart/Legend.h"
-#include "chart/SeriesTypes.h"
-#include "engine/AxisPanel.h"
+#include "../engine/AxisPanel.h"
+#include "ChartMouse.h"
+#include "ChartObjects.h"
+#include "Legend.h"
+#include "SeriesTypes.h"
 
 namespace vex {
 

@@ -3,7 +3,7 @@
 // turns them on, with the wheel and the keyboard).
 #pragma once
 
-#include "platform/controls/Controls.h"
+#include "../platform/controls/Controls.h"
 
 namespace vex {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "canvas/ChartPen.h"
-#include "canvas/VexCanvas.h"
-#include "panel/VexPanel.h"
+#include "../canvas/ChartPen.h"
+#include "../canvas/VexCanvas.h"
+#include "../panel/VexPanel.h"
 
 namespace vex {
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "canvas/ChartPen.h"
-#include "engine/AxisPanel.h"
+#include "../canvas/ChartPen.h"
+#include "../engine/AxisPanel.h"
 
 namespace vex {
 

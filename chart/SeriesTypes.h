@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Functions.h"
-#include "engine/Series.h"
+#include "../engine/Functions.h"
+#include "../engine/Series.h"
 
 namespace vex {
 

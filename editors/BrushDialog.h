@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "platform/controls/ExtCtrls.h"
-#include "platform/controls/Forms.h"
-#include "platform/graphics/Graphics.h"
+#include "../platform/controls/ExtCtrls.h"
+#include "../platform/controls/Forms.h"
+#include "../platform/graphics/Graphics.h"
 
 namespace vex {
 

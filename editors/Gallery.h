@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "chart/SeriesTypes.h"
-#include "platform/controls/ComCtrls.h"
-#include "platform/controls/ExtCtrls.h"
-#include "platform/controls/Forms.h"
+#include "../chart/SeriesTypes.h"
+#include "../platform/controls/ComCtrls.h"
+#include "../platform/controls/ExtCtrls.h"
+#include "../platform/controls/Forms.h"
 
 namespace vex {
 

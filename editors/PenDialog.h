@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include "platform/controls/ComCtrls.h"
-#include "platform/controls/ExtCtrls.h"
-#include "platform/controls/Forms.h"
+#include "../platform/controls/ComCtrls.h"
+#include "../platform/controls/ExtCtrls.h"
+#include "../platform/controls/Forms.h"
 
 namespace vex {
 

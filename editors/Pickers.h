@@ -1,8 +1,8 @@
 // Choosing a colour or a font through the platform's dialogs, for every editor page.
 #pragma once
 
-#include "platform/classes/Component.h"
-#include "platform/graphics/Color.h"
+#include "../platform/classes/Component.h"
+#include "../platform/graphics/Color.h"
 
 namespace vex {
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "canvas/ChartPen.h"
-#include "panel/VexPanel.h"
-#include "platform/classes/Persistent.h"
-#include "platform/classes/TypeInfo.h"
+#include "../canvas/ChartPen.h"
+#include "../panel/VexPanel.h"
+#include "../platform/classes/Persistent.h"
+#include "../platform/classes/TypeInfo.h"
 
 namespace vex {
 

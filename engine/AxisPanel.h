@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Axis.h"
-#include "engine/Series.h"
-#include "panel/VexPanel.h"
+#include "../panel/VexPanel.h"
+#include "Axis.h"
+#include "Series.h"
 
 namespace vex {
 

@@ -1,7 +1,7 @@
 // The error classes of the chart: each carries the message text of the failed operation.
 #pragma once
 
-#include "platform/rtl/SysUtils.h"
+#include "../platform/rtl/SysUtils.h"
 
 namespace vex {
 

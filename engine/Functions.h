@@ -11,7 +11,7 @@
 
 #include <vector>
 
-#include "platform/classes/Component.h"
+#include "../platform/classes/Component.h"
 
 namespace vex {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "canvas/ChartPen.h"
-#include "platform/classes/Persistent.h"
-#include "platform/classes/TypeInfo.h"
-#include "platform/rtl/Types.h"
+#include "../canvas/ChartPen.h"
+#include "../platform/classes/Persistent.h"
+#include "../platform/classes/TypeInfo.h"
+#include "../platform/rtl/Types.h"
 
 namespace vex {
 

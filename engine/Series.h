@@ -11,14 +11,14 @@
 #include <string_view>
 #include <vector>
 
-#include "canvas/ChartPen.h"
-#include "engine/Axis.h"
-#include "engine/Marks.h"
-#include "engine/ValueList.h"
-#include "platform/classes/Component.h"
-#include "platform/classes/Set.h"
-#include "platform/controls/Controls.h"
-#include "platform/graphics/Bitmap.h"
+#include "../canvas/ChartPen.h"
+#include "../platform/classes/Component.h"
+#include "../platform/classes/Set.h"
+#include "../platform/controls/Controls.h"
+#include "../platform/graphics/Bitmap.h"
+#include "Axis.h"
+#include "Marks.h"
+#include "ValueList.h"
 
 namespace vex {
 

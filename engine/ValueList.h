@@ -6,10 +6,10 @@
 #include <span>
 #include <string>
 
-#include "engine/ValueArray.h"
+#include "ValueArray.h"
 
-#include "platform/classes/Persistent.h"
-#include "platform/classes/TypeInfo.h"
+#include "../platform/classes/Persistent.h"
+#include "../platform/classes/TypeInfo.h"
 
 namespace vex {
 

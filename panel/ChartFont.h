@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/graphics/Graphics.h"
+#include "../platform/graphics/Graphics.h"
 
 namespace vex {
 

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "canvas/VexCanvas.h"
-#include "platform/classes/Setter.h"
-#include "platform/controls/Controls.h"
-#include "platform/graphics/Metafile.h"
+#include "../canvas/VexCanvas.h"
+#include "../platform/classes/Setter.h"
+#include "../platform/controls/Controls.h"
+#include "../platform/graphics/Metafile.h"
 
 namespace vex {
 

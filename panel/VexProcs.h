@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/graphics/Color.h"
-#include "platform/rtl/FormatSettings.h"
+#include "../platform/graphics/Color.h"
+#include "../platform/rtl/FormatSettings.h"
 
 namespace vex {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "series/LineSeries.h"
+#include "LineSeries.h"
 
 namespace vex {
 

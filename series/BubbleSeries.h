@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "series/LineSeries.h"
+#include "LineSeries.h"
 
 namespace vex {
 

@@ -10,8 +10,8 @@
 #include <functional>
 #include <span>
 
-#include "engine/Axis.h"
-#include "platform/graphics/Color.h"
+#include "../engine/Axis.h"
+#include "../platform/graphics/Color.h"
 
 namespace vex {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Series.h"
+#include "../engine/Series.h"
 
 namespace vex {
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine/Series.h"
+#include "../engine/Series.h"
 
 namespace vex {
 

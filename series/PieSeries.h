@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Series.h"
+#include "../engine/Series.h"
 
 namespace vex {
 

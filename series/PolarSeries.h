@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "series/LineSeries.h"
-#include "series/PieSeries.h"
+#include "LineSeries.h"
+#include "PieSeries.h"
 
 namespace vex {
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/rtl/DateTime.h"
-#include "series/PolarSeries.h"
+#include "../platform/rtl/DateTime.h"
+#include "PolarSeries.h"
 
 namespace vex {
 

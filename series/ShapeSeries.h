@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "chart/ChartObjects.h"
-#include "engine/Series.h"
+#include "../chart/ChartObjects.h"
+#include "../engine/Series.h"
 
 namespace vex {
 

@@ -23,9 +23,9 @@
 #include <cstdint>
 #include <string>
 
-#include "chart/Chart.h"
-#include "platform/classes/Filer.h"
-#include "platform/classes/Stream.h"
+#include "../chart/Chart.h"
+#include "../platform/classes/Filer.h"
+#include "../platform/classes/Stream.h"
 
 namespace vex {
 

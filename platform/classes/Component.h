@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/classes/Persistent.h"
-#include "platform/classes/Set.h"
-#include "platform/classes/TypeInfo.h"
+#include "Persistent.h"
+#include "Set.h"
+#include "TypeInfo.h"
 
 namespace vex {
 

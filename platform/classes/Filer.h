@@ -55,9 +55,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/classes/Component.h"
-#include "platform/classes/Properties.h"
-#include "platform/classes/Stream.h"
+#include "Component.h"
+#include "Properties.h"
+#include "Stream.h"
 
 namespace vex {
 

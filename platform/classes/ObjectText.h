@@ -31,8 +31,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/classes/Filer.h"
-#include "platform/classes/Stream.h"
+#include "Filer.h"
+#include "Stream.h"
 
 namespace vex {
 

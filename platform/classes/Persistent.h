@@ -10,7 +10,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/rtl/SysUtils.h"
+#include "../rtl/SysUtils.h"
 
 namespace vex {
 

@@ -11,9 +11,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/classes/Persistent.h"
-#include "platform/classes/Set.h"
-#include "platform/classes/TypeInfo.h"
+#include "Persistent.h"
+#include "Set.h"
+#include "TypeInfo.h"
 
 namespace vex {
 

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/rtl/SysUtils.h"
+#include "../rtl/SysUtils.h"
 
 namespace vex {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/rtl/SysUtils.h"
+#include "../rtl/SysUtils.h"
 
 namespace vex {
 

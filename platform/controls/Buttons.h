@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/controls/StdCtrls.h"
+#include "StdCtrls.h"
 
 namespace vex {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/controls/Strings.h"
-#include "platform/controls/WidgetControl.h"
+#include "Strings.h"
+#include "WidgetControl.h"
 
 class QObject;
 

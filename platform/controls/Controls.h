@@ -13,11 +13,11 @@
 #include <optional>
 #include <vector>
 
-#include "platform/classes/Component.h"
-#include "platform/controls/Cursors.h"
-#include "platform/graphics/Canvas.h"
-#include "platform/graphics/Color.h"
-#include "platform/rtl/Types.h"
+#include "../classes/Component.h"
+#include "../graphics/Canvas.h"
+#include "../graphics/Color.h"
+#include "../rtl/Types.h"
+#include "Cursors.h"
 
 class QWidget;
 

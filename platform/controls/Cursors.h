@@ -13,9 +13,9 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/classes/TypeInfo.h"
-#include "platform/graphics/Color.h"
-#include "platform/rtl/Types.h"
+#include "../classes/TypeInfo.h"
+#include "../graphics/Color.h"
+#include "../rtl/Types.h"
 
 class QCursor;
 

@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/classes/Set.h"
-#include "platform/controls/StdCtrls.h"
-#include "platform/controls/WidgetControl.h"
+#include "../classes/Set.h"
+#include "StdCtrls.h"
+#include "WidgetControl.h"
 
 namespace vex {
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/controls/ModalResults.h"
-#include "platform/controls/Strings.h"
-#include "platform/controls/WidgetControl.h"
+#include "ModalResults.h"
+#include "Strings.h"
+#include "WidgetControl.h"
 
 class QObject;
 

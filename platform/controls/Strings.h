@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/classes/Persistent.h"
+#include "../classes/Persistent.h"
 
 namespace vex {
 

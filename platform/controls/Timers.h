@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/classes/Component.h"
+#include "../classes/Component.h"
 
 namespace vex {
 

@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/controls/Controls.h"
-#include "platform/graphics/Graphics.h"
+#include "../graphics/Graphics.h"
+#include "Controls.h"
 
 class QObject;
 

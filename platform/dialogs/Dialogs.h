@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/classes/Component.h"
-#include "platform/classes/Set.h"
-#include "platform/controls/ModalResults.h"
-#include "platform/graphics/Graphics.h"
+#include "../classes/Component.h"
+#include "../classes/Set.h"
+#include "../controls/ModalResults.h"
+#include "../graphics/Graphics.h"
 
 namespace vex {
 

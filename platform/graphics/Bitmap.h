@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics/Canvas.h"
+#include "Canvas.h"
 
 namespace vex {
 

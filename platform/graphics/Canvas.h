@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics/Graphics.h"
-#include "platform/rtl/Types.h"
+#include "../rtl/Types.h"
+#include "Graphics.h"
 
 namespace vex {
 

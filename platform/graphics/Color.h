@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/classes/TypeInfo.h"
+#include "../classes/TypeInfo.h"
 
 namespace vex {
 

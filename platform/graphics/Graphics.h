@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/classes/Persistent.h"
-#include "platform/classes/Set.h"
-#include "platform/classes/TypeInfo.h"
-#include "platform/graphics/Color.h"
+#include "../classes/Persistent.h"
+#include "../classes/Set.h"
+#include "../classes/TypeInfo.h"
+#include "Color.h"
 
 namespace vex {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics/RecordingCanvas.h"
+#include "RecordingCanvas.h"
 
 namespace vex {
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/graphics/Canvas.h"
+#include "Canvas.h"
 
 class QPaintDevice;
 class QPainter;

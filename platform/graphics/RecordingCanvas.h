@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/graphics/Canvas.h"
+#include "Canvas.h"
 
 namespace vex {
 

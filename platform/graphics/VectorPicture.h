@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/graphics/Canvas.h"
+#include "Canvas.h"
 
 namespace vex {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/classes/TypeInfo.h"
-#include "platform/rtl/SysUtils.h"
+#include "../classes/TypeInfo.h"
+#include "../rtl/SysUtils.h"
 
 namespace vex {
 

@@ -1,8 +1,8 @@
 // Dates and times to text through format patterns, in the locale's notation.
 #pragma once
 
-#include "platform/rtl/DateTime.h"
-#include "platform/rtl/FormatSettings.h"
+#include "DateTime.h"
+#include "FormatSettings.h"
 
 #include <string>
 #include <string_view>

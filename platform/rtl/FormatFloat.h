@@ -1,7 +1,7 @@
 // Numbers to text through format patterns, and text back to numbers, in the locale's notation.
 #pragma once
 
-#include "platform/rtl/FormatSettings.h"
+#include "FormatSettings.h"
 
 #include <string>
 #include <string_view>
