@@ -25,6 +25,8 @@
 #include <memory>
 #include <string>
 
+#include <vexplot/Vex4CExport.h>
+
 #include "../engine/AxisPanel.h"
 #include "ChartMouse.h"
 #include "ChartObjects.h"
@@ -47,7 +49,7 @@ using TChartClick =
 using TChartClickSeries = std::function<void(TCustomChart* Sender, TChartSeries* Series, int ValueIndex,
                                              TMouseButton Button, TShiftState Shift, int X, int Y)>;
 
-class TCustomChart : public TCustomAxisPanel {
+class VEX4C_EXPORT TCustomChart : public TCustomAxisPanel {
   VEX_CLASS(TCustomChart)
  public:
   explicit TCustomChart(TComponent* AOwner);
@@ -217,7 +219,7 @@ class TCustomChart : public TCustomAxisPanel {
   bool FAxisScalesSaved = false;  // false: the scales are still to be saved by the next zoom or scroll
 };
 
-class TChart : public TCustomChart {
+class VEX4C_EXPORT TChart : public TCustomChart {
   VEX_CLASS(TChart)
  public:
   explicit TChart(TComponent* AOwner);

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include <vexplot/Vex4CExport.h>
+
 #include "../canvas/ChartPen.h"
 #include "../engine/AxisPanel.h"
 
@@ -24,7 +26,7 @@ using TOnGetLegendText = std::function<void(TCustomAxisPanel* Sender, TLegendSty
 using TOnGetLegendPos = std::function<void(TCustomChart* Sender, int Index, int& X, int& Y, int& XColor)>;
 using TOnGetLegendRect = std::function<void(TCustomChart* Sender, TRect& Rect)>;
 
-class TCustomChartLegend : public TChartFontObject {
+class VEX4C_EXPORT TCustomChartLegend : public TChartFontObject {
   VEX_CLASS(TCustomChartLegend)
  public:
   explicit TCustomChartLegend(TCustomChart* AChart);
@@ -133,7 +135,7 @@ class TCustomChartLegend : public TChartFontObject {
   int FShadowSize = 3;  // pixels
 };
 
-class TChartLegend : public TCustomChartLegend {
+class VEX4C_EXPORT TChartLegend : public TCustomChartLegend {
   VEX_CLASS(TChartLegend)
  public:
   using TCustomChartLegend::TCustomChartLegend;

@@ -20,6 +20,7 @@ run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${staged} ${config_arg})
 file(RENAME ${staged} ${prefix})
 
 foreach(file lib/libVex4C.so.4 include/vexplot/chart/Chart.h include/vexplot/qt/VexChartWidget.h
+             include/vexplot/Vex4CExport.h include/vexplot/VexQtExport.h
              lib/cmake/VexPlot/VexPlotConfig.cmake lib/pkgconfig/vexplot.pc bin/vexplot)
   if(NOT EXISTS ${prefix}/${file})
     message(FATAL_ERROR "the installed tree lacks ${file}")

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include <vexplot/Vex4CExport.h>
+
 #include "../platform/controls/ComCtrls.h"
 #include "../platform/controls/ExtCtrls.h"
 #include "../platform/controls/Forms.h"
@@ -14,7 +16,7 @@ namespace vex {
 class TChartPen;
 class TPen;
 
-class TPenDialog : public TForm {
+class VEX4C_EXPORT TPenDialog : public TForm {
   VEX_CLASS(TPenDialog)
  public:
   explicit TPenDialog(TComponent* AOwner);
@@ -51,6 +53,6 @@ class TPenDialog : public TForm {
 };
 
 // Edits Pen in a pen dialog owned by Owner; the pen is changed in place, or restored on Cancel.
-void EditChartPen(TComponent* Owner, TPen* Pen);
+VEX4C_EXPORT void EditChartPen(TComponent* Owner, TPen* Pen);
 
 }  // namespace vex

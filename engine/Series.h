@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include <vexplot/Vex4CExport.h>
+
 #include "../canvas/ChartPen.h"
 #include "../platform/classes/Component.h"
 #include "../platform/classes/Set.h"
@@ -58,11 +60,11 @@ constexpr TColor clPlatformDefault = clDefault;
 
 // Gallery pictures of the series types, by class name (compared without case): the picture a
 // series shows in the gallery and the editor. The library's series types register theirs.
-void RegisterSeriesGalleryPicture(std::string_view ClassName, std::shared_ptr<TBitmap> Picture);
-const TBitmap* SeriesGalleryPicture(std::string_view ClassName);
+VEX4C_EXPORT void RegisterSeriesGalleryPicture(std::string_view ClassName, std::shared_ptr<TBitmap> Picture);
+VEX4C_EXPORT const TBitmap* SeriesGalleryPicture(std::string_view ClassName);
 
 // The bounds of generated sample values.
-struct TSampleBounds {
+struct VEX4C_EXPORT TSampleBounds {
   double MinX = 0;
   double StepX = 1;
   double MinY = 0;
@@ -79,7 +81,7 @@ struct TSampleBounds {
 // list, and the series that use it as a data source let go of it. SetParentChart(nullptr) only
 // takes it out of the chart; it then belongs to its owner alone (or to you, without one).
 // Threads: see chart/Chart.h; a series follows the thread rules of its chart.
-class TChartSeries : public TComponent {
+class VEX4C_EXPORT TChartSeries : public TComponent {
   VEX_CLASS(TChartSeries)
  public:
   explicit TChartSeries(TComponent* AOwner);

@@ -24,13 +24,15 @@
 #include <QWidget>
 #include <memory>
 
+#include <vexplot/VexQtExport.h>
+
 namespace vex {
 
 class TChart;
 class TChartSeries;
 class TChartAxis;
 
-class VexChartWidget : public QWidget {
+class VEXQT_EXPORT VexChartWidget : public QWidget {
   Q_OBJECT
  public:
   explicit VexChartWidget(QWidget* Parent = nullptr);

@@ -4,11 +4,13 @@
 
 #include <string>
 
+#include <vexplot/Vex4CExport.h>
+
 #include "LineSeries.h"
 
 namespace vex {
 
-class TArrowSeries : public TPointSeries {
+class VEX4C_EXPORT TArrowSeries : public TPointSeries {
   VEX_CLASS(TArrowSeries)
  public:
   explicit TArrowSeries(TComponent* AOwner);

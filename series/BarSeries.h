@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 
+#include <vexplot/Vex4CExport.h>
+
 #include "../engine/Series.h"
 
 namespace vex {
@@ -23,7 +25,7 @@ class TCustomBarSeries;
 using TGetBarStyleEvent =
     std::function<void(TCustomBarSeries* Sender, int ValueIndex, TBarStyle& TheBarStyle)>;
 
-class TCustomBarSeries : public TChartSeries {
+class VEX4C_EXPORT TCustomBarSeries : public TChartSeries {
   VEX_CLASS(TCustomBarSeries)
  public:
   explicit TCustomBarSeries(TComponent* AOwner);
@@ -159,7 +161,7 @@ class TCustomBarSeries : public TChartSeries {
 };
 
 // Bars standing on the horizontal axis, rising or hanging from the origin.
-class TBarSeries : public TCustomBarSeries {
+class VEX4C_EXPORT TBarSeries : public TCustomBarSeries {
   VEX_CLASS(TBarSeries)
  public:
   explicit TBarSeries(TComponent* AOwner);
@@ -189,7 +191,7 @@ class TBarSeries : public TCustomBarSeries {
 
 // Bars lying along the vertical axis, reaching right or left from the origin. X holds the values,
 // Y the categories; the points keep the order they were added in.
-class THorizBarSeries : public TCustomBarSeries {
+class VEX4C_EXPORT THorizBarSeries : public TCustomBarSeries {
   VEX_CLASS(THorizBarSeries)
  public:
   explicit THorizBarSeries(TComponent* AOwner);

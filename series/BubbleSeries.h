@@ -5,11 +5,13 @@
 
 #include <string>
 
+#include <vexplot/Vex4CExport.h>
+
 #include "LineSeries.h"
 
 namespace vex {
 
-class TBubbleSeries : public TPointSeries {
+class VEX4C_EXPORT TBubbleSeries : public TPointSeries {
   VEX_CLASS(TBubbleSeries)
  public:
   explicit TBubbleSeries(TComponent* AOwner);

@@ -7,11 +7,13 @@
 #include <memory>
 #include <string>
 
+#include <vexplot/Vex4CExport.h>
+
 #include "../engine/Series.h"
 
 namespace vex {
 
-class TFastLineSeries : public TChartSeries {
+class VEX4C_EXPORT TFastLineSeries : public TChartSeries {
   VEX_CLASS(TFastLineSeries)
  public:
   explicit TFastLineSeries(TComponent* AOwner);

@@ -5,11 +5,13 @@
 #include <memory>
 #include <string>
 
+#include <vexplot/Vex4CExport.h>
+
 #include "LineSeries.h"
 
 namespace vex {
 
-class TGanttSeries : public TPointSeries {
+class VEX4C_EXPORT TGanttSeries : public TPointSeries {
   VEX_CLASS(TGanttSeries)
  public:
   explicit TGanttSeries(TComponent* AOwner);

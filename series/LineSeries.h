@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 
+#include <vexplot/Vex4CExport.h>
+
 #include "../engine/Series.h"
 
 namespace vex {
@@ -29,7 +31,7 @@ VEX_DECLARE_ENUM(TMultiArea)
 class TCustomSeries;
 
 // The marker drawn at each point. Owned by its series, which repaints when any attribute changes.
-class TSeriesPointer : public TPersistent {
+class VEX4C_EXPORT TSeriesPointer : public TPersistent {
   VEX_CLASS(TSeriesPointer)
  public:
   explicit TSeriesPointer(TChartSeries* AOwner = nullptr);
@@ -94,7 +96,7 @@ class TSeriesPointer : public TPersistent {
 using TSeriesClickPointerEvent = std::function<void(TCustomSeries* Sender, int ValueIndex, int X, int Y)>;
 using TOnGetPointerStyle = std::function<TSeriesPointerStyle(TChartSeries* Sender, int ValueIndex)>;
 
-class TCustomSeries : public TChartSeries {
+class VEX4C_EXPORT TCustomSeries : public TChartSeries {
   VEX_CLASS(TCustomSeries)
  public:
   explicit TCustomSeries(TComponent* AOwner);
@@ -192,7 +194,7 @@ class TCustomSeries : public TChartSeries {
   double FDarkSlope = 1;
 };
 
-class TLineSeries : public TCustomSeries {
+class VEX4C_EXPORT TLineSeries : public TCustomSeries {
   VEX_CLASS(TLineSeries)
  public:
   explicit TLineSeries(TComponent* AOwner);
@@ -208,7 +210,7 @@ class TLineSeries : public TCustomSeries {
   mutable int FExactClass = -1;  // not yet asked
 };
 
-class TPointSeries : public TCustomSeries {
+class VEX4C_EXPORT TPointSeries : public TCustomSeries {
   VEX_CLASS(TPointSeries)
  public:
   explicit TPointSeries(TComponent* AOwner);
@@ -217,7 +219,7 @@ class TPointSeries : public TCustomSeries {
   void PrepareForGallery(bool Enabled) override;
 };
 
-class TAreaSeries : public TCustomSeries {
+class VEX4C_EXPORT TAreaSeries : public TCustomSeries {
   VEX_CLASS(TAreaSeries)
  public:
   explicit TAreaSeries(TComponent* AOwner);

@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include <vexplot/Vex4CExport.h>
+
 #include "../engine/Series.h"
 
 namespace vex {
 
-class TCircledSeries : public TChartSeries {
+class VEX4C_EXPORT TCircledSeries : public TChartSeries {
   VEX_CLASS(TCircledSeries)
  public:
   explicit TCircledSeries(TComponent* AOwner);
@@ -97,14 +99,14 @@ class TCircledSeries : public TChartSeries {
 // ---- pie ----------------------------------------------------------------------------------------
 
 // The angles of one slice, in radians, counter-clockwise from 3 o'clock before the rotation.
-struct TPieAngle {
+struct VEX4C_EXPORT TPieAngle {
   double StartAngle = 0;
   double MiddleAngle = 0;
   double EndAngle = 0;
 };
 
 // One entry per point, computed by every drawing.
-class TPieAngles {
+class VEX4C_EXPORT TPieAngles {
  public:
   int Count() const { return static_cast<int>(FItems.size()); }
   // Raises EListError outside 0 .. Count - 1.
@@ -119,7 +121,7 @@ class TPieAngles {
 
 // The explode percent of each slice, by point index. Reading past the end gives 0; writing past
 // the end extends the list with zeros. A change repaints the owning series.
-class TExplodedSlices {
+class VEX4C_EXPORT TExplodedSlices {
  public:
   explicit TExplodedSlices(TChartSeries* AOwner) : FOwner(AOwner) {}
   int Count() const { return static_cast<int>(FItems.size()); }
@@ -146,7 +148,7 @@ class TPieSeries;
 // Gathers the pie's small slices into one. Points under the threshold Value are hidden and a single
 // slice captioned Text shows their sum; Value is a share of the total in percent with poBelowPercent
 // and a plain value with poBelowValue.
-class TPieOtherSlice : public TPersistent {
+class VEX4C_EXPORT TPieOtherSlice : public TPersistent {
   VEX_CLASS(TPieOtherSlice)
  public:
   explicit TPieOtherSlice(TPieSeries* AOwner = nullptr) : FOwner(AOwner) {}
@@ -173,7 +175,7 @@ class TPieOtherSlice : public TPersistent {
   double FValue = 0;
 };
 
-class TPieSeries : public TCircledSeries {
+class VEX4C_EXPORT TPieSeries : public TCircledSeries {
   VEX_CLASS(TPieSeries)
  public:
   // The X value of the Other slice, which the pie appends to its points before each drawing.

@@ -23,6 +23,8 @@
 #include <cstdint>
 #include <string>
 
+#include <vexplot/VexUI4CExport.h>
+
 #include "../chart/Chart.h"
 #include "../platform/classes/Filer.h"
 #include "../platform/classes/Stream.h"
@@ -38,9 +40,9 @@ inline constexpr uint8_t kPointsHaveColors = 2;
 inline constexpr uint8_t kPointsHaveLabels = 4;
 
 // Writes the header, the chart's component stream and the point blocks.
-void SaveChartStream(TCustomChart* Chart, TStream& Stream);
+VEXUI4C_EXPORT void SaveChartStream(TCustomChart* Chart, TStream& Stream);
 // Through TReplaceFileStream: the target is replaced only once the whole file is written.
-void SaveChartFile(TCustomChart* Chart, const std::string& FileName);
+VEXUI4C_EXPORT void SaveChartFile(TCustomChart* Chart, const std::string& FileName);
 
 // Reads a chart file into an existing chart: the chart is reset to its defaults and loses its
 // series, then takes the file's settings, series and points. OnError decides about a property or
@@ -49,14 +51,15 @@ void SaveChartFile(TCustomChart* Chart, const std::string& FileName);
 // "Invalid Chart in *.VEX file" when Chart is nullptr, and EReadError naming the position for a
 // file that is truncated or inconsistent. A load that fails leaves the chart usable, with the
 // series read so far.
-void LoadChartStream(TCustomChart* Chart, TStream& Stream, const TReaderError& OnError = {});
-void LoadChartFileWithHandler(TCustomChart* Chart, const std::string& FileName, const TReaderError& OnError);
-void LoadChartFile(TCustomChart* Chart, const std::string& FileName);
+VEXUI4C_EXPORT void LoadChartStream(TCustomChart* Chart, TStream& Stream, const TReaderError& OnError = {});
+VEXUI4C_EXPORT void LoadChartFileWithHandler(TCustomChart* Chart, const std::string& FileName,
+                                             const TReaderError& OnError);
+VEXUI4C_EXPORT void LoadChartFile(TCustomChart* Chart, const std::string& FileName);
 
 // The component reader of chart files. Its error hook hands an entry that cannot be applied to
 // OnChartError when one is given, and otherwise skips it. A component whose Loaded fails (a
 // data-source loop) is not skipped without a handler: the load ends with that error.
-class TChartReader : public TReader {
+class VEXUI4C_EXPORT TChartReader : public TReader {
  public:
   TChartReader(TStream& Stream, TCustomChart& Chart, TReaderError OnChartError);
 
@@ -66,7 +69,7 @@ class TChartReader : public TReader {
 };
 
 // A chart class with nothing of its own, registered for streaming, so that files naming it load.
-class TODBCChart : public TChart {
+class VEXUI4C_EXPORT TODBCChart : public TChart {
   VEX_CLASS(TODBCChart)
  public:
   explicit TODBCChart(TComponent* AOwner) : TChart(AOwner) {}
@@ -74,6 +77,6 @@ class TODBCChart : public TChart {
 
 // Sets every published property of Chart (nested objects included, its name excepted) to the
 // value a new chart of its class has.
-void ResetChartToDefaults(TCustomChart& Chart);
+VEXUI4C_EXPORT void ResetChartToDefaults(TCustomChart& Chart);
 
 }  // namespace vex

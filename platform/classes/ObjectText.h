@@ -31,26 +31,28 @@
 #include <string>
 #include <string_view>
 
+#include <vexplot/Vex4CExport.h>
+
 #include "Filer.h"
 #include "Stream.h"
 
 namespace vex {
 
 // A text form that cannot be parsed: the message names the line, Position() is the byte offset.
-class EParserError : public EReadError {
+class VEX4C_EXPORT EParserError : public EReadError {
  public:
   using EReadError::EReadError;
 };
 
 // Converts one component stream (from Input's position) to text; raises EReadError as TReader
 // does, and also for names that the text form cannot show (not identifiers).
-void ObjectBinaryToText(TStream& Input, TStream& Output);
+VEX4C_EXPORT void ObjectBinaryToText(TStream& Input, TStream& Output);
 // Converts one object of the text form to a component stream; raises EParserError.
-void ObjectTextToBinary(TStream& Input, TStream& Output);
+VEX4C_EXPORT void ObjectTextToBinary(TStream& Input, TStream& Output);
 
-std::string ObjectBinaryToText(std::string_view Binary);
-std::string ObjectTextToBinary(std::string_view Text);
+VEX4C_EXPORT std::string ObjectBinaryToText(std::string_view Binary);
+VEX4C_EXPORT std::string ObjectTextToBinary(std::string_view Text);
 // The text form of what TWriter writes for Root.
-std::string ComponentToText(TComponent& Root);
+VEX4C_EXPORT std::string ComponentToText(TComponent& Root);
 
 }  // namespace vex

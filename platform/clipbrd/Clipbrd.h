@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include <vexplot/Vex4CExport.h>
+
 #include "../rtl/SysUtils.h"
 
 namespace vex {
@@ -18,12 +20,12 @@ constexpr int CF_ENHMETAFILE = 14;  // an enhanced metafile, stored as "image/x-
 
 // Raised for a format the clipboard does not carry, for asking for data that is not there and for
 // empty data; the clipboard and the destination are then unchanged.
-class EClipboard : public Exception {
+class VEX4C_EXPORT EClipboard : public Exception {
  public:
   using Exception::Exception;
 };
 
-class TClipboard {
+class VEX4C_EXPORT TClipboard {
  public:
   TClipboard() = default;
   TClipboard(const TClipboard&) = delete;
@@ -43,6 +45,6 @@ class TClipboard {
   std::vector<uint8_t> GetFormatData(int Format) const;
 };
 
-TClipboard& Clipboard();
+VEX4C_EXPORT TClipboard& Clipboard();
 
 }  // namespace vex

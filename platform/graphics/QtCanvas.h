@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include <vexplot/Vex4CExport.h>
+
 #include "Canvas.h"
 
 class QPaintDevice;
@@ -12,7 +14,7 @@ class QImage;
 
 namespace vex {
 
-class TQtCanvas : public TCanvas {
+class VEX4C_EXPORT TQtCanvas : public TCanvas {
   VEX_CLASS(TQtCanvas)
  public:
   // Paints on Device from now until End() or destruction. Raster devices (images, widgets) draw

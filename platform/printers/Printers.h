@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <vexplot/Vex4CExport.h>
+
 #include "../classes/TypeInfo.h"
 #include "../rtl/SysUtils.h"
 
@@ -23,13 +25,13 @@ VEX_DECLARE_ENUM(TPrinterOrientation)
 
 // Raised for misuse of the printer (a second BeginDoc, EndDoc without a job, a bad index) and for
 // output that cannot be written. The printer stays usable.
-class EPrinter : public Exception {
+class VEX4C_EXPORT EPrinter : public Exception {
  public:
   using Exception::Exception;
 };
 
 // Process-wide settings of the PDF printer.
-struct TPrinterSettings {
+struct VEX4C_EXPORT TPrinterSettings {
   // Where PDF jobs go. Starts as $VEXPLOT_PRINT_PDF when that is set, else "vexplot-print.pdf" in
   // the temporary folder. A job writes beside it first and replaces it only at EndDoc.
   std::string PdfFileName;
@@ -40,14 +42,14 @@ struct TPrinterSettings {
   int PdfResolution = 600;
 };
 // The settings as the process starts with them, from the environment as it is now.
-TPrinterSettings DefaultPrinterSettings();
+VEX4C_EXPORT TPrinterSettings DefaultPrinterSettings();
 // The process-wide settings, made from DefaultPrinterSettings on first use.
-TPrinterSettings& PrinterSettings();
+VEX4C_EXPORT TPrinterSettings& PrinterSettings();
 
 // The name of the PDF printer in the printer list.
 inline constexpr const char* kPdfPrinterName = "PDF file";
 
-class TPrinter {
+class VEX4C_EXPORT TPrinter {
  public:
   TPrinter();
   ~TPrinter();  // aborts a job still running
@@ -100,6 +102,6 @@ class TPrinter {
   std::unique_ptr<TImpl> FImpl;
 };
 
-TPrinter& Printer();
+VEX4C_EXPORT TPrinter& Printer();
 
 }  // namespace vex
