@@ -147,6 +147,9 @@ class VEX4C_EXPORT TCanvas3D : public TVexCanvas {
   virtual void TriangleAtDepth(TPoint P1, TPoint P2, TPoint P3, int Z) = 0;
 };
 
+// The chart's drawing surface: TCanvas3D over a device canvas (a bitmap, widget, printer,
+// metafile, SVG or PDF), projecting positions with a depth in pixels in the oblique or the rotated
+// 3D view. The chart panel owns it; series draw through it while the chart draws.
 class VEX4C_EXPORT TVexCanvas3D : public TCanvas3D {
   VEX_CLASS(TVexCanvas3D)
  public:

@@ -26,6 +26,8 @@ using TOnGetLegendText = std::function<void(TCustomAxisPanel* Sender, TLegendSty
 using TOnGetLegendPos = std::function<void(TCustomChart* Sender, int Index, int& X, int& Y, int& XColor)>;
 using TOnGetLegendRect = std::function<void(TCustomChart* Sender, TRect& Rect)>;
 
+// The chart's legend: a box beside or above the plot listing the series (or the points of the
+// first series), each row with a colour box and a text. Owned by its chart (TCustomChart::Legend).
 class VEX4C_EXPORT TCustomChartLegend : public TChartFontObject {
   VEX_CLASS(TCustomChartLegend)
  public:
@@ -36,6 +38,7 @@ class VEX4C_EXPORT TCustomChartLegend : public TChartFontObject {
 
   // ---- properties ----
   TLegendAlignment Alignment() const { return FData.Alignment; }
+  // Puts the legend at the left, right (laRight, the default), top or bottom of the chart.
   void SetAlignment(TLegendAlignment Value);
   TChartBrush* Brush() const { return FBrush.get(); }
   void SetBrush(const TChartBrush& Value) { FBrush->Assign(&Value); }
@@ -75,6 +78,7 @@ class VEX4C_EXPORT TCustomChartLegend : public TChartFontObject {
   int VertMargin() const { return FData.VertMargin; }
   void SetVertMargin(int Value);
   bool Visible() const { return FData.Visible; }
+  // Shows or hides the legend; a hidden legend leaves its room to the plot.
   void SetVisible(bool Value);
 
   // ---- state of the last drawing ----

@@ -124,6 +124,9 @@ class VEX4C_EXPORT TChartAxisTitle : public TChartFontObject {
   std::string FCaption;
 };
 
+// An axis of a chart: its range (automatic from the series, or fixed), its labels, ticks, grid
+// lines and title, and the conversion between values and pixels. The chart owns its axes
+// (LeftAxis(), BottomAxis(), ...); values are in the series' units, positions in chart pixels.
 class VEX4C_EXPORT TCustomChartAxis : public TPersistent {
   VEX_CLASS(TCustomChartAxis)
  public:
@@ -228,6 +231,7 @@ class VEX4C_EXPORT TCustomChartAxis : public TPersistent {
   void SetTicks(const TChartPen& Value) { FTicks->Assign(&Value); }
   TDarkGrayPen* TicksInner() const { return FTicksInner.get(); }
   void SetTicksInner(const TChartPen& Value) { FTicksInner->Assign(&Value); }
+  // The axis title, owned by the axis: Title()->SetCaption("...").
   TChartAxisTitle* Title() const { return FTitle.get(); }
   void SetTitle(const TChartAxisTitle& Value) { FTitle->Assign(&Value); }
   int TitleSize() const { return FData.TitleSize; }  // pixels, 0 = automatic
@@ -262,6 +266,7 @@ class VEX4C_EXPORT TCustomChartAxis : public TPersistent {
   // The conversion ValueToPixel makes, as one object for a drawing's loop over its points; it
   // holds the range and pixels the axis has now.
   TAxisPixelMap PixelMap() const { return PixelMap(FHorizontal); }
+  // The value drawn at pixel Position along the axis.
   double CalcPosPoint(int Position) const { return PixelToValue(Position); }
   int CalcSizeValue(double Value) const { return SizeValueToPixels(Value); }
 

@@ -73,6 +73,9 @@ struct VEX4C_EXPORT TSampleBounds {
   int N = 0;     // RangeY rounded to an integer
 };
 
+// The base of every series type: its points (X and Y value lists and the extra lists of some
+// types, a colour and a label a point), its title, colour and axes, its marks, and its links to
+// source series and functions.
 // Ownership: create a series with new and give it an owner component and a parent chart, usually
 // the same chart (new TLineSeries(Chart), then SetParentChart(Chart)). The series is freed by
 // whichever goes first: its owner, or the chart it is shown in (a chart frees every series of its
@@ -84,10 +87,12 @@ struct VEX4C_EXPORT TSampleBounds {
 class VEX4C_EXPORT TChartSeries : public TComponent {
   VEX_CLASS(TChartSeries)
  public:
+  // An empty series owned by AOwner (nullptr: by the caller); SetParentChart shows it in a chart.
   explicit TChartSeries(TComponent* AOwner);
   ~TChartSeries() override;
 
   // ---- data ----
+  // The number of points, null points included.
   int Count() const { return FXValues->Count(); }
   TChartValueList* XValues() const { return FXValues; }
   TChartValueList* YValues() const { return FYValues; }
@@ -125,7 +130,9 @@ class VEX4C_EXPORT TChartSeries : public TComponent {
   void SetValueFormat(const std::string& Value);
   bool ShowInLegend() const { return FShowInLegend; }
   void SetShowInLegend(bool Value);
+  // The series' title, which the legend shows.
   const std::string& Title() const { return FTitle; }
+  // Changes the title and repaints.
   void SetTitle(const std::string& Value);
   THorizAxis HorizAxis() const { return FHorizAxis; }
   void SetHorizAxis(THorizAxis Value);
@@ -156,24 +163,37 @@ class VEX4C_EXPORT TChartSeries : public TComponent {
 
   // ---- events ----
   TSeriesOnBeforeAdd OnBeforeAdd;
+  // Fired after a point is added, with its index, once all its values are stored.
   TSeriesOnAfterAdd OnAfterAdd;
   TSeriesOnClear OnClearValues;
   TSeriesOnGetMarkText OnGetMarkText;
   TNotifyEvent BeforeDrawValues;
   TNotifyEvent AfterDrawValues;
+  // A point of the series was clicked: the series, the point's index, the button, the keys held
+  // and the position in chart pixels. OnDblClick is the same for a double click.
   TSeriesClick OnClick;
   TSeriesClick OnDblClick;
 
   // ---- the operations series types override, grouped by what they are about ----
-  // Adding, changing and removing points.
+  // Adding, changing and removing points. Add appends a point with Value as its Y (as its X in
+  // horizontal series) at the next position, the number of points so far; returns its index and,
+  // as AddXY does, repaints and fires OnAfterAdd.
   virtual int Add(double Value, const std::string& Label = "", TColor Color = clDefaultColor);
+  // Adds a null point, drawn as a gap (its colour is clNone), after the others; returns its index.
   virtual int AddNull(const std::string& Label = "");
   virtual int AddNullXY(double X, double Y, const std::string& Label = "");
+  // Adds the point (X, Y), kept in X order while XValues() is ordered (the default); returns its
+  // index, or -1 when OnBeforeAdd refused it. Label shows on the axis and in marks; clDefaultColor
+  // draws the point in the series colour. Repaints the chart and fires OnAfterAdd.
   virtual int AddXY(double X, double Y, const std::string& Label = "", TColor Color = clDefaultColor);
   virtual void AddValue(int ValueIndex);
   virtual void ClearTempValue(TChartValueList* ValueList) { ValueList->TempValue = 0; }
+  // Removes every point (the settings stay), fires OnClearValues, tells the series fed by this one
+  // and repaints.
   virtual void Clear();
   virtual void ClearLists();
+  // Removes the point at ValueIndex (0 to Count() - 1), tells the series fed by this one and
+  // repaints.
   virtual void Delete(int ValueIndex);
   virtual void SwapValueIndex(int A, int B);
   virtual void FillSampleValues(int NumValues);
@@ -194,10 +214,13 @@ class VEX4C_EXPORT TChartSeries : public TComponent {
   virtual double MinXValue() const { return FXValues->MinValue(); }
   virtual double MinYValue() const { return FYValues->MinValue(); }
   virtual double MinZValue() const { return ZOrder; }
-  // Settings with side effects.
+  // Settings with side effects. SetActive shows (true) or hides the series; its points stay.
   virtual void SetActive(bool Value);
   virtual void SetColorEachPoint(bool Value);
+  // Shows the series in the chart Value (nullptr: takes it out of its chart). A chart frees the
+  // series in its list when it is freed; a series freed first leaves the list by itself.
   virtual void SetParentChart(TCustomAxisPanel* Value);
+  // The colour of the points that have none of their own, and of the series' legend row.
   virtual void SetSeriesColor(TColor Value);
   virtual void SetFunction(TVexFunction* NewFunction);
   virtual void SetParentProperties(bool /*Enable*/) {}

@@ -10,6 +10,7 @@
 
 namespace vex {
 
+// Arrows from (X, Y) to (EndX, EndY) in axis units: a vector field or moves between positions.
 class VEX4C_EXPORT TArrowSeries : public TPointSeries {
   VEX_CLASS(TArrowSeries)
  public:

@@ -11,6 +11,7 @@
 
 namespace vex {
 
+// Bubbles at (X, Y), each with a radius of its own in units of the vertical axis.
 class VEX4C_EXPORT TBubbleSeries : public TPointSeries {
   VEX_CLASS(TBubbleSeries)
  public:

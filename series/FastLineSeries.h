@@ -13,6 +13,8 @@
 
 namespace vex {
 
+// One polyline in one pen for many points (millions), without markers; with AutoRepaint off an
+// added point paints only its new segment.
 class VEX4C_EXPORT TFastLineSeries : public TChartSeries {
   VEX_CLASS(TFastLineSeries)
  public:

@@ -11,6 +11,8 @@
 
 namespace vex {
 
+// Tasks as horizontal bars from a start to an end date on rows (the Y values), optionally joined
+// to the task that follows.
 class VEX4C_EXPORT TGanttSeries : public TPointSeries {
   VEX_CLASS(TGanttSeries)
  public:

@@ -96,6 +96,8 @@ class VEX4C_EXPORT TSeriesPointer : public TPersistent {
 using TSeriesClickPointerEvent = std::function<void(TCustomSeries* Sender, int ValueIndex, int X, int Y)>;
 using TOnGetPointerStyle = std::function<TSeriesPointerStyle(TChartSeries* Sender, int ValueIndex)>;
 
+// What line, point and area series share: the line or stairs through the points, the 3D ribbon,
+// the area below, the point markers (Pointer()) and the legend symbol.
 class VEX4C_EXPORT TCustomSeries : public TChartSeries {
   VEX_CLASS(TCustomSeries)
  public:
@@ -194,6 +196,7 @@ class VEX4C_EXPORT TCustomSeries : public TChartSeries {
   double FDarkSlope = 1;
 };
 
+// A line through the points in X order, as stairs if asked, a ribbon in 3D; null points leave gaps.
 class VEX4C_EXPORT TLineSeries : public TCustomSeries {
   VEX_CLASS(TLineSeries)
  public:
@@ -210,6 +213,7 @@ class VEX4C_EXPORT TLineSeries : public TCustomSeries {
   mutable int FExactClass = -1;  // not yet asked
 };
 
+// A marker at each point, without a line.
 class VEX4C_EXPORT TPointSeries : public TCustomSeries {
   VEX_CLASS(TPointSeries)
  public:
@@ -219,6 +223,8 @@ class VEX4C_EXPORT TPointSeries : public TCustomSeries {
   void PrepareForGallery(bool Enabled) override;
 };
 
+// The area between the line through the points and the axis, filled; several area series can
+// stack, in values or in percent.
 class VEX4C_EXPORT TAreaSeries : public TCustomSeries {
   VEX_CLASS(TAreaSeries)
  public:

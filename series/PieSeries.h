@@ -15,6 +15,8 @@
 
 namespace vex {
 
+// A series drawn in a circle instead of against axes (pies, polar series): the circle's size and
+// place, its rotation in degrees, and the chart's axes and walls hidden while it is shown.
 class VEX4C_EXPORT TCircledSeries : public TChartSeries {
   VEX_CLASS(TCircledSeries)
  public:
@@ -175,6 +177,8 @@ class VEX4C_EXPORT TPieOtherSlice : public TPersistent {
   double FValue = 0;
 };
 
+// A pie: one slice a point, sized by its value; slices can be exploded (moved out, in percent of
+// the radius) and the small ones grouped into one "Other" slice. Round, flat or 3D.
 class VEX4C_EXPORT TPieSeries : public TCircledSeries {
   VEX_CLASS(TPieSeries)
  public:

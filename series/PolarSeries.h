@@ -24,6 +24,8 @@ struct VEX4C_EXPORT TPolarRadiusScale {
   double Step = 0.2;
 };
 
+// Points given by an angle (degrees) and a radius, drawn in a circle with value circles, spokes
+// and labels; the base of the wind rose and the clock.
 class VEX4C_EXPORT TCustomPolarSeries : public TCircledSeries {
   VEX_CLASS(TCustomPolarSeries)
  public:

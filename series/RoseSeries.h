@@ -16,6 +16,7 @@ namespace vex {
 
 class TTimer;
 
+// A wind rose: a polar series whose labels are compass points, north at the top.
 class VEX4C_EXPORT TWindRoseSeries : public TCustomPolarSeries {
   VEX_CLASS(TWindRoseSeries)
  public:
@@ -36,6 +37,7 @@ using TClockSeriesGetTimeEvent = std::function<void(TClockSeries* Sender, TDateT
 // The clock always holds one point (its value plays no part). Its timer ticks once a second while
 // the clock is active and shown by a chart, and each tick asks the chart for a repaint; leaving the
 // chart, turning inactive or being destroyed stops it.
+// An analogue clock face with hour, minute and second hands; while shown it repaints every second.
 class VEX4C_EXPORT TClockSeries : public TCustomPolarSeries {
   VEX_CLASS(TClockSeries)
  public:

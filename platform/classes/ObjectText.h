@@ -17,7 +17,7 @@
 //     end
 //   end
 //
-// Strings are quoted with '' for a quote inside and #n (a code point) for control characters;
+// Strings are quoted with '' for a quote inside and `#n` (a code point) for control characters;
 // other text, non-ASCII included, stands as UTF-8 inside the quotes. Pieces may be joined with +.
 // Integers are decimal (or $hex when read); floats always show a '.' or an exponent; single,
 // currency and date values carry the suffix s, c or d; infinities and NaN are +Inf, -Inf, +NaN.
