@@ -231,8 +231,8 @@ class VEX4C_EXPORT TCustomChart : public TCustomAxisPanel {
   bool FAxisScalesSaved = false;  // false: the scales are still to be saved by the next zoom or scroll
 };
 
-// The chart component applications create. Without a window it draws into bitmaps, metafiles, SVG and PDF;
-// VexChartWidget shows one in a Qt layout.
+// The chart component applications create. Without a window it draws into bitmaps, metafiles,
+// SVG and PDF; VexChartWidget shows one in a Qt layout.
 class VEX4C_EXPORT TChart : public TCustomChart {
   VEX_CLASS(TChart)
  public:

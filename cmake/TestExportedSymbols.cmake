@@ -1,8 +1,8 @@
 # Checks what a shared library exports: the public API that programs link against, and none of
 # the internals, whose symbols are hidden. Run by CTest with NM, LIBRARY, and EXPORTED and HIDDEN,
-# each a list of regular expressions separated by "|", matched against the demangled dynamic symbol table, one line a
-# symbol ("<address> <type> <name>"): an EXPORTED pattern matches a whole name, a HIDDEN one its
-# beginning.
+# each a list of regular expressions separated by "|", matched against the demangled dynamic
+# symbol table, one line a symbol ("<address> <type> <name>"): an EXPORTED pattern matches a whole
+# name, a HIDDEN one its beginning.
 execute_process(COMMAND ${NM} -DC --defined-only ${LIBRARY}
   RESULT_VARIABLE rc OUTPUT_VARIABLE table ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
