@@ -9,7 +9,9 @@
 #include <type_traits>
 #include <utility>
 
-#include "canvas/VexCanvas.h"
+#include <vexplot/Vex4CExport.h>
+
+#include "VexCanvas.h"
 
 namespace vex {
 
@@ -19,7 +21,7 @@ namespace detail {
 // error as a direct call would. While an exception unwinds the scope, that first error is the one
 // the caller gets and the undo step's own is dropped: a second exception in flight would end the
 // process.
-class TUndoOnExit {
+class VEX4C_EXPORT TUndoOnExit {
  public:
   TUndoOnExit(const TUndoOnExit&) = delete;
   TUndoOnExit& operator=(const TUndoOnExit&) = delete;

@@ -2,14 +2,16 @@
 // starts without a colour of its own; whoever owns it picks one when drawing.
 #pragma once
 
-#include "platform/graphics/Graphics.h"
+#include <vexplot/Vex4CExport.h>
+
+#include "../platform/graphics/Graphics.h"
 
 namespace vex {
 
 // Means that no colour was chosen: the owner (series, wall, title) substitutes its own.
 constexpr TColor clDefaultColor = ColorValue(0x80000000);
 
-class TChartPen : public TPen {
+class VEX4C_EXPORT TChartPen : public TPen {
   VEX_CLASS(TChartPen)
  public:
   TChartPen() = default;
@@ -28,7 +30,7 @@ class TChartPen : public TPen {
   bool FDefaultVisible = true;
 };
 
-class TChartHiddenPen : public TChartPen {
+class VEX4C_EXPORT TChartHiddenPen : public TChartPen {
   VEX_CLASS(TChartHiddenPen)
  public:
   TChartHiddenPen() {
@@ -37,7 +39,7 @@ class TChartHiddenPen : public TChartPen {
   }
 };
 
-class TDottedGrayPen : public TChartPen {
+class VEX4C_EXPORT TDottedGrayPen : public TChartPen {
   VEX_CLASS(TDottedGrayPen)
  public:
   TDottedGrayPen() {
@@ -46,25 +48,25 @@ class TDottedGrayPen : public TChartPen {
   }
 };
 
-class TDarkGrayPen : public TChartPen {
+class VEX4C_EXPORT TDarkGrayPen : public TChartPen {
   VEX_CLASS(TDarkGrayPen)
  public:
   TDarkGrayPen() { SetColor(clGray); }
 };
 
-class TChartAxisPen : public TChartPen {
+class VEX4C_EXPORT TChartAxisPen : public TChartPen {
   VEX_CLASS(TChartAxisPen)
  public:
   TChartAxisPen() { SetWidth(2); }
 };
 
-class TChartArrowPen : public TChartPen {
+class VEX4C_EXPORT TChartArrowPen : public TChartPen {
   VEX_CLASS(TChartArrowPen)
  public:
   TChartArrowPen() { SetColor(clWhite); }
 };
 
-class TChartBrush : public TBrush {
+class VEX4C_EXPORT TChartBrush : public TBrush {
   VEX_CLASS(TChartBrush)
  public:
   TChartBrush() { SetColor(clDefaultColor); }

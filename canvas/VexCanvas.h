@@ -7,10 +7,12 @@
 #include <span>
 #include <string>
 
-#include "canvas/ChartPen.h"
-#include "canvas/View3DOptions.h"
-#include "platform/graphics/Bitmap.h"
-#include "platform/graphics/Canvas.h"
+#include <vexplot/Vex4CExport.h>
+
+#include "../platform/graphics/Bitmap.h"
+#include "../platform/graphics/Canvas.h"
+#include "ChartPen.h"
+#include "View3DOptions.h"
 
 namespace vex {
 
@@ -30,10 +32,10 @@ constexpr int DarkColorQuantity = 128;
 constexpr int DarkerColorQuantity = 64;
 
 // The colour resolved to RGB with Quantity subtracted from each channel (never below 0).
-TColor DarkenColor(TColor Color, int Quantity);
+VEX4C_EXPORT TColor DarkenColor(TColor Color, int Quantity);
 
 // The abstract chart canvas: the 2D operations every drawing routine calls.
-class TVexCanvas : public TPersistent {
+class VEX4C_EXPORT TVexCanvas : public TPersistent {
   VEX_CLASS(TVexCanvas)
  public:
   // Attaches to a platform canvas; the wrapper's Font, Pen and Brush are that canvas's own.
@@ -100,7 +102,7 @@ class TVexCanvas : public TPersistent {
 };
 
 // The canvas that projects chart positions with depth: view set-up, projection and the 3D shapes.
-class TCanvas3D : public TVexCanvas {
+class VEX4C_EXPORT TCanvas3D : public TVexCanvas {
   VEX_CLASS(TCanvas3D)
  public:
   TView3DOptions* View3DOptions = nullptr;  // the panel's, not owned; may be absent
@@ -145,7 +147,10 @@ class TCanvas3D : public TVexCanvas {
   virtual void TriangleAtDepth(TPoint P1, TPoint P2, TPoint P3, int Z) = 0;
 };
 
-class TVexCanvas3D : public TCanvas3D {
+// The chart's drawing surface: TCanvas3D over a device canvas (a bitmap, widget, printer,
+// metafile, SVG or PDF), projecting positions with a depth in pixels in the oblique or the rotated
+// 3D view. The chart panel owns it; series draw through it while the chart draws.
+class VEX4C_EXPORT TVexCanvas3D : public TCanvas3D {
   VEX_CLASS(TVexCanvas3D)
  public:
   TVexCanvas3D();

@@ -3,11 +3,13 @@
 
 #include <functional>
 
-#include "platform/classes/Component.h"
+#include <vexplot/Vex4CExport.h>
+
+#include "../platform/classes/Component.h"
 
 namespace vex {
 
-class TView3DOptions : public TPersistent {
+class VEX4C_EXPORT TView3DOptions : public TPersistent {
   VEX_CLASS(TView3DOptions)
  public:
   // Repaint asks the owning panel to invalidate; the options must not outlive the panel.

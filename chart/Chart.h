@@ -25,11 +25,13 @@
 #include <memory>
 #include <string>
 
-#include "chart/ChartMouse.h"
-#include "chart/ChartObjects.h"
-#include "chart/Legend.h"
-#include "chart/SeriesTypes.h"
-#include "engine/AxisPanel.h"
+#include <vexplot/Vex4CExport.h>
+
+#include "../engine/AxisPanel.h"
+#include "ChartMouse.h"
+#include "ChartObjects.h"
+#include "Legend.h"
+#include "SeriesTypes.h"
 
 namespace vex {
 
@@ -47,7 +49,11 @@ using TChartClick =
 using TChartClickSeries = std::function<void(TCustomChart* Sender, TChartSeries* Series, int ValueIndex,
                                              TMouseButton Button, TShiftState Shift, int X, int Y)>;
 
-class TCustomChart : public TCustomAxisPanel {
+// The chart behind TChart: the axis panel with a title and a foot, three walls, a background and
+// the legend, and zooming, scrolling and clicks with the mouse. Its parts (axes, titles, walls,
+// legend) are owned by it and live as long as it does; freeing it frees every series in its list.
+// Each setter that changes what is drawn asks for one repaint.
+class VEX4C_EXPORT TCustomChart : public TCustomAxisPanel {
   VEX_CLASS(TCustomChart)
  public:
   explicit TCustomChart(TComponent* AOwner);
@@ -60,12 +66,15 @@ class TCustomChart : public TCustomAxisPanel {
   void SetBackWall(const TChartWall& Value) { FBackWall->Assign(&Value); }
   void SetBottomWall(const TChartWall& Value) { FBottomWall->Assign(&Value); }
   void SetLeftWall(const TChartWall& Value) { FLeftWall->Assign(&Value); }
+  // The title block above the plot, owned by the chart (Foot() is the one below it). Its text is
+  // set with Title()->SetTextString(...); SetTitle copies another title's settings into it.
   TChartTitle* Title() const { return FTitle.get(); }
   TChartTitle* Foot() const { return FFoot.get(); }
   void SetTitle(const TChartTitle& Value) { FTitle->Assign(&Value); }
   void SetFoot(const TChartTitle& Value) { FFoot->Assign(&Value); }
   TChartGradient* Gradient() const { return FGradient.get(); }
   void SetGradient(const TChartGradient& Value) { FGradient->Assign(&Value); }
+  // The legend, owned by the chart: where it stands, what it lists and how it looks.
   TChartLegend* Legend() const { return FLegend.get(); }
   void SetLegend(const TChartLegend& Value) { FLegend->Assign(&Value); }
   TPicture* BackImage() const { return FBackImage.get(); }
@@ -102,12 +111,17 @@ class TCustomChart : public TCustomAxisPanel {
   TChartClickAxis OnClickAxis;
   TChartClick OnClickBackground;
   TChartClick OnClickLegend;
+  // A mouse button went down on a point of a series: the series, the point's index, the button,
+  // the keys held and the position in chart pixels.
   TChartClickSeries OnClickSeries;
   TOnGetLegendPos OnGetLegendPos;
   TOnGetLegendRect OnGetLegendRect;
   TOnGetLegendText OnGetLegendText;
+  // The axes were scrolled by dragging with the panning button.
   TNotifyEvent OnScroll;
   TNotifyEvent OnUndoZoom;
+  // The axes were zoomed: by a dragged rectangle, the wheel or ZoomToValues (UndoZoom fires
+  // OnUndoZoom instead).
   TNotifyEvent OnZoom;
 
   // ---- the chart's steps of the draw pipeline ----
@@ -217,9 +231,12 @@ class TCustomChart : public TCustomAxisPanel {
   bool FAxisScalesSaved = false;  // false: the scales are still to be saved by the next zoom or scroll
 };
 
-class TChart : public TCustomChart {
+// The chart component applications create. Without a window it draws into bitmaps, metafiles,
+// SVG and PDF; VexChartWidget shows one in a Qt layout.
+class VEX4C_EXPORT TChart : public TCustomChart {
   VEX_CLASS(TChart)
  public:
+  // A chart owned by AOwner, which frees it; with nullptr the caller owns it and deletes it.
   explicit TChart(TComponent* AOwner);
 };
 

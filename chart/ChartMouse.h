@@ -3,7 +3,9 @@
 // turns them on, with the wheel and the keyboard).
 #pragma once
 
-#include "platform/controls/Controls.h"
+#include <vexplot/Vex4CExport.h>
+
+#include "../platform/controls/Controls.h"
 
 namespace vex {
 
@@ -14,7 +16,7 @@ enum TChartPartKind { partNone, partLegend, partAxis, partSeries, partTitle, par
 VEX_DECLARE_ENUM(TChartPartKind)
 
 // The part of a chart found at a point (CalcClickedPart).
-struct TChartClickedPart {
+struct VEX4C_EXPORT TChartClickedPart {
   TChartPartKind Kind = partNone;
   int ValueIndex = -1;  // the series point or the legend row; -1 for none
   TChartSeries* Series = nullptr;
@@ -22,21 +24,22 @@ struct TChartClickedPart {
 };
 
 // Library-wide mouse settings, process-wide with these start values.
-extern TMouseButton ZoomButton;        // drags the zoom rectangle (mbLeft)
-extern TMouseButton PanningButton;     // drags the axes along (mbRight)
-extern TShiftState ZoomShiftState;     // keys to hold with the zoom button (none)
-extern TShiftState PanningShiftState;  // keys to hold with the panning button (none)
+extern VEX4C_EXPORT TMouseButton ZoomButton;        // drags the zoom rectangle (mbLeft)
+extern VEX4C_EXPORT TMouseButton PanningButton;     // drags the axes along (mbRight)
+extern VEX4C_EXPORT TShiftState ZoomShiftState;     // keys to hold with the zoom button (none)
+extern VEX4C_EXPORT TShiftState PanningShiftState;  // keys to hold with the panning button (none)
 // Each step of an animated zoom covers this share (1 / divisor) of the distance still to go (3.0).
 // A divisor that is not a finite number above 0 zooms without the steps.
-extern double AnimatedZoomDivisor;
+extern VEX4C_EXPORT double AnimatedZoomDivisor;
 
 // Zooming with the wheel, around the point under the mouse, while the mouse is over the plot
 // rectangle (false: the wheel is left to the parent window). Each notch turned away from the user
 // divides the four axes' ranges by WheelZoomFactor, each notch toward the user multiplies them.
-extern bool WheelZoom;
-extern double WheelZoomFactor;  // 1.25; a factor that is not a finite number above 1 zooms nothing
+extern VEX4C_EXPORT bool WheelZoom;
+// 1.25; a factor that is not a finite number above 1 zooms nothing.
+extern VEX4C_EXPORT double WheelZoomFactor;
 // The key that undoes the zoom and scroll (and drops a zoom rectangle being dragged); 0 for none.
 // Programs that want the common choice set VK_ESCAPE.
-extern TKeyCode UndoZoomKey;
+extern VEX4C_EXPORT TKeyCode UndoZoomKey;
 
 }  // namespace vex

@@ -6,16 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "canvas/ChartPen.h"
-#include "canvas/VexCanvas.h"
-#include "panel/VexPanel.h"
+#include <vexplot/Vex4CExport.h>
+
+#include "../canvas/ChartPen.h"
+#include "../canvas/VexCanvas.h"
+#include "../panel/VexPanel.h"
 
 namespace vex {
 
 class TCustomChart;
 
 // A replaceable picture (any graphic: bitmap, metafile); owners repaint on its change.
-class TPicture : public TPersistent {
+class VEX4C_EXPORT TPicture : public TPersistent {
   VEX_CLASS(TPicture)
  public:
   TNotifyEvent OnChange;
@@ -33,7 +35,7 @@ class TPicture : public TPersistent {
   std::shared_ptr<TGraphic> FGraphic;
 };
 
-class TChartGradient : public TPersistent {
+class VEX4C_EXPORT TChartGradient : public TPersistent {
   VEX_CLASS(TChartGradient)
  public:
   explicit TChartGradient(TCustomChart* AChart) : FChart(AChart) {}
@@ -61,7 +63,7 @@ class TChartGradient : public TPersistent {
   TData FData;
 };
 
-class TChartWall : public TPersistent {
+class VEX4C_EXPORT TChartWall : public TPersistent {
   VEX_CLASS(TChartWall)
  public:
   // The wall's colour starts at DefaultColor, which is then not stored.
@@ -94,7 +96,7 @@ class TChartWall : public TPersistent {
 };
 
 // A block of text lines above (title) or below (foot) the plot.
-class TChartTitle : public TChartFontObject {
+class VEX4C_EXPORT TChartTitle : public TChartFontObject {
   VEX_CLASS(TChartTitle)
  public:
   explicit TChartTitle(TCustomChart* AChart);

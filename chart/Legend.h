@@ -7,8 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "canvas/ChartPen.h"
-#include "engine/AxisPanel.h"
+#include <vexplot/Vex4CExport.h>
+
+#include "../canvas/ChartPen.h"
+#include "../engine/AxisPanel.h"
 
 namespace vex {
 
@@ -24,7 +26,9 @@ using TOnGetLegendText = std::function<void(TCustomAxisPanel* Sender, TLegendSty
 using TOnGetLegendPos = std::function<void(TCustomChart* Sender, int Index, int& X, int& Y, int& XColor)>;
 using TOnGetLegendRect = std::function<void(TCustomChart* Sender, TRect& Rect)>;
 
-class TCustomChartLegend : public TChartFontObject {
+// The chart's legend: a box beside or above the plot listing the series (or the points of the
+// first series), each row with a colour box and a text. Owned by its chart (TCustomChart::Legend).
+class VEX4C_EXPORT TCustomChartLegend : public TChartFontObject {
   VEX_CLASS(TCustomChartLegend)
  public:
   explicit TCustomChartLegend(TCustomChart* AChart);
@@ -34,6 +38,7 @@ class TCustomChartLegend : public TChartFontObject {
 
   // ---- properties ----
   TLegendAlignment Alignment() const { return FData.Alignment; }
+  // Puts the legend at the left, right (laRight, the default), top or bottom of the chart.
   void SetAlignment(TLegendAlignment Value);
   TChartBrush* Brush() const { return FBrush.get(); }
   void SetBrush(const TChartBrush& Value) { FBrush->Assign(&Value); }
@@ -73,6 +78,7 @@ class TCustomChartLegend : public TChartFontObject {
   int VertMargin() const { return FData.VertMargin; }
   void SetVertMargin(int Value);
   bool Visible() const { return FData.Visible; }
+  // Shows or hides the legend; a hidden legend leaves its room to the plot.
   void SetVisible(bool Value);
 
   // ---- state of the last drawing ----
@@ -133,7 +139,7 @@ class TCustomChartLegend : public TChartFontObject {
   int FShadowSize = 3;  // pixels
 };
 
-class TChartLegend : public TCustomChartLegend {
+class VEX4C_EXPORT TChartLegend : public TCustomChartLegend {
   VEX_CLASS(TChartLegend)
  public:
   using TCustomChartLegend::TCustomChartLegend;

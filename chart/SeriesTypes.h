@@ -11,8 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Functions.h"
-#include "engine/Series.h"
+#include <vexplot/Vex4CExport.h>
+
+#include "../engine/Functions.h"
+#include "../engine/Series.h"
 
 namespace vex {
 
@@ -26,7 +28,7 @@ using TVexFunctionClass = const TClassInfo*;
 constexpr int MaxSeriesTypeText = 20;
 
 // One registry entry. A function entry has no series class; a plain series entry no function.
-struct TVexSeriesType {
+struct VEX4C_EXPORT TVexSeriesType {
   TChartSeriesClass SeriesKind = nullptr;
   TVexFunctionClass FunctionKind = nullptr;
   std::string Caption;
@@ -36,7 +38,7 @@ struct TVexSeriesType {
 
 // The entries in registration order. The library keeps one list, made by the first registration
 // (which begins with the standard functions) and freed when the library unloads.
-class TVexSeriesTypes {
+class VEX4C_EXPORT TVexSeriesTypes {
  public:
   int Count() const { return static_cast<int>(FItems.size()); }
   // Raises EListError outside 0 .. Count - 1.
@@ -51,51 +53,53 @@ class TVexSeriesTypes {
   std::vector<std::unique_ptr<TVexSeriesType>> FItems;
 };
 
-TVexSeriesTypes& VexSeriesTypes();
+VEX4C_EXPORT TVexSeriesTypes& VexSeriesTypes();
 
 // Registers each given class with the component stream's class registry, then appends an entry
 // unless one for the same pair exists. Raises ChartException for a class that is not a concrete
 // series (or function) type, or when neither is given.
-void RegisterVexSeriesAndFunction(TChartSeriesClass SeriesClass, TVexFunctionClass FunctionClass,
-                                  std::string_view Caption, std::string_view PageName, int SampleSeriesCount);
-void RegisterVexSeries(TChartSeriesClass SeriesClass, std::string_view Caption, std::string_view PageName,
-                       int SampleSeriesCount);
-void RegisterVexFunctionClass(TVexFunctionClass FunctionClass, std::string_view Caption,
-                              std::string_view PageName, int SampleSeriesCount);
+VEX4C_EXPORT void RegisterVexSeriesAndFunction(TChartSeriesClass SeriesClass, TVexFunctionClass FunctionClass,
+                                               std::string_view Caption, std::string_view PageName,
+                                               int SampleSeriesCount);
+VEX4C_EXPORT void RegisterVexSeries(TChartSeriesClass SeriesClass, std::string_view Caption,
+                                    std::string_view PageName, int SampleSeriesCount);
+VEX4C_EXPORT void RegisterVexFunctionClass(TVexFunctionClass FunctionClass, std::string_view Caption,
+                                           std::string_view PageName, int SampleSeriesCount);
 // On the "Functions" page with two sample series.
-void RegisterVexStandardFunction(TVexFunctionClass FunctionClass, std::string_view Caption);
+VEX4C_EXPORT void RegisterVexStandardFunction(TVexFunctionClass FunctionClass, std::string_view Caption);
 // Removes every entry of these series classes and their registration for streaming (a package
 // unregisters its types before they go away). LastIndex is the index of the array's last class.
-void UnRegisterVexSeries(const TChartSeriesClass SeriesClasses[], int LastIndex);
-void UnRegisterVexSeries(std::span<const TChartSeriesClass> SeriesClasses);
+VEX4C_EXPORT void UnRegisterVexSeries(const TChartSeriesClass SeriesClasses[], int LastIndex);
+VEX4C_EXPORT void UnRegisterVexSeries(std::span<const TChartSeriesClass> SeriesClasses);
 
 // A design environment's naming of new components: given an owner and a base name, a unique
 // name, or empty to leave the choice to the library. Installed by the design package.
 using TDesignerUniqueName = std::function<std::string(TComponent* Owner, std::string_view BaseName)>;
-TDesignerUniqueName& DesignerUniqueName();
+VEX4C_EXPORT TDesignerUniqueName& DesignerUniqueName();
 
 // "Series" followed by the smallest number from 1 on that no component of Owner is named (or the
 // designer's choice for the base "Series" when a designer names Owner's components).
-std::string UniqueSeriesName(TComponent* Owner);
+VEX4C_EXPORT std::string UniqueSeriesName(TComponent* Owner);
 // "VexFunction" followed by the smallest number from 1 on that no component of Owner is named.
-std::string UniqueFunctionName(TComponent* Owner);
+VEX4C_EXPORT std::string UniqueFunctionName(TComponent* Owner);
 
 // A new series of SeriesClass owned by Owner (the chart when Owner is nullptr), shown by
 // ParentChart, with a unique name and, when FunctionClass is given, a new function of that class.
 // nullptr when SeriesClass is not a concrete series class.
-TChartSeries* NewSeriesOfClass(TComponent* Owner, TCustomAxisPanel* ParentChart,
-                               TChartSeriesClass SeriesClass, TVexFunctionClass FunctionClass = nullptr);
+VEX4C_EXPORT TChartSeries* NewSeriesOfClass(TComponent* Owner, TCustomAxisPanel* ParentChart,
+                                            TChartSeriesClass SeriesClass,
+                                            TVexFunctionClass FunctionClass = nullptr);
 // A new function of FunctionClass, owned by the series' owner, attached to Series and named;
 // nullptr when FunctionClass is not a concrete function class.
-TVexFunction* NewFunctionForSeries(TChartSeries* Series, TVexFunctionClass FunctionClass);
+VEX4C_EXPORT TVexFunction* NewFunctionForSeries(TChartSeries* Series, TVexFunctionClass FunctionClass);
 
 // A copy with a new name: settings, data sources or points, and a function of the same class
 // (default settings; the original keeps its own). Event handlers are not copied.
-TChartSeries* CloneSeries(TChartSeries* Series);
+VEX4C_EXPORT TChartSeries* CloneSeries(TChartSeries* Series);
 
 // Replaces Series by a series of NewClass that takes over its settings, points or sources,
 // function, events, name, dependants and place in the chart; the old series is destroyed and
 // Series then refers to the new one. Nothing happens when Series is already of NewClass.
-void ChangeSeriesClass(TChartSeries*& Series, TChartSeriesClass NewClass);
+VEX4C_EXPORT void ChangeSeriesClass(TChartSeries*& Series, TChartSeriesClass NewClass);
 
 }  // namespace vex

@@ -20,11 +20,18 @@ run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${staged} ${config_arg})
 file(RENAME ${staged} ${prefix})
 
 foreach(file lib/libVex4C.so.4 include/vexplot/chart/Chart.h include/vexplot/qt/VexChartWidget.h
+             include/vexplot/Vex4CExport.h include/vexplot/VexQtExport.h
              lib/cmake/VexPlot/VexPlotConfig.cmake lib/pkgconfig/vexplot.pc bin/vexplot)
   if(NOT EXISTS ${prefix}/${file})
     message(FATAL_ERROR "the installed tree lacks ${file}")
   endif()
 endforeach()
+# Everything the package puts under include/ sits in include/vexplot/, so that its folder names
+# (chart/, engine/, ...) cannot collide with a program's own.
+file(GLOB top_level RELATIVE ${prefix}/include ${prefix}/include/*)
+if(NOT top_level STREQUAL "vexplot")
+  message(FATAL_ERROR "include/ holds ${top_level}; expected only vexplot")
+endif()
 file(GLOB_RECURSE private_headers ${prefix}/include/*_p.h)
 if(private_headers)
   message(FATAL_ERROR "private headers were installed: ${private_headers}")

@@ -4,9 +4,11 @@
 
 #include <memory>
 
-#include "platform/controls/ExtCtrls.h"
-#include "platform/controls/Forms.h"
-#include "platform/graphics/Graphics.h"
+#include <vexplot/Vex4CExport.h>
+
+#include "../platform/controls/ExtCtrls.h"
+#include "../platform/controls/Forms.h"
+#include "../platform/graphics/Graphics.h"
 
 namespace vex {
 
@@ -17,9 +19,9 @@ class TChartBrush;
 inline constexpr TBrushStyle BrushStyleOfItem[] = {bsSolid,     bsHorizontal, bsVertical, bsFDiagonal,
                                                    bsBDiagonal, bsCross,      bsDiagCross};
 // The item that shows a brush style: solid and clear brushes show "None".
-int BrushStyleItem(TBrushStyle Style);
+VEX4C_EXPORT int BrushStyleItem(TBrushStyle Style);
 
-class TBrushDialog : public TForm {
+class VEX4C_EXPORT TBrushDialog : public TForm {
   VEX_CLASS(TBrushDialog)
  public:
   explicit TBrushDialog(TComponent* AOwner);
@@ -50,6 +52,6 @@ class TBrushDialog : public TForm {
 
 // Edits Brush in a brush dialog owned by Owner; the brush is changed in place, or restored on
 // Cancel.
-void EditChartBrush(TComponent* Owner, TBrush* Brush);
+VEX4C_EXPORT void EditChartBrush(TComponent* Owner, TBrush* Brush);
 
 }  // namespace vex

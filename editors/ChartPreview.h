@@ -7,9 +7,11 @@
 
 #include <functional>
 
-#include "platform/controls/ComCtrls.h"
-#include "platform/controls/ExtCtrls.h"
-#include "platform/controls/Forms.h"
+#include <vexplot/Vex4CExport.h>
+
+#include "../platform/controls/ComCtrls.h"
+#include "../platform/controls/ExtCtrls.h"
+#include "../platform/controls/Forms.h"
 
 namespace vex {
 
@@ -33,7 +35,7 @@ enum TPreviewDragMode {
   pdBottomRight
 };
 
-class TVexPreviewPage : public TCustomControl {
+class VEX4C_EXPORT TVexPreviewPage : public TCustomControl {
   VEX_CLASS(TVexPreviewPage)
  public:
   explicit TVexPreviewPage(TComponent* AOwner);
@@ -93,7 +95,7 @@ class TVexPreviewPage : public TCustomControl {
   TPoint FMoveStart{};   // the mouse when a move began, client pixels
 };
 
-class TChartPreview : public TForm {
+class VEX4C_EXPORT TChartPreview : public TForm {
   VEX_CLASS(TChartPreview)
  public:
   explicit TChartPreview(TComponent* AOwner);
@@ -148,6 +150,6 @@ class TChartPreview : public TForm {
 
 // Shows the print preview of Chart, modally, with Owner as the dialog's owner; the chart repaints
 // afterwards, also when an error ends the dialog.
-void ChartPreview(TComponent* Owner, TCustomChart* Chart);
+VEX4C_EXPORT void ChartPreview(TComponent* Owner, TCustomChart* Chart);
 
 }  // namespace vex

@@ -5,10 +5,12 @@
 
 #include <vector>
 
-#include "chart/SeriesTypes.h"
-#include "platform/controls/ComCtrls.h"
-#include "platform/controls/ExtCtrls.h"
-#include "platform/controls/Forms.h"
+#include <vexplot/VexUI4CExport.h>
+
+#include "../chart/SeriesTypes.h"
+#include "../platform/controls/ComCtrls.h"
+#include "../platform/controls/ExtCtrls.h"
+#include "../platform/controls/Forms.h"
 
 namespace vex {
 
@@ -17,7 +19,7 @@ class TChartSeries;
 
 // The grid of sample charts: one per registered type of the page, 4 columns of 3 rows (more rows
 // for more than 12 types).
-class TVexGalleryPanel : public TCustomPanel {
+class VEXUI4C_EXPORT TVexGalleryPanel : public TCustomPanel {
   VEX_CLASS(TVexGalleryPanel)
  public:
   explicit TVexGalleryPanel(TComponent* AOwner);
@@ -86,7 +88,7 @@ class TVexGalleryPanel : public TCustomPanel {
   bool FCheckSeries = false;
 };
 
-class TVexGallery : public TForm {
+class VEXUI4C_EXPORT TVexGallery : public TForm {
   VEX_CLASS(TVexGallery)
  public:
   explicit TVexGallery(TComponent* AOwner);
@@ -122,24 +124,25 @@ class TVexGallery : public TForm {
 // Shows the gallery modally. True when the user chose a type: then SeriesClass and FunctionClass
 // (none for a plain series type) are the chosen ones and View3D is the state of "3D" (View3D also
 // gives its start).
-bool ShowGallery(TComponent* Owner, TChartSeries* ReferenceSeries, bool AllowFunctions,
-                 TChartSeriesClass& SeriesClass, TVexFunctionClass& FunctionClass, bool& View3D);
+VEXUI4C_EXPORT bool ShowGallery(TComponent* Owner, TChartSeries* ReferenceSeries, bool AllowFunctions,
+                                TChartSeriesClass& SeriesClass, TVexFunctionClass& FunctionClass,
+                                bool& View3D);
 // Runs the gallery for a chart: on a choice, the chart takes the chosen 3D state and a new series
 // of the chosen type (with its function) is made on it, owned by Owner, and returned. Cancel
 // changes nothing and returns nullptr; so does change mode (AllowFunctions false) when the chosen
 // type is exactly the reference series' own.
-TChartSeries* CreateSeriesFromGallery(TComponent* Owner, TChartSeries* ReferenceSeries, TCustomChart* Chart,
-                                      bool AllowFunctions);
+VEXUI4C_EXPORT TChartSeries* CreateSeriesFromGallery(TComponent* Owner, TChartSeries* ReferenceSeries,
+                                                     TCustomChart* Chart, bool AllowFunctions);
 // Lets the user choose another type for Series (no function types): Series is replaced by a series
 // of that type, which takes over its place, settings and data, and the old one is destroyed.
 // Returns the chosen type, also when it is Series' own (then nothing is replaced), or nullptr when
 // the user cancelled.
-TChartSeriesClass ChangeSeriesTypeFromGallery(TComponent* Owner, TChartSeries*& Series);
+VEXUI4C_EXPORT TChartSeriesClass ChangeSeriesTypeFromGallery(TComponent* Owner, TChartSeries*& Series);
 // The first registered plain type (no function) of exactly SeriesClass, or nullptr.
-const TVexSeriesType* FindGallerySeriesType(TChartSeriesClass SeriesClass);
+VEXUI4C_EXPORT const TVexSeriesType* FindGallerySeriesType(TChartSeriesClass SeriesClass);
 // The registered caption of the series' type, or its class name.
-std::string GallerySeriesTypeName(const TChartSeries* Series);
+VEXUI4C_EXPORT std::string GallerySeriesTypeName(const TChartSeries* Series);
 // The point size of the sample charts' titles.
-int GalleryFontSize();
+VEXUI4C_EXPORT int GalleryFontSize();
 
 }  // namespace vex

@@ -5,16 +5,18 @@
 
 #include <memory>
 
-#include "platform/controls/ComCtrls.h"
-#include "platform/controls/ExtCtrls.h"
-#include "platform/controls/Forms.h"
+#include <vexplot/Vex4CExport.h>
+
+#include "../platform/controls/ComCtrls.h"
+#include "../platform/controls/ExtCtrls.h"
+#include "../platform/controls/Forms.h"
 
 namespace vex {
 
 class TChartPen;
 class TPen;
 
-class TPenDialog : public TForm {
+class VEX4C_EXPORT TPenDialog : public TForm {
   VEX_CLASS(TPenDialog)
  public:
   explicit TPenDialog(TComponent* AOwner);
@@ -51,6 +53,6 @@ class TPenDialog : public TForm {
 };
 
 // Edits Pen in a pen dialog owned by Owner; the pen is changed in place, or restored on Cancel.
-void EditChartPen(TComponent* Owner, TPen* Pen);
+VEX4C_EXPORT void EditChartPen(TComponent* Owner, TPen* Pen);
 
 }  // namespace vex

@@ -1,4 +1,6 @@
 // The editor library's identity, asked for by the design packages when they load it.
-extern "C" const char* VexUI4CLibraryName() {
+#include <vexplot/VexUI4CExport.h>
+
+extern "C" VEXUI4C_EXPORT const char* VexUI4CLibraryName() {
   return "VexUI4C";
 }

@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "canvas/ChartPen.h"
-#include "panel/VexPanel.h"
-#include "platform/classes/Persistent.h"
-#include "platform/classes/TypeInfo.h"
+#include <vexplot/Vex4CExport.h>
+
+#include "../canvas/ChartPen.h"
+#include "../panel/VexPanel.h"
+#include "../platform/classes/Persistent.h"
+#include "../platform/classes/TypeInfo.h"
 
 namespace vex {
 
@@ -28,12 +30,12 @@ VEX_DECLARE_ENUM(TVertAxis)
 VEX_DECLARE_ENUM(TAxisLabelStyle)
 
 // How close (pixels) to the axis line a click must be to hit the axis. Process-wide.
-extern int AxisClickTolerance;
+extern VEX4C_EXPORT int AxisClickTolerance;
 
 // The value-to-pixel conversion of an axis for one drawing, for loops over many points: the axis'
 // arithmetic with the choice between linear, logarithmic and collapsed axes made once. Results
 // saturate at about +-1e9 pixels, so that sums of positions never overflow.
-class TAxisPixelMap {
+class VEX4C_EXPORT TAxisPixelMap {
  public:
   enum TKind { pkFixed, pkLinear, pkLogarithmic };
 
@@ -100,7 +102,7 @@ class TAxisPixelMap {
 };
 
 // The caption beside an axis, with its font and rotation.
-class TChartAxisTitle : public TChartFontObject {
+class VEX4C_EXPORT TChartAxisTitle : public TChartFontObject {
   VEX_CLASS(TChartAxisTitle)
  public:
   explicit TChartAxisTitle(TCustomVexPanel* APanel);
@@ -122,7 +124,10 @@ class TChartAxisTitle : public TChartFontObject {
   std::string FCaption;
 };
 
-class TCustomChartAxis : public TPersistent {
+// An axis of a chart: its range (automatic from the series, or fixed), its labels, ticks, grid
+// lines and title, and the conversion between values and pixels. The chart owns its axes
+// (LeftAxis(), BottomAxis(), ...); values are in the series' units, positions in chart pixels.
+class VEX4C_EXPORT TCustomChartAxis : public TPersistent {
   VEX_CLASS(TCustomChartAxis)
  public:
   // Registers itself with the panel's list of axes.
@@ -226,6 +231,7 @@ class TCustomChartAxis : public TPersistent {
   void SetTicks(const TChartPen& Value) { FTicks->Assign(&Value); }
   TDarkGrayPen* TicksInner() const { return FTicksInner.get(); }
   void SetTicksInner(const TChartPen& Value) { FTicksInner->Assign(&Value); }
+  // The axis title, owned by the axis: Title()->SetCaption("...").
   TChartAxisTitle* Title() const { return FTitle.get(); }
   void SetTitle(const TChartAxisTitle& Value) { FTitle->Assign(&Value); }
   int TitleSize() const { return FData.TitleSize; }  // pixels, 0 = automatic
@@ -260,6 +266,7 @@ class TCustomChartAxis : public TPersistent {
   // The conversion ValueToPixel makes, as one object for a drawing's loop over its points; it
   // holds the range and pixels the axis has now.
   TAxisPixelMap PixelMap() const { return PixelMap(FHorizontal); }
+  // The value drawn at pixel Position along the axis.
   double CalcPosPoint(int Position) const { return PixelToValue(Position); }
   int CalcSizeValue(double Value) const { return SizeValueToPixels(Value); }
 
@@ -380,14 +387,14 @@ class TCustomChartAxis : public TPersistent {
   std::unique_ptr<TChartAxisTitle> FTitle;
 };
 
-class TChartAxis : public TCustomChartAxis {
+class VEX4C_EXPORT TChartAxis : public TCustomChartAxis {
   VEX_CLASS(TChartAxis)
  public:
   using TCustomChartAxis::TCustomChartAxis;
 };
 
 // Not visible by default; GridCentered is never written for it.
-class TChartDepthAxis : public TChartAxis {
+class VEX4C_EXPORT TChartDepthAxis : public TChartAxis {
   VEX_CLASS(TChartDepthAxis)
  public:
   explicit TChartDepthAxis(TCustomAxisPanel* AChart);

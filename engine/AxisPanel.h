@@ -9,21 +9,23 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Axis.h"
-#include "engine/Series.h"
-#include "panel/VexPanel.h"
+#include <vexplot/Vex4CExport.h>
+
+#include "../panel/VexPanel.h"
+#include "Axis.h"
+#include "Series.h"
 
 namespace vex {
 
 // Whether the axes are drawn before the series (under them) or after (over them); process-wide.
-extern bool AxesUnderSeries;
+extern VEX4C_EXPORT bool AxesUnderSeries;
 
 using TAxisOnGetLabel =
     std::function<void(TChartAxis* Sender, TChartSeries* Series, int ValueIndex, std::string& LabelText)>;
 using TAxisOnGetNextLabel =
     std::function<void(TChartAxis* Sender, int LabelIndex, double& LabelValue, bool& Stop)>;
 
-class TCustomAxisPanel : public TCustomVexPanel {
+class VEX4C_EXPORT TCustomAxisPanel : public TCustomVexPanel {
   VEX_CLASS(TCustomAxisPanel)
  public:
   explicit TCustomAxisPanel(TComponent* AOwner);

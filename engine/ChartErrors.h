@@ -1,36 +1,38 @@
 // The error classes of the chart: each carries the message text of the failed operation.
 #pragma once
 
-#include "platform/rtl/SysUtils.h"
+#include <vexplot/Vex4CExport.h>
+
+#include "../platform/rtl/SysUtils.h"
 
 namespace vex {
 
 // Chart and series errors.
-class ChartException : public Exception {
+class VEX4C_EXPORT ChartException : public Exception {
  public:
   using Exception::Exception;
 };
 
 // Axis setters.
-class AxisException : public Exception {
+class VEX4C_EXPORT AxisException : public Exception {
  public:
   using Exception::Exception;
 };
 
 // Legend setters.
-class LegendException : public Exception {
+class VEX4C_EXPORT LegendException : public Exception {
  public:
   using Exception::Exception;
 };
 
 // Bar series setters.
-class BarException : public Exception {
+class VEX4C_EXPORT BarException : public Exception {
  public:
   using Exception::Exception;
 };
 
 // Pie rotation.
-class PieException : public ChartException {
+class VEX4C_EXPORT PieException : public ChartException {
  public:
   using ChartException::ChartException;
 };

@@ -11,13 +11,15 @@
 
 #include <vector>
 
-#include "platform/classes/Component.h"
+#include <vexplot/Vex4CExport.h>
+
+#include "../platform/classes/Component.h"
 
 namespace vex {
 
 class TChartSeries;
 
-class TVexFunction : public TComponent {
+class VEX4C_EXPORT TVexFunction : public TComponent {
   VEX_CLASS(TVexFunction)
  public:
   explicit TVexFunction(TComponent* AOwner);
@@ -59,7 +61,7 @@ class TVexFunction : public TComponent {
   TChartSeries* FParentSeries = nullptr;
 };
 
-class TAddVexFunction : public TVexFunction {
+class VEX4C_EXPORT TAddVexFunction : public TVexFunction {
   VEX_CLASS(TAddVexFunction)
  public:
   using TVexFunction::TVexFunction;
@@ -68,14 +70,14 @@ class TAddVexFunction : public TVexFunction {
 };
 
 // The first value minus each later one.
-class TSubtractVexFunction : public TVexFunction {
+class VEX4C_EXPORT TSubtractVexFunction : public TVexFunction {
   VEX_CLASS(TSubtractVexFunction)
  public:
   using TVexFunction::TVexFunction;
   double ValueAcross(const std::vector<TComponent*>& Sources, int ValueIndex) const override;
 };
 
-class TMultiplyVexFunction : public TVexFunction {
+class VEX4C_EXPORT TMultiplyVexFunction : public TVexFunction {
   VEX_CLASS(TMultiplyVexFunction)
  public:
   using TVexFunction::TVexFunction;
@@ -83,14 +85,14 @@ class TMultiplyVexFunction : public TVexFunction {
 };
 
 // The first value divided by each later one that is not 0.
-class TDivideVexFunction : public TVexFunction {
+class VEX4C_EXPORT TDivideVexFunction : public TVexFunction {
   VEX_CLASS(TDivideVexFunction)
  public:
   using TVexFunction::TVexFunction;
   double ValueAcross(const std::vector<TComponent*>& Sources, int ValueIndex) const override;
 };
 
-class THighVexFunction : public TVexFunction {
+class VEX4C_EXPORT THighVexFunction : public TVexFunction {
   VEX_CLASS(THighVexFunction)
  public:
   using TVexFunction::TVexFunction;
@@ -98,7 +100,7 @@ class THighVexFunction : public TVexFunction {
   double ValueAcross(const std::vector<TComponent*>& Sources, int ValueIndex) const override;
 };
 
-class TLowVexFunction : public TVexFunction {
+class VEX4C_EXPORT TLowVexFunction : public TVexFunction {
   VEX_CLASS(TLowVexFunction)
  public:
   using TVexFunction::TVexFunction;
@@ -106,7 +108,7 @@ class TLowVexFunction : public TVexFunction {
   double ValueAcross(const std::vector<TComponent*>& Sources, int ValueIndex) const override;
 };
 
-class TAverageVexFunction : public TVexFunction {
+class VEX4C_EXPORT TAverageVexFunction : public TVexFunction {
   VEX_CLASS(TAverageVexFunction)
  public:
   using TVexFunction::TVexFunction;

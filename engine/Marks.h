@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "canvas/ChartPen.h"
-#include "platform/classes/Persistent.h"
-#include "platform/classes/TypeInfo.h"
-#include "platform/rtl/Types.h"
+#include <vexplot/Vex4CExport.h>
+
+#include "../canvas/ChartPen.h"
+#include "../platform/classes/Persistent.h"
+#include "../platform/classes/TypeInfo.h"
+#include "../platform/rtl/Types.h"
 
 namespace vex {
 
@@ -29,9 +31,9 @@ enum TSeriesMarksStyle {
 VEX_DECLARE_ENUM(TSeriesMarksStyle)
 
 // The lines of a mark text, split at the library's line separator (one line when there is none).
-std::vector<std::string> SplitMarkText(const std::string& Text);
+VEX4C_EXPORT std::vector<std::string> SplitMarkText(const std::string& Text);
 
-class TSeriesMarkPosition {
+class VEX4C_EXPORT TSeriesMarkPosition {
  public:
   TPoint ArrowStart;      // at the point
   TPoint ArrowEnd;        // at the box
@@ -45,7 +47,7 @@ class TSeriesMarkPosition {
 };
 
 // Positions by point index; entries may be empty.
-class TSeriesMarksPositions {
+class VEX4C_EXPORT TSeriesMarksPositions {
  public:
   int Count() const { return static_cast<int>(FItems.size()); }
   // The entry at Index, or nullptr when it is empty or beyond the list.
@@ -67,7 +69,7 @@ class TSeriesMarksPositions {
   std::vector<std::unique_ptr<TSeriesMarkPosition>> FItems;
 };
 
-class TSeriesMarks : public TPersistent {
+class VEX4C_EXPORT TSeriesMarks : public TPersistent {
   VEX_CLASS(TSeriesMarks)
  public:
   explicit TSeriesMarks(TChartSeries* AParent);

@@ -11,14 +11,16 @@
 #include <string_view>
 #include <vector>
 
-#include "canvas/ChartPen.h"
-#include "engine/Axis.h"
-#include "engine/Marks.h"
-#include "engine/ValueList.h"
-#include "platform/classes/Component.h"
-#include "platform/classes/Set.h"
-#include "platform/controls/Controls.h"
-#include "platform/graphics/Bitmap.h"
+#include <vexplot/Vex4CExport.h>
+
+#include "../canvas/ChartPen.h"
+#include "../platform/classes/Component.h"
+#include "../platform/classes/Set.h"
+#include "../platform/controls/Controls.h"
+#include "../platform/graphics/Bitmap.h"
+#include "Axis.h"
+#include "Marks.h"
+#include "ValueList.h"
 
 namespace vex {
 
@@ -58,11 +60,11 @@ constexpr TColor clPlatformDefault = clDefault;
 
 // Gallery pictures of the series types, by class name (compared without case): the picture a
 // series shows in the gallery and the editor. The library's series types register theirs.
-void RegisterSeriesGalleryPicture(std::string_view ClassName, std::shared_ptr<TBitmap> Picture);
-const TBitmap* SeriesGalleryPicture(std::string_view ClassName);
+VEX4C_EXPORT void RegisterSeriesGalleryPicture(std::string_view ClassName, std::shared_ptr<TBitmap> Picture);
+VEX4C_EXPORT const TBitmap* SeriesGalleryPicture(std::string_view ClassName);
 
 // The bounds of generated sample values.
-struct TSampleBounds {
+struct VEX4C_EXPORT TSampleBounds {
   double MinX = 0;
   double StepX = 1;
   double MinY = 0;
@@ -71,6 +73,9 @@ struct TSampleBounds {
   int N = 0;     // RangeY rounded to an integer
 };
 
+// The base of every series type: its points (X and Y value lists and the extra lists of some
+// types, a colour and a label a point), its title, colour and axes, its marks, and its links to
+// source series and functions.
 // Ownership: create a series with new and give it an owner component and a parent chart, usually
 // the same chart (new TLineSeries(Chart), then SetParentChart(Chart)). The series is freed by
 // whichever goes first: its owner, or the chart it is shown in (a chart frees every series of its
@@ -79,13 +84,15 @@ struct TSampleBounds {
 // list, and the series that use it as a data source let go of it. SetParentChart(nullptr) only
 // takes it out of the chart; it then belongs to its owner alone (or to you, without one).
 // Threads: see chart/Chart.h; a series follows the thread rules of its chart.
-class TChartSeries : public TComponent {
+class VEX4C_EXPORT TChartSeries : public TComponent {
   VEX_CLASS(TChartSeries)
  public:
+  // An empty series owned by AOwner (nullptr: by the caller); SetParentChart shows it in a chart.
   explicit TChartSeries(TComponent* AOwner);
   ~TChartSeries() override;
 
   // ---- data ----
+  // The number of points, null points included.
   int Count() const { return FXValues->Count(); }
   TChartValueList* XValues() const { return FXValues; }
   TChartValueList* YValues() const { return FYValues; }
@@ -123,7 +130,9 @@ class TChartSeries : public TComponent {
   void SetValueFormat(const std::string& Value);
   bool ShowInLegend() const { return FShowInLegend; }
   void SetShowInLegend(bool Value);
+  // The series' title, which the legend shows.
   const std::string& Title() const { return FTitle; }
+  // Changes the title and repaints.
   void SetTitle(const std::string& Value);
   THorizAxis HorizAxis() const { return FHorizAxis; }
   void SetHorizAxis(THorizAxis Value);
@@ -154,24 +163,37 @@ class TChartSeries : public TComponent {
 
   // ---- events ----
   TSeriesOnBeforeAdd OnBeforeAdd;
+  // Fired after a point is added, with its index, once all its values are stored.
   TSeriesOnAfterAdd OnAfterAdd;
   TSeriesOnClear OnClearValues;
   TSeriesOnGetMarkText OnGetMarkText;
   TNotifyEvent BeforeDrawValues;
   TNotifyEvent AfterDrawValues;
+  // A point of the series was clicked: the series, the point's index, the button, the keys held
+  // and the position in chart pixels. OnDblClick is the same for a double click.
   TSeriesClick OnClick;
   TSeriesClick OnDblClick;
 
   // ---- the operations series types override, grouped by what they are about ----
-  // Adding, changing and removing points.
+  // Adding, changing and removing points. Add appends a point with Value as its Y (as its X in
+  // horizontal series) at the next position, the number of points so far; returns its index and,
+  // as AddXY does, repaints and fires OnAfterAdd.
   virtual int Add(double Value, const std::string& Label = "", TColor Color = clDefaultColor);
+  // Adds a null point, drawn as a gap (its colour is clNone), after the others; returns its index.
   virtual int AddNull(const std::string& Label = "");
   virtual int AddNullXY(double X, double Y, const std::string& Label = "");
+  // Adds the point (X, Y), kept in X order while XValues() is ordered (the default); returns its
+  // index, or -1 when OnBeforeAdd refused it. Label shows on the axis and in marks; clDefaultColor
+  // draws the point in the series colour. Repaints the chart and fires OnAfterAdd.
   virtual int AddXY(double X, double Y, const std::string& Label = "", TColor Color = clDefaultColor);
   virtual void AddValue(int ValueIndex);
   virtual void ClearTempValue(TChartValueList* ValueList) { ValueList->TempValue = 0; }
+  // Removes every point (the settings stay), fires OnClearValues, tells the series fed by this one
+  // and repaints.
   virtual void Clear();
   virtual void ClearLists();
+  // Removes the point at ValueIndex (0 to Count() - 1), tells the series fed by this one and
+  // repaints.
   virtual void Delete(int ValueIndex);
   virtual void SwapValueIndex(int A, int B);
   virtual void FillSampleValues(int NumValues);
@@ -192,10 +214,13 @@ class TChartSeries : public TComponent {
   virtual double MinXValue() const { return FXValues->MinValue(); }
   virtual double MinYValue() const { return FYValues->MinValue(); }
   virtual double MinZValue() const { return ZOrder; }
-  // Settings with side effects.
+  // Settings with side effects. SetActive shows (true) or hides the series; its points stay.
   virtual void SetActive(bool Value);
   virtual void SetColorEachPoint(bool Value);
+  // Shows the series in the chart Value (nullptr: takes it out of its chart). A chart frees the
+  // series in its list when it is freed; a series freed first leaves the list by itself.
   virtual void SetParentChart(TCustomAxisPanel* Value);
+  // The colour of the points that have none of their own, and of the series' legend row.
   virtual void SetSeriesColor(TColor Value);
   virtual void SetFunction(TVexFunction* NewFunction);
   virtual void SetParentProperties(bool /*Enable*/) {}

@@ -9,9 +9,11 @@
 #include <new>
 #include <span>
 
+#include <vexplot/Vex4CExport.h>
+
 namespace vex {
 
-class TValueArray {
+class VEX4C_EXPORT TValueArray {
  public:
   TValueArray() = default;
   ~TValueArray() { std::free(FData); }

@@ -6,10 +6,12 @@
 #include <span>
 #include <string>
 
-#include "engine/ValueArray.h"
+#include <vexplot/Vex4CExport.h>
 
-#include "platform/classes/Persistent.h"
-#include "platform/classes/TypeInfo.h"
+#include "ValueArray.h"
+
+#include "../platform/classes/Persistent.h"
+#include "../platform/classes/TypeInfo.h"
 
 namespace vex {
 
@@ -27,7 +29,7 @@ VEX_DECLARE_ENUM(TChartListOrder)
 // else changes the list), in the order they came, so the figures are bit for bit those of adding
 // one value at a time while an append costs only its store. Reading the statistics may therefore
 // complete them: like the rest of a series, a list is used from one thread at a time.
-class TChartValueList : public TPersistent {
+class VEX4C_EXPORT TChartValueList : public TPersistent {
   VEX_CLASS(TChartValueList)
  public:
   // Owner names the series the list belongs to (for names and notifications); a series makes its

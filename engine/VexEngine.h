@@ -2,9 +2,9 @@
 // axes, the axis panel (series list, axes and the drawing pipeline) and the engine's errors.
 #pragma once
 
-#include "engine/Axis.h"
-#include "engine/AxisPanel.h"
-#include "engine/ChartErrors.h"
-#include "engine/Marks.h"
-#include "engine/Series.h"
-#include "engine/ValueList.h"
+#include "Axis.h"
+#include "AxisPanel.h"
+#include "ChartErrors.h"
+#include "Marks.h"
+#include "Series.h"
+#include "ValueList.h"

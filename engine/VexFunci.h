@@ -2,4 +2,4 @@
 // multiply, divide, high, low, average) that compute a series from its sources.
 #pragma once
 
-#include "engine/Functions.h"
+#include "Functions.h"

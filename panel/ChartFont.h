@@ -4,19 +4,21 @@
 #include <memory>
 #include <string>
 
-#include "platform/graphics/Graphics.h"
+#include <vexplot/Vex4CExport.h>
+
+#include "../platform/graphics/Graphics.h"
 
 namespace vex {
 
 // "Arial", or the platform's user-interface font where the system speaks Japanese.
-std::string ChartFontName();
+VEX4C_EXPORT std::string ChartFontName();
 // 8 points, or the platform font's size where the system speaks Japanese.
-int ChartFontSize();
+VEX4C_EXPORT int ChartFontSize();
 // A new font with ChartFontName, ChartFontSize, black, no style; the caller owns it.
-std::unique_ptr<TFont> NewChartDefaultFont();
+VEX4C_EXPORT std::unique_ptr<TFont> NewChartDefaultFont();
 // Sets an existing font to the default chart font (used by owners that keep their font object).
-void SetChartDefaultFont(TFont& Font);
+VEX4C_EXPORT void SetChartDefaultFont(TFont& Font);
 // Size, name, colour (black) and style (none) of the default chart font.
-bool IsChartDefaultFont(const TFont& Font);
+VEX4C_EXPORT bool IsChartDefaultFont(const TFont& Font);
 
 }  // namespace vex

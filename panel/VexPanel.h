@@ -7,23 +7,25 @@
 #include <memory>
 #include <string>
 
-#include "canvas/VexCanvas.h"
-#include "platform/classes/Setter.h"
-#include "platform/controls/Controls.h"
-#include "platform/graphics/Metafile.h"
+#include <vexplot/Vex4CExport.h>
+
+#include "../canvas/VexCanvas.h"
+#include "../platform/classes/Setter.h"
+#include "../platform/controls/Controls.h"
+#include "../platform/graphics/Metafile.h"
 
 namespace vex {
 
 class TCustomVexPanel;
 
 // Library-wide drawing settings, process-wide with these start values.
-extern bool ClipOnPrinter;         // clip series to the chart rectangle when printing
-extern bool ClipOnMetafile;        // and when drawing into metafiles
-extern bool EraseChartBackground;  // let the platform erase before painting (flickers)
-extern bool PrintChartBackground;  // print the panel background, colour fill and bevels
+extern VEX4C_EXPORT bool ClipOnPrinter;         // clip series to the chart rectangle when printing
+extern VEX4C_EXPORT bool ClipOnMetafile;        // and when drawing into metafiles
+extern VEX4C_EXPORT bool EraseChartBackground;  // let the platform erase before painting (flickers)
+extern VEX4C_EXPORT bool PrintChartBackground;  // print the panel background, colour fill and bevels
 
 // The rectangle of a zoom or panning drag, in client pixels.
-class TZoomPanningRecord {
+class VEX4C_EXPORT TZoomPanningRecord {
  public:
   int StartX = 0, StartY = 0, EndX = 0, EndY = 0;
   bool IsActive = false;
@@ -35,7 +37,7 @@ class TZoomPanningRecord {
 
 // Base of chart objects that carry a font (legend, titles, axis titles). Any change of the font
 // repaints the panel; the font is stored only when it differs from the default chart font.
-class TChartFontObject : public TPersistent {
+class VEX4C_EXPORT TChartFontObject : public TPersistent {
   VEX_CLASS(TChartFontObject)
  public:
   explicit TChartFontObject(TCustomVexPanel* APanel);
@@ -55,11 +57,11 @@ class TChartFontObject : public TPersistent {
 };
 
 // The bounds of a page in percent of its width (left, right) or height (top, bottom).
-struct TPageMargins {
+struct VEX4C_EXPORT TPageMargins {
   int Left = 15, Top = 15, Right = 15, Bottom = 15;
 };
 
-class TCustomVexPanel : public TCustomPanel {
+class VEX4C_EXPORT TCustomVexPanel : public TCustomPanel {
   VEX_CLASS(TCustomVexPanel)
  public:
   explicit TCustomVexPanel(TComponent* AOwner);

@@ -7,8 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/graphics/Color.h"
-#include "platform/rtl/FormatSettings.h"
+#include <vexplot/Vex4CExport.h>
+
+#include "../platform/graphics/Color.h"
+#include "../platform/rtl/FormatSettings.h"
 
 namespace vex {
 
@@ -16,7 +18,7 @@ namespace vex {
 // month, month, ..., year); NoDateStep means that no table step applies.
 constexpr int DateStepCount = 25;
 constexpr int NoDateStep = 25;
-extern const std::array<double, DateStepCount> DateStepTable;
+extern VEX4C_EXPORT const std::array<double, DateStepCount> DateStepTable;
 enum TDateTimeStep {
   dtOneSecond,
   dtFiveSeconds,
@@ -46,38 +48,38 @@ enum TDateTimeStep {
 };
 
 // The first table step above Step; a step below one second (or beyond the table) gives one year.
-double NextDateStep(double Step);
+VEX4C_EXPORT double NextDateStep(double Step);
 // The index of the table step within one second of Value, or NoDateStep.
-int DateStepIndex(double Value);
+VEX4C_EXPORT int DateStepIndex(double Value);
 // The locale's short date format for a range of more than a day, else its short time format.
-std::string DefaultDateTimeFormat(double Range);
+VEX4C_EXPORT std::string DefaultDateTimeFormat(double Range);
 
 // The 16 colours that new series take in turn.
-extern const std::array<TColor, 16> ChartPalette;
+extern VEX4C_EXPORT const std::array<TColor, 16> ChartPalette;
 // ChartPalette[Index mod 16]; a negative index counts as its absolute value.
-TColor PaletteColor(int Index);
+VEX4C_EXPORT TColor PaletteColor(int Index);
 
 // Picture formats of export, by index: 0 bitmap "BMP", 1 metafile "WMF", 2 enhanced metafile "EMF".
 constexpr int PictureFormatCount = 3;
 // The extension of a picture format; empty for an index outside 0 .. 2.
-std::string PictureFormatExtension(int Index);
+VEX4C_EXPORT std::string PictureFormatExtension(int Index);
 
 // The library's hand cursor. Its name is known from the start; it is registered with the screen
 // the first time a chart is created, on whichever thread, and its image is drawn on the GUI thread
 // when a widget first shows it. Safe from any thread; later calls do nothing.
 constexpr int crVexHand = 2020;
-void RegisterVexHandCursor();
+VEX4C_EXPORT void RegisterVexHandCursor();
 // Cursor names as editors list them: "crVexHand" and the platform's own names.
-bool CursorIdentToValue(std::string_view Ident, int& Cursor);
-bool CursorValueToIdent(int Cursor, std::string& Ident);
+VEX4C_EXPORT bool CursorIdentToValue(std::string_view Ident, int& Cursor);
+VEX4C_EXPORT bool CursorValueToIdent(int Cursor, std::string& Ident);
 
 // The label line separator (carriage return) that multi-line axis labels are split on.
 constexpr char LineSeparator = '\r';
 // Replaces every occurrence of Part in Text by the line separator.
-void ReplaceWithLineSeparator(std::string& Text, std::string_view Part);
+VEX4C_EXPORT void ReplaceWithLineSeparator(std::string& Text, std::string_view Part);
 
 class TControl;
 // Enables or disables every control in the list (null entries are skipped).
-void EnableControls(bool Enabled, std::initializer_list<TControl*> Controls);
+VEX4C_EXPORT void EnableControls(bool Enabled, std::initializer_list<TControl*> Controls);
 
 }  // namespace vex

@@ -24,15 +24,21 @@
 #include <QWidget>
 #include <memory>
 
+#include <vexplot/VexQtExport.h>
+
 namespace vex {
 
 class TChart;
 class TChartSeries;
 class TChartAxis;
 
-class VexChartWidget : public QWidget {
+// A Qt widget that owns a TChart and shows it: the chart follows the widget's size in layouts,
+// draws at the screen's device pixel ratio, takes mouse, wheel and keys, and the widget emits
+// signals for the chart's clicks, zooms and scrolls. Use it on the GUI thread.
+class VEXQT_EXPORT VexChartWidget : public QWidget {
   Q_OBJECT
  public:
+  // A widget with an empty chart of its own; Parent (as for any QWidget) frees the widget.
   explicit VexChartWidget(QWidget* Parent = nullptr);
   // Frees the chart, and with it the series and tools it owns.
   ~VexChartWidget() override;

@@ -4,11 +4,14 @@
 
 #include <string>
 
-#include "series/LineSeries.h"
+#include <vexplot/Vex4CExport.h>
+
+#include "LineSeries.h"
 
 namespace vex {
 
-class TArrowSeries : public TPointSeries {
+// Arrows from (X, Y) to (EndX, EndY) in axis units: a vector field or moves between positions.
+class VEX4C_EXPORT TArrowSeries : public TPointSeries {
   VEX_CLASS(TArrowSeries)
  public:
   explicit TArrowSeries(TComponent* AOwner);

@@ -6,7 +6,9 @@
 #include <functional>
 #include <memory>
 
-#include "engine/Series.h"
+#include <vexplot/Vex4CExport.h>
+
+#include "../engine/Series.h"
 
 namespace vex {
 
@@ -23,7 +25,9 @@ class TCustomBarSeries;
 using TGetBarStyleEvent =
     std::function<void(TCustomBarSeries* Sender, int ValueIndex, TBarStyle& TheBarStyle)>;
 
-class TCustomBarSeries : public TChartSeries {
+// What vertical and horizontal bars share: bar width in percent of the room a point has, styles,
+// side-by-side or stacked bars of several series, and clicks on bars.
+class VEX4C_EXPORT TCustomBarSeries : public TChartSeries {
   VEX_CLASS(TCustomBarSeries)
  public:
   explicit TCustomBarSeries(TComponent* AOwner);
@@ -159,7 +163,8 @@ class TCustomBarSeries : public TChartSeries {
 };
 
 // Bars standing on the horizontal axis, rising or hanging from the origin.
-class TBarSeries : public TCustomBarSeries {
+// Vertical bars, one a point, from the origin (0 unless set) to the point's Y value.
+class VEX4C_EXPORT TBarSeries : public TCustomBarSeries {
   VEX_CLASS(TBarSeries)
  public:
   explicit TBarSeries(TComponent* AOwner);
@@ -189,7 +194,8 @@ class TBarSeries : public TCustomBarSeries {
 
 // Bars lying along the vertical axis, reaching right or left from the origin. X holds the values,
 // Y the categories; the points keep the order they were added in.
-class THorizBarSeries : public TCustomBarSeries {
+// Horizontal bars, one a point: the point's X value is the bar's length, its Y value the row.
+class VEX4C_EXPORT THorizBarSeries : public TCustomBarSeries {
   VEX_CLASS(THorizBarSeries)
  public:
   explicit THorizBarSeries(TComponent* AOwner);

@@ -5,11 +5,14 @@
 
 #include <string>
 
-#include "series/LineSeries.h"
+#include <vexplot/Vex4CExport.h>
+
+#include "LineSeries.h"
 
 namespace vex {
 
-class TBubbleSeries : public TPointSeries {
+// Bubbles at (X, Y), each with a radius of its own in units of the vertical axis.
+class VEX4C_EXPORT TBubbleSeries : public TPointSeries {
   VEX_CLASS(TBubbleSeries)
  public:
   explicit TBubbleSeries(TComponent* AOwner);

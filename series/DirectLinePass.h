@@ -10,8 +10,10 @@
 #include <functional>
 #include <span>
 
-#include "engine/Axis.h"
-#include "platform/graphics/Color.h"
+#include <vexplot/Vex4CExport.h>
+
+#include "../engine/Axis.h"
+#include "../platform/graphics/Color.h"
 
 namespace vex {
 
@@ -31,7 +33,7 @@ inline int ClampSafe(int V) {
   return std::clamp(V, -kSafeCoord, kSafeCoord);
 }
 // Cuts the segment to the safe square; false when none of it lies inside.
-bool ClipToSafeRange(int& X0, int& Y0, int& X1, int& Y1);
+VEX4C_EXPORT bool ClipToSafeRange(int& X0, int& Y0, int& X1, int& Y1);
 
 // ---- the pass ----
 
@@ -40,7 +42,7 @@ bool ClipToSafeRange(int& X0, int& Y0, int& X1, int& Y1);
 enum TLineSteps { lsStraight, lsStairs, lsInvertedStairs };
 
 // The points of one series and how its drawing joins them.
-struct TDirectLineStyle {
+struct VEX4C_EXPORT TDirectLineStyle {
   // The values as the series reads them: the raw values times their list's multiplier.
   const double* Xs = nullptr;
   const double* Ys = nullptr;
@@ -70,22 +72,22 @@ struct TDirectLineStyle {
 
 // Where the line stands: the pixel of the last point, and whether the line is broken there (that
 // point had no position, or was a null point).
-struct TDirectLineState {
+struct VEX4C_EXPORT TDirectLineState {
   int LastX = 0, LastY = 0;
   bool Broken = false;
 };
 
 // The colour the line series' rule gives point Index (see TDirectLineStyle).
-TColor DirectLineColour(const TDirectLineStyle& Style, int Index);
+VEX4C_EXPORT TColor DirectLineColour(const TDirectLineStyle& Style, int Index);
 
 // Draws points From .. To, which follow the point State stands on, onto Device, the reference
 // canvas of Canvas (a plain 3D canvas, whose 2D line operations are its device's). LastIndex
 // (>= To) is the last point of the line: the series draws points To+1 .. LastIndex itself, onto
 // the line as the pass leaves it. State is updated to the last point drawn.
-void DrawDirectLine(const TDirectLineStyle& Style, TVexCanvas3D& Canvas, TCanvas& Device, int From, int To,
-                    int LastIndex, TDirectLineState& State);
+VEX4C_EXPORT void DrawDirectLine(const TDirectLineStyle& Style, TVexCanvas3D& Canvas, TCanvas& Device,
+                                 int From, int To, int LastIndex, TDirectLineState& State);
 
 // How many direct passes this process has drawn: tests tell from it which pass a drawing took.
-long DirectLinePasses();
+VEX4C_EXPORT long DirectLinePasses();
 
 }  // namespace vex

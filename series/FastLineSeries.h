@@ -7,11 +7,15 @@
 #include <memory>
 #include <string>
 
-#include "engine/Series.h"
+#include <vexplot/Vex4CExport.h>
+
+#include "../engine/Series.h"
 
 namespace vex {
 
-class TFastLineSeries : public TChartSeries {
+// One polyline in one pen for many points (millions), without markers; with AutoRepaint off an
+// added point paints only its new segment.
+class VEX4C_EXPORT TFastLineSeries : public TChartSeries {
   VEX_CLASS(TFastLineSeries)
  public:
   explicit TFastLineSeries(TComponent* AOwner);

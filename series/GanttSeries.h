@@ -5,11 +5,15 @@
 #include <memory>
 #include <string>
 
-#include "series/LineSeries.h"
+#include <vexplot/Vex4CExport.h>
+
+#include "LineSeries.h"
 
 namespace vex {
 
-class TGanttSeries : public TPointSeries {
+// Tasks as horizontal bars from a start to an end date on rows (the Y values), optionally joined
+// to the task that follows.
+class VEX4C_EXPORT TGanttSeries : public TPointSeries {
   VEX_CLASS(TGanttSeries)
  public:
   explicit TGanttSeries(TComponent* AOwner);

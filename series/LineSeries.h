@@ -6,7 +6,9 @@
 #include <functional>
 #include <memory>
 
-#include "engine/Series.h"
+#include <vexplot/Vex4CExport.h>
+
+#include "../engine/Series.h"
 
 namespace vex {
 
@@ -29,7 +31,7 @@ VEX_DECLARE_ENUM(TMultiArea)
 class TCustomSeries;
 
 // The marker drawn at each point. Owned by its series, which repaints when any attribute changes.
-class TSeriesPointer : public TPersistent {
+class VEX4C_EXPORT TSeriesPointer : public TPersistent {
   VEX_CLASS(TSeriesPointer)
  public:
   explicit TSeriesPointer(TChartSeries* AOwner = nullptr);
@@ -94,7 +96,9 @@ class TSeriesPointer : public TPersistent {
 using TSeriesClickPointerEvent = std::function<void(TCustomSeries* Sender, int ValueIndex, int X, int Y)>;
 using TOnGetPointerStyle = std::function<TSeriesPointerStyle(TChartSeries* Sender, int ValueIndex)>;
 
-class TCustomSeries : public TChartSeries {
+// What line, point and area series share: the line or stairs through the points, the 3D ribbon,
+// the area below, the point markers (Pointer()) and the legend symbol.
+class VEX4C_EXPORT TCustomSeries : public TChartSeries {
   VEX_CLASS(TCustomSeries)
  public:
   explicit TCustomSeries(TComponent* AOwner);
@@ -192,7 +196,8 @@ class TCustomSeries : public TChartSeries {
   double FDarkSlope = 1;
 };
 
-class TLineSeries : public TCustomSeries {
+// A line through the points in X order, as stairs if asked, a ribbon in 3D; null points leave gaps.
+class VEX4C_EXPORT TLineSeries : public TCustomSeries {
   VEX_CLASS(TLineSeries)
  public:
   explicit TLineSeries(TComponent* AOwner);
@@ -208,7 +213,8 @@ class TLineSeries : public TCustomSeries {
   mutable int FExactClass = -1;  // not yet asked
 };
 
-class TPointSeries : public TCustomSeries {
+// A marker at each point, without a line.
+class VEX4C_EXPORT TPointSeries : public TCustomSeries {
   VEX_CLASS(TPointSeries)
  public:
   explicit TPointSeries(TComponent* AOwner);
@@ -217,7 +223,9 @@ class TPointSeries : public TCustomSeries {
   void PrepareForGallery(bool Enabled) override;
 };
 
-class TAreaSeries : public TCustomSeries {
+// The area between the line through the points and the axis, filled; several area series can
+// stack, in values or in percent.
+class VEX4C_EXPORT TAreaSeries : public TCustomSeries {
   VEX_CLASS(TAreaSeries)
  public:
   explicit TAreaSeries(TComponent* AOwner);

@@ -9,11 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/Series.h"
+#include <vexplot/Vex4CExport.h>
+
+#include "../engine/Series.h"
 
 namespace vex {
 
-class TCircledSeries : public TChartSeries {
+// A series drawn in a circle instead of against axes (pies, polar series): the circle's size and
+// place, its rotation in degrees, and the chart's axes and walls hidden while it is shown.
+class VEX4C_EXPORT TCircledSeries : public TChartSeries {
   VEX_CLASS(TCircledSeries)
  public:
   explicit TCircledSeries(TComponent* AOwner);
@@ -97,14 +101,14 @@ class TCircledSeries : public TChartSeries {
 // ---- pie ----------------------------------------------------------------------------------------
 
 // The angles of one slice, in radians, counter-clockwise from 3 o'clock before the rotation.
-struct TPieAngle {
+struct VEX4C_EXPORT TPieAngle {
   double StartAngle = 0;
   double MiddleAngle = 0;
   double EndAngle = 0;
 };
 
 // One entry per point, computed by every drawing.
-class TPieAngles {
+class VEX4C_EXPORT TPieAngles {
  public:
   int Count() const { return static_cast<int>(FItems.size()); }
   // Raises EListError outside 0 .. Count - 1.
@@ -119,7 +123,7 @@ class TPieAngles {
 
 // The explode percent of each slice, by point index. Reading past the end gives 0; writing past
 // the end extends the list with zeros. A change repaints the owning series.
-class TExplodedSlices {
+class VEX4C_EXPORT TExplodedSlices {
  public:
   explicit TExplodedSlices(TChartSeries* AOwner) : FOwner(AOwner) {}
   int Count() const { return static_cast<int>(FItems.size()); }
@@ -146,7 +150,7 @@ class TPieSeries;
 // Gathers the pie's small slices into one. Points under the threshold Value are hidden and a single
 // slice captioned Text shows their sum; Value is a share of the total in percent with poBelowPercent
 // and a plain value with poBelowValue.
-class TPieOtherSlice : public TPersistent {
+class VEX4C_EXPORT TPieOtherSlice : public TPersistent {
   VEX_CLASS(TPieOtherSlice)
  public:
   explicit TPieOtherSlice(TPieSeries* AOwner = nullptr) : FOwner(AOwner) {}
@@ -173,7 +177,9 @@ class TPieOtherSlice : public TPersistent {
   double FValue = 0;
 };
 
-class TPieSeries : public TCircledSeries {
+// A pie: one slice a point, sized by its value; slices can be exploded (moved out, in percent of
+// the radius) and the small ones grouped into one "Other" slice. Round, flat or 3D.
+class VEX4C_EXPORT TPieSeries : public TCircledSeries {
   VEX_CLASS(TPieSeries)
  public:
   // The X value of the Other slice, which the pie appends to its points before each drawing.

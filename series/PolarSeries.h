@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "series/LineSeries.h"
-#include "series/PieSeries.h"
+#include <vexplot/Vex4CExport.h>
+
+#include "LineSeries.h"
+#include "PieSeries.h"
 
 namespace vex {
 
@@ -16,13 +18,15 @@ namespace vex {
 // value circle is drawn every Step. Automatic, it runs from 0 (or the smallest radius when one is
 // negative) to the largest radius rounded up to a whole step; a limit that is set on the series'
 // vertical axis (SetMinMax, or its automatic minimum or maximum turned off) is used as it stands.
-struct TPolarRadiusScale {
+struct VEX4C_EXPORT TPolarRadiusScale {
   double Minimum = 0;
   double Maximum = 1;
   double Step = 0.2;
 };
 
-class TCustomPolarSeries : public TCircledSeries {
+// Points given by an angle (degrees) and a radius, drawn in a circle with value circles, spokes
+// and labels; the base of the wind rose and the clock.
+class VEX4C_EXPORT TCustomPolarSeries : public TCircledSeries {
   VEX_CLASS(TCustomPolarSeries)
  public:
   explicit TCustomPolarSeries(TComponent* AOwner);

@@ -7,14 +7,17 @@
 #include <memory>
 #include <string>
 
-#include "platform/rtl/DateTime.h"
-#include "series/PolarSeries.h"
+#include <vexplot/Vex4CExport.h>
+
+#include "../platform/rtl/DateTime.h"
+#include "PolarSeries.h"
 
 namespace vex {
 
 class TTimer;
 
-class TWindRoseSeries : public TCustomPolarSeries {
+// A wind rose: a polar series whose labels are compass points, north at the top.
+class VEX4C_EXPORT TWindRoseSeries : public TCustomPolarSeries {
   VEX_CLASS(TWindRoseSeries)
  public:
   explicit TWindRoseSeries(TComponent* AOwner);
@@ -34,7 +37,8 @@ using TClockSeriesGetTimeEvent = std::function<void(TClockSeries* Sender, TDateT
 // The clock always holds one point (its value plays no part). Its timer ticks once a second while
 // the clock is active and shown by a chart, and each tick asks the chart for a repaint; leaving the
 // chart, turning inactive or being destroyed stops it.
-class TClockSeries : public TCustomPolarSeries {
+// An analogue clock face with hour, minute and second hands; while shown it repaints every second.
+class VEX4C_EXPORT TClockSeries : public TCustomPolarSeries {
   VEX_CLASS(TClockSeries)
  public:
   explicit TClockSeries(TComponent* AOwner);

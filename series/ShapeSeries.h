@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "chart/ChartObjects.h"
-#include "engine/Series.h"
+#include <vexplot/Vex4CExport.h>
+
+#include "../chart/ChartObjects.h"
+#include "../engine/Series.h"
 
 namespace vex {
 
@@ -40,7 +42,7 @@ VEX_DECLARE_ENUM(TChartShapeXYStyle)
 // page or code can change them) nothing is drawn and nothing is hit; X0 .. Y1 of a missing point read
 // as their defaults and writing them does nothing. X0 .. Y1 are the points' stored values, before
 // the value lists' multipliers, and the X values are not kept sorted: point 0 stays point 0.
-class TChartShape : public TChartSeries {
+class VEX4C_EXPORT TChartShape : public TChartSeries {
   VEX_CLASS(TChartShape)
  public:
   explicit TChartShape(TComponent* AOwner);

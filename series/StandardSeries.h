@@ -3,13 +3,13 @@
 // polar series (wind rose and clock).
 #pragma once
 
-#include "series/ArrowSeries.h"
-#include "series/BarSeries.h"
-#include "series/BubbleSeries.h"
-#include "series/FastLineSeries.h"
-#include "series/GanttSeries.h"
-#include "series/LineSeries.h"
-#include "series/PieSeries.h"
-#include "series/PolarSeries.h"
-#include "series/RoseSeries.h"
-#include "series/ShapeSeries.h"
+#include "ArrowSeries.h"
+#include "BarSeries.h"
+#include "BubbleSeries.h"
+#include "FastLineSeries.h"
+#include "GanttSeries.h"
+#include "LineSeries.h"
+#include "PieSeries.h"
+#include "PolarSeries.h"
+#include "RoseSeries.h"
+#include "ShapeSeries.h"

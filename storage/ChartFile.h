@@ -30,9 +30,11 @@
 #include <string>
 #include <string_view>
 
-#include "chart/Chart.h"
-#include "platform/classes/Filer.h"
-#include "platform/classes/Stream.h"
+#include <vexplot/VexUI4CExport.h>
+
+#include "../chart/Chart.h"
+#include "../platform/classes/Filer.h"
+#include "../platform/classes/Stream.h"
 
 namespace vex {
 
@@ -49,12 +51,13 @@ enum TChartFileForm { cfBinary, cfText };
 
 // The form whose first bytes Head begins with (a few dozen bytes are enough to tell), or nothing
 // when it is neither.
-std::optional<TChartFileForm> ChartFileFormOf(std::string_view Head);
+VEXUI4C_EXPORT std::optional<TChartFileForm> ChartFileFormOf(std::string_view Head);
 
 // Writes the header, the chart's component stream and the point blocks, in the form given.
-void SaveChartStream(TCustomChart* Chart, TStream& Stream, TChartFileForm Form = cfBinary);
+VEXUI4C_EXPORT void SaveChartStream(TCustomChart* Chart, TStream& Stream, TChartFileForm Form = cfBinary);
 // Through TReplaceFileStream: the target is replaced only once the whole file is written.
-void SaveChartFile(TCustomChart* Chart, const std::string& FileName, TChartFileForm Form = cfBinary);
+VEXUI4C_EXPORT void SaveChartFile(TCustomChart* Chart, const std::string& FileName,
+                                  TChartFileForm Form = cfBinary);
 
 // Reads a chart file of either form into an existing chart: the chart is reset to its defaults and loses its
 // series, then takes the file's settings, series and points. OnError decides about a property or
@@ -64,14 +67,15 @@ void SaveChartFile(TCustomChart* Chart, const std::string& FileName, TChartFileF
 // file that is truncated or inconsistent (EParserError naming the line, for the text form; a
 // fault in its component part is found before the chart is changed). A load that fails leaves the chart
 // usable, with the series read so far.
-void LoadChartStream(TCustomChart* Chart, TStream& Stream, const TReaderError& OnError = {});
-void LoadChartFileWithHandler(TCustomChart* Chart, const std::string& FileName, const TReaderError& OnError);
-void LoadChartFile(TCustomChart* Chart, const std::string& FileName);
+VEXUI4C_EXPORT void LoadChartStream(TCustomChart* Chart, TStream& Stream, const TReaderError& OnError = {});
+VEXUI4C_EXPORT void LoadChartFileWithHandler(TCustomChart* Chart, const std::string& FileName,
+                                             const TReaderError& OnError);
+VEXUI4C_EXPORT void LoadChartFile(TCustomChart* Chart, const std::string& FileName);
 
 // The component reader of chart files. Its error hook hands an entry that cannot be applied to
 // OnChartError when one is given, and otherwise skips it. A component whose Loaded fails (a
 // data-source loop) is not skipped without a handler: the load ends with that error.
-class TChartReader : public TReader {
+class VEXUI4C_EXPORT TChartReader : public TReader {
  public:
   TChartReader(TStream& Stream, TCustomChart& Chart, TReaderError OnChartError);
 
@@ -81,7 +85,7 @@ class TChartReader : public TReader {
 };
 
 // A chart class with nothing of its own, registered for streaming, so that files naming it load.
-class TODBCChart : public TChart {
+class VEXUI4C_EXPORT TODBCChart : public TChart {
   VEX_CLASS(TODBCChart)
  public:
   explicit TODBCChart(TComponent* AOwner) : TChart(AOwner) {}
@@ -89,6 +93,6 @@ class TODBCChart : public TChart {
 
 // Sets every published property of Chart (nested objects included, its name excepted) to the
 // value a new chart of its class has.
-void ResetChartToDefaults(TCustomChart& Chart);
+VEXUI4C_EXPORT void ResetChartToDefaults(TCustomChart& Chart);
 
 }  // namespace vex

@@ -19,6 +19,8 @@
 #include <string>
 #include <string_view>
 
+#include <vexplot/VexUI4CExport.h>
+
 #include "engine/Series.h"
 #include "platform/classes/Stream.h"
 
@@ -60,8 +62,9 @@ class TPointTextReader {
 };
 
 // The value as the text form writes it, and back; false when Text is not such a value.
-std::string DoubleText(double Value);
-bool ParseDoubleText(std::string_view Text, double& Value);
+// Exported for the tests of the notation; not part of the public API.
+VEXUI4C_EXPORT std::string DoubleText(double Value);
+VEXUI4C_EXPORT bool ParseDoubleText(std::string_view Text, double& Value);
 // A label in double quotes, and back (Text starts at the opening quote; Used is the count of
 // characters taken). On failure ParseLabelText returns false and Error says why.
 std::string QuoteLabel(std::string_view Label);

@@ -6,10 +6,12 @@
 
 #include <string>
 
-#include "platform/controls/ExtCtrls.h"
-#include "platform/controls/Forms.h"
-#include "platform/controls/StdCtrls.h"
-#include "platform/dialogs/Dialogs.h"
+#include <vexplot/Vex4CExport.h>
+
+#include "../platform/controls/ExtCtrls.h"
+#include "../platform/controls/Forms.h"
+#include "../platform/controls/StdCtrls.h"
+#include "../platform/dialogs/Dialogs.h"
 
 namespace vex {
 
@@ -20,9 +22,9 @@ enum TExportFormat { efBitmap, efMetafile, efEnhancedMetafile, efPNG, efSVG, efP
 constexpr int ExportFormatCount = 6;
 
 // The file extension of a format, upper case and without the dot; empty outside the list.
-std::string ExportFormatExtension(int Format);
+VEX4C_EXPORT std::string ExportFormatExtension(int Format);
 
-class TVexExportForm : public TForm {
+class VEX4C_EXPORT TVexExportForm : public TForm {
   VEX_CLASS(TVexExportForm)
  public:
   explicit TVexExportForm(TComponent* AOwner);
@@ -54,6 +56,6 @@ class TVexExportForm : public TForm {
 };
 
 // Runs the export dialog for Panel, owned by Owner, and frees it when it closes.
-void ShowExportDialog(TComponent* Owner, TCustomVexPanel* Panel);
+VEX4C_EXPORT void ShowExportDialog(TComponent* Owner, TCustomVexPanel* Panel);
 
 }  // namespace vex

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <string>
 
-#include "chart/Chart.h"
-#include "series/LineSeries.h"
-#include "series/PieSeries.h"
+#include <vexplot/chart/Chart.h>
+#include <vexplot/series/LineSeries.h>
+#include <vexplot/series/PieSeries.h>
 
 namespace {
 

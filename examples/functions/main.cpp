@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <string>
 
-#include "chart/Chart.h"
-#include "engine/Functions.h"
-#include "series/LineSeries.h"
+#include <vexplot/chart/Chart.h>
+#include <vexplot/engine/Functions.h>
+#include <vexplot/series/LineSeries.h>
 
 int main(int argc, char** argv) {
   std::string Out = argc > 1 ? argv[1] : "functions.png";

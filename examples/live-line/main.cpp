@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string>
 
-#include "chart/Chart.h"
-#include "qt/VexChartWidget.h"
-#include "series/FastLineSeries.h"
+#include <vexplot/chart/Chart.h>
+#include <vexplot/qt/VexChartWidget.h>
+#include <vexplot/series/FastLineSeries.h>
 
 int main(int argc, char** argv) {
   QApplication App(argc, argv);

@@ -9,9 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/classes/Persistent.h"
-#include "platform/classes/Set.h"
-#include "platform/classes/TypeInfo.h"
+#include <vexplot/Vex4CExport.h>
+
+#include "Persistent.h"
+#include "Set.h"
+#include "TypeInfo.h"
 
 namespace vex {
 
@@ -29,7 +31,7 @@ using TComponentState = TSet<TComponentStateItem>;
 
 enum TOperation { opInsert, opRemove };
 
-class TComponent : public TPersistent {
+class VEX4C_EXPORT TComponent : public TPersistent {
   VEX_CLASS(TComponent)
  public:
   // A component created with an owner is freed by it; deleting it first removes it from the owner.

@@ -55,9 +55,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/classes/Component.h"
-#include "platform/classes/Properties.h"
-#include "platform/classes/Stream.h"
+#include <vexplot/Vex4CExport.h>
+
+#include "Component.h"
+#include "Properties.h"
+#include "Stream.h"
 
 namespace vex {
 
@@ -98,7 +100,7 @@ class TWriter;
 
 // What TWriter and TReader share: the root being streamed, and the extra named entries that a
 // class declares in DefineProperties.
-class TFiler {
+class VEX4C_EXPORT TFiler {
  public:
   using TReaderProc = std::function<void(TReader& Reader)>;
   using TWriterProc = std::function<void(TWriter& Writer)>;
@@ -125,7 +127,7 @@ class TFiler {
   TComponent* FRoot = nullptr;
 };
 
-class TWriter : public TFiler {
+class VEX4C_EXPORT TWriter : public TFiler {
  public:
   explicit TWriter(TStream& Stream);
   // Writes what is still buffered.
@@ -199,7 +201,7 @@ using TComponentReadEvent =
 // Finds a top-level component by name, for references of the form "Owner.Name" outside the root.
 using TFindGlobalComponent = std::function<TComponent*(std::string_view Name)>;
 
-class TReader : public TFiler {
+class VEX4C_EXPORT TReader : public TFiler {
  public:
   explicit TReader(TStream& Stream);
   // Leaves the stream positioned just after what was read.
@@ -324,11 +326,12 @@ class TReader : public TFiler {
 
 // Convenience: the whole component stream of Root into Stream, or out of it (see
 // TReader::ReadRootComponent for Root and the result).
-void WriteComponent(TStream& Stream, TComponent& Root);
-TComponent* ReadComponent(TStream& Stream, TComponent* Root = nullptr, const TReaderError& OnError = {});
+VEX4C_EXPORT void WriteComponent(TStream& Stream, TComponent& Root);
+VEX4C_EXPORT TComponent* ReadComponent(TStream& Stream, TComponent* Root = nullptr,
+                                       const TReaderError& OnError = {});
 // Files: writing goes through TReplaceFileStream, so a failure leaves the old file intact.
-void WriteComponentFile(const std::string& FileName, TComponent& Root);
-TComponent* ReadComponentFile(const std::string& FileName, TComponent* Root = nullptr,
-                              const TReaderError& OnError = {});
+VEX4C_EXPORT void WriteComponentFile(const std::string& FileName, TComponent& Root);
+VEX4C_EXPORT TComponent* ReadComponentFile(const std::string& FileName, TComponent* Root = nullptr,
+                                           const TReaderError& OnError = {});
 
 }  // namespace vex

@@ -17,7 +17,7 @@
 //     end
 //   end
 //
-// Strings are quoted with '' for a quote inside and #n (a code point) for control characters;
+// Strings are quoted with '' for a quote inside and `#n` (a code point) for control characters;
 // other text, non-ASCII included, stands as UTF-8 inside the quotes. Pieces may be joined with +.
 // Integers are decimal (or $hex when read); floats always show a '.' or an exponent; single,
 // currency and date values carry the suffix s, c or d; infinities and NaN are +Inf, -Inf, +NaN.
@@ -31,31 +31,33 @@
 #include <string>
 #include <string_view>
 
-#include "platform/classes/Filer.h"
-#include "platform/classes/Stream.h"
+#include <vexplot/Vex4CExport.h>
+
+#include "Filer.h"
+#include "Stream.h"
 
 namespace vex {
 
 // A text form that cannot be parsed: the message names the line, Position() is the byte offset.
-class EParserError : public EReadError {
+class VEX4C_EXPORT EParserError : public EReadError {
  public:
   using EReadError::EReadError;
 };
 
 // Converts one component stream (from Input's position) to text; raises EReadError as TReader
 // does, and also for names that the text form cannot show (not identifiers).
-void ObjectBinaryToText(TStream& Input, TStream& Output);
+VEX4C_EXPORT void ObjectBinaryToText(TStream& Input, TStream& Output);
 // Converts one object of the text form to a component stream; raises EParserError.
-void ObjectTextToBinary(TStream& Input, TStream& Output);
+VEX4C_EXPORT void ObjectTextToBinary(TStream& Input, TStream& Output);
 
 // Converts the object at the start of Text and returns the count of bytes it took, up to the end
 // of its closing "end", for formats that carry more after the object. Line numbers in errors
 // count from FirstLine, positions from Base.
-size_t ObjectTextToBinary(std::string_view Text, TStream& Output, int FirstLine, int64_t Base);
+VEX4C_EXPORT size_t ObjectTextToBinary(std::string_view Text, TStream& Output, int FirstLine, int64_t Base);
 
-std::string ObjectBinaryToText(std::string_view Binary);
-std::string ObjectTextToBinary(std::string_view Text);
+VEX4C_EXPORT std::string ObjectBinaryToText(std::string_view Binary);
+VEX4C_EXPORT std::string ObjectTextToBinary(std::string_view Text);
 // The text form of what TWriter writes for Root.
-std::string ComponentToText(TComponent& Root);
+VEX4C_EXPORT std::string ComponentToText(TComponent& Root);
 
 }  // namespace vex

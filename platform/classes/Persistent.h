@@ -10,7 +10,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/rtl/SysUtils.h"
+#include <vexplot/Vex4CExport.h>
+
+#include "../rtl/SysUtils.h"
 
 namespace vex {
 
@@ -28,7 +30,7 @@ using TNotifyEvent = std::function<void(TObject* Sender)>;
 
 // What the run time knows of a class: its name, its parent, how to create it (components only) and
 // its published properties.
-class TClassInfo {
+class VEX4C_EXPORT TClassInfo {
  public:
   using TFactory = TComponent* (*)(TComponent* Owner);
   using TPublisher = void (*)(std::vector<TPropInfo>& Out);
@@ -77,7 +79,7 @@ class TClassInfo {
  private:
 
 // Every object of the model has a run-time class.
-class TObject {
+class VEX4C_EXPORT TObject {
  public:
   virtual ~TObject() = default;
   static const TClassInfo& StaticClass();
@@ -87,7 +89,7 @@ class TObject {
 };
 
 // An object that can be assigned from another and whose published properties can be streamed.
-class TPersistent : public TObject {
+class VEX4C_EXPORT TPersistent : public TObject {
   VEX_CLASS(TPersistent)
  public:
   TPersistent() = default;
@@ -112,27 +114,27 @@ class TPersistent : public TObject {
 };
 
 // Raised for errors of the component model (names, class registry, properties).
-class EComponentError : public Exception {
+class VEX4C_EXPORT EComponentError : public Exception {
  public:
   using Exception::Exception;
 };
 
 // Raised when a class name is not registered.
-class EClassNotFound : public Exception {
+class VEX4C_EXPORT EClassNotFound : public Exception {
  public:
   using Exception::Exception;
 };
 
 // The class registry: classes are created by name only when they were registered.
-void RegisterClass(const TClassInfo& Class);
-void RegisterClasses(std::initializer_list<const TClassInfo*> Classes);
-void UnRegisterClass(const TClassInfo& Class);
+VEX4C_EXPORT void RegisterClass(const TClassInfo& Class);
+VEX4C_EXPORT void RegisterClasses(std::initializer_list<const TClassInfo*> Classes);
+VEX4C_EXPORT void UnRegisterClass(const TClassInfo& Class);
 // The registered class of that name (compared without case), or nullptr.
-const TClassInfo* GetClass(std::string_view ClassName);
+VEX4C_EXPORT const TClassInfo* GetClass(std::string_view ClassName);
 // As GetClass, but raises EClassNotFound "Class %s not found" when absent.
-const TClassInfo& FindClass(std::string_view ClassName);
+VEX4C_EXPORT const TClassInfo& FindClass(std::string_view ClassName);
 // Every registered class, in the order of registration.
-std::vector<const TClassInfo*> RegisteredClasses();
+VEX4C_EXPORT std::vector<const TClassInfo*> RegisteredClasses();
 
 namespace detail {
 template <class C>

@@ -11,9 +11,11 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/classes/Persistent.h"
-#include "platform/classes/Set.h"
-#include "platform/classes/TypeInfo.h"
+#include <vexplot/Vex4CExport.h>
+
+#include "Persistent.h"
+#include "Set.h"
+#include "TypeInfo.h"
 
 namespace vex {
 
@@ -28,12 +30,12 @@ enum TPropKind {
 };
 
 // Raised when a property does not exist or cannot take the given value.
-class EPropertyError : public Exception {
+class VEX4C_EXPORT EPropertyError : public Exception {
  public:
   using Exception::Exception;
 };
 
-struct TPropInfo {
+struct VEX4C_EXPORT TPropInfo {
   std::string Name;
   TPropKind Kind = pkInteger;
   const TEnumInfo* EnumType = nullptr;      // pkEnum, and the element type of pkSet
@@ -69,14 +71,14 @@ struct TPropInfo {
 // property, an identifier the type does not have, a text that is not a number, a number the
 // property's type cannot hold, or a component that is not found or not of the declared class; the
 // object then keeps its value. Path may reach into nested objects ("Pen.Color").
-const TPropInfo& GetPropInfo(const TPersistent& Obj, std::string_view Name);
-std::string GetPropText(const TPersistent& Root, std::string_view Path);
-void SetPropText(TPersistent& Root, std::string_view Path, std::string_view Text);
+VEX4C_EXPORT const TPropInfo& GetPropInfo(const TPersistent& Obj, std::string_view Name);
+VEX4C_EXPORT std::string GetPropText(const TPersistent& Root, std::string_view Path);
+VEX4C_EXPORT void SetPropText(TPersistent& Root, std::string_view Path, std::string_view Text);
 // Nested objects are reached with a dotted path ("Pen.Color"); nullptr when a step is missing.
-TPersistent* FindNestedObject(TPersistent& Root, std::string_view Path, std::string* LastName);
+VEX4C_EXPORT TPersistent* FindNestedObject(TPersistent& Root, std::string_view Path, std::string* LastName);
 
-std::string SetToText(const TEnumInfo& Type, uint64_t Bits);
-uint64_t TextToSet(const TEnumInfo& Type, std::string_view Text);  // raises EPropertyError
+VEX4C_EXPORT std::string SetToText(const TEnumInfo& Type, uint64_t Bits);
+VEX4C_EXPORT uint64_t TextToSet(const TEnumInfo& Type, std::string_view Text);  // raises EPropertyError
 
 namespace detail {
 
@@ -89,7 +91,7 @@ struct SetterArg<R (B::*)(A)> {
 };
 
 // Raises EPropertyError for a reference to a component that is not of the declared class.
-[[noreturn]] void ComponentClassError(const TComponent& Component, const TClassInfo& Declared);
+[[noreturn]] VEX4C_EXPORT void ComponentClassError(const TComponent& Component, const TClassInfo& Declared);
 
 // Whether an ordinal value can be passed to a setter taking A. Narrow integers also take their
 // unsigned bit pattern, as colours are written ($80000000 is a system colour); enumerations take

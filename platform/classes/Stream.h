@@ -12,12 +12,14 @@
 #include <utility>
 #include <vector>
 
-#include "platform/rtl/SysUtils.h"
+#include <vexplot/Vex4CExport.h>
+
+#include "../rtl/SysUtils.h"
 
 namespace vex {
 
 // Base of the stream errors: a stream that cannot be positioned, read or written as asked.
-class EStreamError : public Exception {
+class VEX4C_EXPORT EStreamError : public Exception {
  public:
   using Exception::Exception;
   // A failure of the system on a file. The message says what failed, on which file and why;
@@ -33,11 +35,11 @@ class EStreamError : public Exception {
 };
 
 // A file that cannot be opened, or created.
-class EFOpenError : public EStreamError {
+class VEX4C_EXPORT EFOpenError : public EStreamError {
  public:
   using EStreamError::EStreamError;
 };
-class EFCreateError : public EStreamError {
+class VEX4C_EXPORT EFCreateError : public EStreamError {
  public:
   using EStreamError::EStreamError;
 };
@@ -45,7 +47,7 @@ class EFCreateError : public EStreamError {
 // Reading failed: the stream ended early, or what it holds is not what the reader expects.
 // Position is the offset in the stream where the fault was found, or -1 when it is not known;
 // the component reader's messages end with " at position N".
-class EReadError : public EStreamError {
+class VEX4C_EXPORT EReadError : public EStreamError {
  public:
   explicit EReadError(std::string Message, int64_t Position = -1)
       : EStreamError(std::move(Message)), FPosition(Position) {}
@@ -55,14 +57,14 @@ class EReadError : public EStreamError {
   int64_t FPosition;
 };
 
-class EWriteError : public EStreamError {
+class VEX4C_EXPORT EWriteError : public EStreamError {
  public:
   using EStreamError::EStreamError;
 };
 
 enum TSeekOrigin { soBeginning, soCurrent, soEnd };
 
-class TStream {
+class VEX4C_EXPORT TStream {
  public:
   TStream() = default;
   TStream(const TStream&) = delete;
@@ -116,7 +118,7 @@ class TStream {
 };
 
 // A stream in memory that grows as it is written.
-class TMemoryStream : public TStream {
+class VEX4C_EXPORT TMemoryStream : public TStream {
  public:
   TMemoryStream() = default;
   // A stream holding a copy of the bytes, positioned at the start.
@@ -157,7 +159,7 @@ enum TFileMode {
 // A file on disk. Opening raises EFOpenError (EFCreateError for fmCreate) with the file name and
 // the system's reason. The file is closed when the stream is destroyed. A pipe or socket cannot be
 // positioned: its position is the count of bytes read and written, and only that can be asked.
-class TFileStream : public TStream {
+class VEX4C_EXPORT TFileStream : public TStream {
  public:
   TFileStream(const std::string& FileName, TFileMode Mode);
   ~TFileStream() override;
@@ -209,7 +211,7 @@ class TFileStream : public TStream {
 // and leaves the target as it was. A character device, FIFO or socket is not replaced but opened
 // and written in place (a FIFO waits for its reader), and its write errors are raised all the
 // same. A folder or block device is refused with EFCreateError.
-class TReplaceFileStream : public TFileStream {
+class VEX4C_EXPORT TReplaceFileStream : public TFileStream {
  public:
   explicit TReplaceFileStream(const std::string& TargetName);
   ~TReplaceFileStream() override;
@@ -238,11 +240,11 @@ class TReplaceFileStream : public TFileStream {
 
 // Writes Bytes as the whole content of FileName through a TReplaceFileStream: a regular file is
 // replaced only once every byte is down, so a failure keeps the old file. Raises EWriteError.
-void ReplaceFileContents(const std::string& FileName, std::span<const uint8_t> Bytes);
+VEX4C_EXPORT void ReplaceFileContents(const std::string& FileName, std::span<const uint8_t> Bytes);
 
 // Removes every temporary file of a TReplaceFileStream that is still being written. It is safe
 // to call from a signal handler: a program that ends on SIGINT or SIGTERM calls it so that an
 // interrupted save leaves nothing behind.
-void RemoveTemporaryFiles() noexcept;
+VEX4C_EXPORT void RemoveTemporaryFiles() noexcept;
 
 }  // namespace vex

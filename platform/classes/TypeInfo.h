@@ -9,10 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include <vexplot/Vex4CExport.h>
+
 namespace vex {
 
 // The identifiers of an enumeration, in value order starting at 0.
-class TEnumInfo {
+class VEX4C_EXPORT TEnumInfo {
  public:
   TEnumInfo(std::string_view TypeName, std::initializer_list<std::string_view> Names);
   std::string_view TypeName() const { return FTypeName; }
@@ -29,15 +31,16 @@ class TEnumInfo {
 
 // Looked up by type; each enumeration that is published declares a specialisation with
 // VEX_DECLARE_ENUM in its header and defines it with VEX_DEFINE_ENUM in its source.
+// The declaration exports the specialisation from Vex4C, the library of every published enumeration.
 template <class E>
 const TEnumInfo& EnumInfo();
 
 template <>
-const TEnumInfo& EnumInfo<bool>();
+VEX4C_EXPORT const TEnumInfo& EnumInfo<bool>();
 
 #define VEX_DECLARE_ENUM(E) \
   template <>               \
-  const ::vex::TEnumInfo& EnumInfo<E>();
+  VEX4C_EXPORT const ::vex::TEnumInfo& EnumInfo<E>();
 
 #define VEX_DEFINE_ENUM(E, ...)                            \
   template <>                                              \
@@ -47,12 +50,12 @@ const TEnumInfo& EnumInfo<bool>();
   }
 
 // A named integer value, for integer types some of whose values have names (clRed, crHandPoint).
-struct TIdentMapEntry {
+struct VEX4C_EXPORT TIdentMapEntry {
   int64_t Value;
   std::string_view Name;
 };
 
-class TIdentMap {
+class VEX4C_EXPORT TIdentMap {
  public:
   TIdentMap(std::initializer_list<TIdentMapEntry> Entries) : FEntries(Entries) {}
   std::optional<int64_t> ToInt(std::string_view Ident) const;  // compared without case

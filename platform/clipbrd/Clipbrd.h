@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/rtl/SysUtils.h"
+#include <vexplot/Vex4CExport.h>
+
+#include "../rtl/SysUtils.h"
 
 namespace vex {
 
@@ -23,12 +25,12 @@ constexpr int CF_PDF = 0xC102;  // "application/pdf"
 
 // Raised for a format the clipboard does not carry, for asking for data that is not there and for
 // empty data; the clipboard and the destination are then unchanged.
-class EClipboard : public Exception {
+class VEX4C_EXPORT EClipboard : public Exception {
  public:
   using Exception::Exception;
 };
 
-class TClipboard {
+class VEX4C_EXPORT TClipboard {
  public:
   TClipboard() = default;
   TClipboard(const TClipboard&) = delete;
@@ -49,6 +51,6 @@ class TClipboard {
   std::vector<uint8_t> GetFormatData(int Format) const;
 };
 
-TClipboard& Clipboard();
+VEX4C_EXPORT TClipboard& Clipboard();
 
 }  // namespace vex

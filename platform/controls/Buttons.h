@@ -5,7 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/controls/StdCtrls.h"
+#include <vexplot/Vex4CExport.h>
+
+#include "StdCtrls.h"
 
 namespace vex {
 
@@ -13,7 +15,7 @@ class TBitmap;
 
 // A push button with a glyph beside its caption. The glyph bitmap holds NumGlyphs images side by
 // side (normal, then disabled); its bottom-left pixel's colour is transparent.
-class TBitBtn : public TButton {
+class VEX4C_EXPORT TBitBtn : public TButton {
   VEX_CLASS(TBitBtn)
  public:
   explicit TBitBtn(TComponent* AOwner);
@@ -37,7 +39,7 @@ class TBitBtn : public TButton {
 // A tool-bar button. With a GroupIndex other than 0 it stays down when clicked, and the other
 // buttons of its group (with the same parent) come up; AllowAllUp lets a click bring the down
 // one up again. Setting Down from code fires nothing.
-class TSpeedButton : public TWidgetControl {
+class VEX4C_EXPORT TSpeedButton : public TWidgetControl {
   VEX_CLASS(TSpeedButton)
  public:
   explicit TSpeedButton(TComponent* AOwner);

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/controls/Strings.h"
-#include "platform/controls/WidgetControl.h"
+#include <vexplot/Vex4CExport.h>
+
+#include "Strings.h"
+#include "WidgetControl.h"
 
 class QObject;
 
@@ -21,7 +23,7 @@ using TTabChangingEvent = std::function<void(TObject* Sender, bool& AllowChange)
 
 // The part of a tabbed control shared by the page control, the tab control and the tab set: a row
 // of tabs and, below it (above it for a tab set), the area the pages or children fill.
-class TCustomTabControl : public TWidgetControl {
+class VEX4C_EXPORT TCustomTabControl : public TWidgetControl {
   VEX_CLASS(TCustomTabControl)
  public:
   explicit TCustomTabControl(TComponent* AOwner);
@@ -60,7 +62,7 @@ class TCustomTabControl : public TWidgetControl {
 };
 
 // A page of a page control: its children show while it is the active page.
-class TTabSheet : public TWidgetControl {
+class VEX4C_EXPORT TTabSheet : public TWidgetControl {
   VEX_CLASS(TTabSheet)
  public:
   explicit TTabSheet(TComponent* AOwner);
@@ -85,7 +87,7 @@ class TTabSheet : public TWidgetControl {
 };
 
 // Pages with a tab each; the active page fills the area below the tabs.
-class TPageControl : public TCustomTabControl {
+class VEX4C_EXPORT TPageControl : public TCustomTabControl {
   VEX_CLASS(TPageControl)
  public:
   explicit TPageControl(TComponent* AOwner);
@@ -122,7 +124,7 @@ class TPageControl : public TCustomTabControl {
 
 // Tabs over an area that holds ordinary children: the program changes what shows when the tab
 // changes.
-class TTabControl : public TCustomTabControl {
+class VEX4C_EXPORT TTabControl : public TCustomTabControl {
   VEX_CLASS(TTabControl)
  public:
   explicit TTabControl(TComponent* AOwner);
@@ -146,7 +148,7 @@ class TTabControl : public TCustomTabControl {
 };
 
 // A row of tabs along the bottom of an area, without a frame.
-class TTabSet : public TTabControl {
+class VEX4C_EXPORT TTabSet : public TTabControl {
   VEX_CLASS(TTabSet)
  public:
   using TTabControl::TTabControl;
@@ -166,7 +168,7 @@ using TUDChangingEvent = std::function<void(TObject* Sender, bool& AllowChange)>
 // a changed text). The user's step asks OnChanging, writes the edit and fires OnClick. What the
 // user types into the edit becomes Position when it is a number within the range; anything else
 // leaves Position as it was, and the edit shows Position again when the user leaves it.
-class TUpDown : public TWidgetControl {
+class VEX4C_EXPORT TUpDown : public TWidgetControl {
   VEX_CLASS(TUpDown)
  public:
   explicit TUpDown(TComponent* AOwner);
@@ -226,7 +228,7 @@ enum TTrackBarOrientation { trHorizontal, trVertical };
 
 // A slider over Min .. Max; OnChange fires for every change of Position, from the user or from
 // code (after bringing it into the range).
-class TTrackBar : public TWidgetControl {
+class VEX4C_EXPORT TTrackBar : public TWidgetControl {
   VEX_CLASS(TTrackBar)
  public:
   explicit TTrackBar(TComponent* AOwner);

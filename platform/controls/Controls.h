@@ -13,11 +13,13 @@
 #include <optional>
 #include <vector>
 
-#include "platform/classes/Component.h"
-#include "platform/controls/Cursors.h"
-#include "platform/graphics/Canvas.h"
-#include "platform/graphics/Color.h"
-#include "platform/rtl/Types.h"
+#include <vexplot/Vex4CExport.h>
+
+#include "../classes/Component.h"
+#include "../graphics/Canvas.h"
+#include "../graphics/Color.h"
+#include "../rtl/Types.h"
+#include "Cursors.h"
 
 class QWidget;
 
@@ -63,12 +65,12 @@ constexpr TKeyCode VK_INSERT = 0x2D, VK_DELETE = 0x2E, VK_F1 = 0x70, VK_F12 = 0x
 using TKeyEvent = std::function<void(TObject* Sender, TKeyCode& Key, TShiftState Shift)>;
 
 // Misuse of a control: a parent loop, an out-of-range child index, a property outside its range.
-class EInvalidOperation : public Exception {
+class VEX4C_EXPORT EInvalidOperation : public Exception {
  public:
   using Exception::Exception;
 };
 
-class TControl : public TComponent {
+class VEX4C_EXPORT TControl : public TComponent {
   VEX_CLASS(TControl)
  public:
   explicit TControl(TComponent* AOwner);
@@ -194,7 +196,7 @@ class TControl : public TComponent {
   TWinControl* FParent = nullptr;
 };
 
-class TWinControl : public TControl {
+class VEX4C_EXPORT TWinControl : public TControl {
   VEX_CLASS(TWinControl)
  public:
   explicit TWinControl(TComponent* AOwner);
@@ -286,7 +288,7 @@ class TWinControl : public TControl {
 };
 
 // A windowed control that paints itself: Paint draws on Canvas(), after EraseBackground.
-class TCustomControl : public TWinControl {
+class VEX4C_EXPORT TCustomControl : public TWinControl {
   VEX_CLASS(TCustomControl)
  public:
   explicit TCustomControl(TComponent* AOwner);
@@ -326,9 +328,9 @@ class TCustomControl : public TWinControl {
 // Draws Width nested frames inside Rect, each with TopLeft on its top and left edges and
 // BottomRight on its bottom and right edges (which own the top-right and bottom-left corners),
 // and shrinks Rect by Width on every side.
-void Frame3D(TCanvas& ACanvas, TRect& Rect, TColor TopLeft, TColor BottomRight, int Width);
+VEX4C_EXPORT void Frame3D(TCanvas& ACanvas, TRect& Rect, TColor TopLeft, TColor BottomRight, int Width);
 
-class TCustomPanel : public TCustomControl {
+class VEX4C_EXPORT TCustomPanel : public TCustomControl {
   VEX_CLASS(TCustomPanel)
  public:
   explicit TCustomPanel(TComponent* AOwner);

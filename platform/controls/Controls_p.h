@@ -13,8 +13,9 @@ namespace vex {
 TShiftState ShiftStateOf(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Buttons);
 // The virtual-key code of a Qt key; none for keys the platform does not pass on.
 std::optional<TKeyCode> KeyCodeOf(int Key);
-// The control whose widget is Widget or holds it (within one window), or nullptr.
-TWinControl* ControlOfWidget(QWidget* Widget);
+// The control whose widget is Widget or holds it (within one window), or nullptr. Exported for the
+// tests that reach a dialog through its window.
+VEX4C_EXPORT TWinControl* ControlOfWidget(QWidget* Widget);
 // The application's keyboard moved from Old to New: fires OnExit and OnEnter of their controls.
 void NotifyFocusChange(QWidget* Old, QWidget* New);
 

@@ -13,9 +13,11 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/classes/TypeInfo.h"
-#include "platform/graphics/Color.h"
-#include "platform/rtl/Types.h"
+#include <vexplot/Vex4CExport.h>
+
+#include "../classes/TypeInfo.h"
+#include "../graphics/Color.h"
+#include "../rtl/Types.h"
 
 class QCursor;
 
@@ -52,17 +54,17 @@ constexpr TCursor crSize = crSizeAll;  // older name of the four-way arrow
 // The names of the standard cursors, for published cursor properties. The table may grow: a
 // library adds the names of the cursors it registers (entries need names of static lifetime),
 // while it loads, before other threads read the table.
-TIdentMap& CursorIdents();
+VEX4C_EXPORT TIdentMap& CursorIdents();
 // "crHandPoint" for a named cursor (crSize and crSizeAll share a value and read as "crSizeAll").
-std::optional<std::string_view> CursorToIdent(TCursor Cursor);
+VEX4C_EXPORT std::optional<std::string_view> CursorToIdent(TCursor Cursor);
 // Compared without case.
-std::optional<TCursor> IdentToCursor(std::string_view Ident);
+VEX4C_EXPORT std::optional<TCursor> IdentToCursor(std::string_view Ident);
 
 // Draws the image of a custom cursor into Image (giving it its size) and returns the hot spot.
 using TCursorPainter = std::function<TPoint(TBitmap& Image)>;
 
 // The screen: size, resolution, the table of cursors and the application-wide cursor override.
-class TScreen {
+class VEX4C_EXPORT TScreen {
  public:
   TScreen();
   ~TScreen();
@@ -110,6 +112,6 @@ class TScreen {
   TCursor FCursor = crDefault;
 };
 
-TScreen& Screen();
+VEX4C_EXPORT TScreen& Screen();
 
 }  // namespace vex

@@ -6,16 +6,18 @@
 #include <functional>
 #include <stdexcept>
 
+#include <vexplot/Vex4CExport.h>
+
 namespace vex {
 
 using TEventExceptionHandler = std::function<void(const std::exception& E)>;
 
 // Replaces the handler; an empty one restores the default, which writes the message to the
 // standard error stream. Returns the previous handler. The handler itself must not raise.
-TEventExceptionHandler SetEventExceptionHandler(TEventExceptionHandler Handler);
+VEX4C_EXPORT TEventExceptionHandler SetEventExceptionHandler(TEventExceptionHandler Handler);
 
 // Passes an exception caught at the event loop's edge to the handler.
-void HandleEventException(const std::exception& E);
+VEX4C_EXPORT void HandleEventException(const std::exception& E);
 
 // Runs Fn and hands any exception it raises to HandleEventException.
 template <class F>

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/controls/Strings.h"
-#include "platform/controls/WidgetControl.h"
+#include <vexplot/Vex4CExport.h>
+
+#include "Strings.h"
+#include "WidgetControl.h"
 
 class QObject;
 
@@ -18,7 +20,7 @@ class TBitmap;
 class TGraphic;
 
 // A panel (bevels and a border around its children) with a caption in its middle.
-class TPanel : public TCustomPanel, public TFontHolder {
+class VEX4C_EXPORT TPanel : public TCustomPanel, public TFontHolder {
   VEX_CLASS(TPanel)
  public:
   explicit TPanel(TComponent* AOwner);
@@ -42,7 +44,7 @@ enum TBevelShape { bsBox, bsFrame, bsTopLine, bsBottomLine, bsLeftLine, bsRightL
 enum TBevelStyle { bsLowered, bsRaised };
 
 // Etched lines or boxes that group controls visually; the mouse goes through to what lies below.
-class TBevel : public TWidgetControl {
+class VEX4C_EXPORT TBevel : public TWidgetControl {
   VEX_CLASS(TBevel)
  public:
   explicit TBevel(TComponent* AOwner);
@@ -65,7 +67,7 @@ class TBevel : public TWidgetControl {
 
 // The part of a shape, an image and a paint box: a widget that shows a picture the control paints
 // on its canvas, and that clicks when the mouse is released over it.
-class TGraphicWidgetControl : public TWidgetControl {
+class VEX4C_EXPORT TGraphicWidgetControl : public TWidgetControl {
   VEX_CLASS(TGraphicWidgetControl)
  public:
   explicit TGraphicWidgetControl(TComponent* AOwner);
@@ -93,7 +95,7 @@ class TGraphicWidgetControl : public TWidgetControl {
 enum TShapeType { stRectangle, stSquare, stRoundRect, stRoundSquare, stEllipse, stCircle };
 
 // A rectangle, square, rounded one, ellipse or circle outlined with Pen and filled with Brush.
-class TShape : public TGraphicWidgetControl {
+class VEX4C_EXPORT TShape : public TGraphicWidgetControl {
   VEX_CLASS(TShape)
  public:
   explicit TShape(TComponent* AOwner);
@@ -116,7 +118,7 @@ class TShape : public TGraphicWidgetControl {
 };
 
 // A picture (bitmap or metafile), at its own size, centred, or stretched to the control.
-class TImage : public TGraphicWidgetControl {
+class VEX4C_EXPORT TImage : public TGraphicWidgetControl {
   VEX_CLASS(TImage)
  public:
   explicit TImage(TComponent* AOwner);
@@ -147,7 +149,7 @@ class TImage : public TGraphicWidgetControl {
 };
 
 // Paints whatever its OnPaint handler draws on Canvas.
-class TPaintBox : public TGraphicWidgetControl {
+class VEX4C_EXPORT TPaintBox : public TGraphicWidgetControl {
   VEX_CLASS(TPaintBox)
  public:
   using TGraphicWidgetControl::TGraphicWidgetControl;
@@ -165,7 +167,7 @@ class TPaintBox : public TGraphicWidgetControl {
 // A framed group of radio buttons, one per item, in Columns columns. Choosing an item, by the
 // user or by code (ItemIndex, brought into -1 .. Count - 1), fires OnClick; choosing none fires
 // nothing.
-class TRadioGroup : public TWidgetControl {
+class VEX4C_EXPORT TRadioGroup : public TWidgetControl {
   VEX_CLASS(TRadioGroup)
  public:
   explicit TRadioGroup(TComponent* AOwner);

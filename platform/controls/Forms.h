@@ -11,9 +11,11 @@
 #include <memory>
 #include <string>
 
-#include "platform/classes/Set.h"
-#include "platform/controls/StdCtrls.h"
-#include "platform/controls/WidgetControl.h"
+#include <vexplot/Vex4CExport.h>
+
+#include "../classes/Set.h"
+#include "StdCtrls.h"
+#include "WidgetControl.h"
 
 namespace vex {
 
@@ -37,7 +39,7 @@ VEX_DECLARE_ENUM(TPosition)
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 
-class TCustomForm : public TWidgetControl {
+class VEX4C_EXPORT TCustomForm : public TWidgetControl {
   VEX_CLASS(TCustomForm)
  public:
   explicit TCustomForm(TComponent* AOwner);
@@ -145,13 +147,13 @@ class TCustomForm : public TWidgetControl {
   std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
 
-class TForm : public TCustomForm {
+class VEX4C_EXPORT TForm : public TCustomForm {
   VEX_CLASS(TForm)
  public:
   using TCustomForm::TCustomForm;
 };
 
 // The outermost form that Control lies in (Control itself when it is one), or nullptr.
-TCustomForm* GetParentForm(TControl* Control);
+VEX4C_EXPORT TCustomForm* GetParentForm(TControl* Control);
 
 }  // namespace vex

@@ -12,9 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/controls/ModalResults.h"
-#include "platform/controls/Strings.h"
-#include "platform/controls/WidgetControl.h"
+#include <vexplot/Vex4CExport.h>
+
+#include "ModalResults.h"
+#include "Strings.h"
+#include "WidgetControl.h"
 
 class QObject;
 
@@ -51,7 +53,7 @@ using TScrollEvent = std::function<void(TObject* Sender, TScrollCode ScrollCode,
 // A caption. With a focus control, its accelerator ("&Width:", Alt+W) gives that control the
 // keyboard. AutoSize (on by default) fits the box to the text: a right-justified label keeps its
 // right edge, others their left one.
-class TLabel : public TWidgetControl {
+class VEX4C_EXPORT TLabel : public TWidgetControl {
   VEX_CLASS(TLabel)
  public:
   explicit TLabel(TComponent* AOwner);
@@ -94,7 +96,7 @@ class TLabel : public TWidgetControl {
 // A push button. Its click sets the form's ModalResult to the button's own (closing a modal
 // form) and fires OnClick. Enter clicks the form's Default button (or a focused button), Escape its
 // Cancel button.
-class TButton : public TWidgetControl {
+class VEX4C_EXPORT TButton : public TWidgetControl {
   VEX_CLASS(TButton)
  public:
   explicit TButton(TComponent* AOwner);
@@ -129,7 +131,7 @@ class TButton : public TWidgetControl {
 };
 
 // A check box: OnClick fires for every change of State, from the user or from code.
-class TCheckBox : public TWidgetControl {
+class VEX4C_EXPORT TCheckBox : public TWidgetControl {
   VEX_CLASS(TCheckBox)
  public:
   explicit TCheckBox(TComponent* AOwner);
@@ -163,7 +165,7 @@ class TCheckBox : public TWidgetControl {
 
 // A radio button: checking it unchecks the radio buttons beside it (those with the same parent)
 // and fires OnClick; unchecking it fires nothing.
-class TRadioButton : public TWidgetControl {
+class VEX4C_EXPORT TRadioButton : public TWidgetControl {
   VEX_CLASS(TRadioButton)
  public:
   explicit TRadioButton(TComponent* AOwner);
@@ -185,7 +187,7 @@ class TRadioButton : public TWidgetControl {
 };
 
 // A one-line text. OnChange fires for every change of Text, typed or set.
-class TEdit : public TWidgetControl {
+class VEX4C_EXPORT TEdit : public TWidgetControl {
   VEX_CLASS(TEdit)
  public:
   explicit TEdit(TComponent* AOwner);
@@ -226,7 +228,7 @@ class TEdit : public TWidgetControl {
 
 // Several lines of text. OnChange fires for every change of the text, typed or set (each change
 // of Lines from code is one).
-class TMemo : public TWidgetControl {
+class VEX4C_EXPORT TMemo : public TWidgetControl {
   VEX_CLASS(TMemo)
  public:
   explicit TMemo(TComponent* AOwner);
@@ -271,7 +273,7 @@ class TMemo : public TWidgetControl {
 // A drop-down list, with an edit above it unless its style is csDropDownList. Choosing an item
 // fires OnClick and then OnSelect (or, without one, OnChange); typing fires OnChange. ItemIndex
 // and Text set from code fire nothing.
-class TComboBox : public TWidgetControl {
+class VEX4C_EXPORT TComboBox : public TWidgetControl {
   VEX_CLASS(TComboBox)
  public:
   explicit TComboBox(TComponent* AOwner);
@@ -320,7 +322,7 @@ class TComboBox : public TWidgetControl {
 // A list of items, optionally with several selected and optionally drawn by OnDrawItem on
 // Canvas. A change of selection by the user fires OnClick; ItemIndex and Selected set from code
 // fire nothing.
-class TListBox : public TWidgetControl {
+class VEX4C_EXPORT TListBox : public TWidgetControl {
   VEX_CLASS(TListBox)
  public:
   explicit TListBox(TComponent* AOwner);
@@ -398,7 +400,7 @@ class TListBox : public TWidgetControl {
 };
 
 // A framed box with a caption; its children sit inside, placed from its top-left corner.
-class TGroupBox : public TWidgetControl {
+class VEX4C_EXPORT TGroupBox : public TWidgetControl {
   VEX_CLASS(TGroupBox)
  public:
   explicit TGroupBox(TComponent* AOwner);
@@ -419,7 +421,7 @@ class TGroupBox : public TWidgetControl {
 // A scroll bar. Position runs from Min to Max less what a page beyond the first takes
 // (Max - PageSize + 1 with a page); OnChange fires for every change of it, from the user or from
 // code; OnScroll tells how the user moved the thumb.
-class TScrollBar : public TWidgetControl {
+class VEX4C_EXPORT TScrollBar : public TWidgetControl {
   VEX_CLASS(TScrollBar)
  public:
   explicit TScrollBar(TComponent* AOwner);

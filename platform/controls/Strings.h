@@ -8,18 +8,20 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/classes/Persistent.h"
+#include <vexplot/Vex4CExport.h>
+
+#include "../classes/Persistent.h"
 
 namespace vex {
 
 // What changed in a list: one item inserted, deleted or changed at Index, or everything (Index -1).
 enum TStringsChangeKind { sckInsert, sckDelete, sckChange, sckReset };
-struct TStringsChange {
+struct VEX4C_EXPORT TStringsChange {
   TStringsChangeKind Kind;
   int Index;
 };
 
-class TStrings {
+class VEX4C_EXPORT TStrings {
  public:
   TStrings() = default;
   explicit TStrings(std::vector<std::string> Lines);

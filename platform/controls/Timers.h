@@ -4,11 +4,13 @@
 
 #include <memory>
 
-#include "platform/classes/Component.h"
+#include <vexplot/Vex4CExport.h>
+
+#include "../classes/Component.h"
 
 namespace vex {
 
-class TTimer : public TComponent {
+class VEX4C_EXPORT TTimer : public TComponent {
   VEX_CLASS(TTimer)
  public:
   explicit TTimer(TComponent* AOwner);
@@ -37,7 +39,7 @@ class TTimer : public TComponent {
   int FInterval = 1000;  // ms
 };
 
-class EInvalidTimer : public Exception {
+class VEX4C_EXPORT EInvalidTimer : public Exception {
  public:
   using Exception::Exception;
 };

@@ -11,8 +11,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/controls/Controls.h"
-#include "platform/graphics/Graphics.h"
+#include <vexplot/Vex4CExport.h>
+
+#include "../graphics/Graphics.h"
+#include "Controls.h"
 
 class QObject;
 
@@ -23,7 +25,7 @@ using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
 
 // The font of a control, which follows the font of the nearest parent that has one while
 // ParentFont holds. Setting the font from code clears ParentFont, as the platform does.
-class TFontHolder {
+class VEX4C_EXPORT TFontHolder {
  public:
   TFontHolder(const TFontHolder&) = delete;
   TFontHolder& operator=(const TFontHolder&) = delete;
@@ -52,16 +54,16 @@ class TFontHolder {
 
 // The font a control without a font of its own shows: its nearest parent's, else the forms' font
 // ("MS Sans Serif", character height 11 pixels).
-const TFont& InheritedFont(const TControl* Control);
+VEX4C_EXPORT const TFont& InheritedFont(const TControl* Control);
 // The forms' font as a new font object's data.
-TFontData DefaultFormFontData();
+VEX4C_EXPORT TFontData DefaultFormFontData();
 // Hands Parent's font on to every child that follows its parent's font.
-void PassFontToChildren(TControl* Parent);
+VEX4C_EXPORT void PassFontToChildren(TControl* Parent);
 
 // Removes the accelerator markers of a caption: "&Width:" is "Width:", "&&" is "&".
-std::string StripAccelChars(const std::string& Caption);
+VEX4C_EXPORT std::string StripAccelChars(const std::string& Caption);
 
-class TWidgetControl : public TWinControl, public TFontHolder {
+class VEX4C_EXPORT TWidgetControl : public TWinControl, public TFontHolder {
   VEX_CLASS(TWidgetControl)
  public:
   explicit TWidgetControl(TComponent* AOwner);
@@ -136,6 +138,6 @@ class TWidgetControl : public TWinControl, public TFontHolder {
 
 // Platform only: the names of the controls inside Root (itself included) whose one-line caption
 // needs more width than the control has, with both widths: "CBVisible needs 70 pixels, has 64".
-std::vector<std::string> ClippedCaptions(TWinControl* Root);
+VEX4C_EXPORT std::vector<std::string> ClippedCaptions(TWinControl* Root);
 
 }  // namespace vex

@@ -7,14 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/classes/Component.h"
-#include "platform/classes/Set.h"
-#include "platform/controls/ModalResults.h"
-#include "platform/graphics/Graphics.h"
+#include <vexplot/Vex4CExport.h>
+
+#include "../classes/Component.h"
+#include "../classes/Set.h"
+#include "../controls/ModalResults.h"
+#include "../graphics/Graphics.h"
 
 namespace vex {
 
-class TCommonDialog : public TComponent {
+class VEX4C_EXPORT TCommonDialog : public TComponent {
   VEX_CLASS(TCommonDialog)
  public:
   explicit TCommonDialog(TComponent* AOwner) : TComponent(AOwner) {}
@@ -28,7 +30,7 @@ class TCommonDialog : public TComponent {
   std::string FTitle;
 };
 
-class TColorDialog : public TCommonDialog {
+class VEX4C_EXPORT TColorDialog : public TCommonDialog {
   VEX_CLASS(TColorDialog)
  public:
   using TCommonDialog::TCommonDialog;
@@ -42,7 +44,7 @@ class TColorDialog : public TCommonDialog {
 };
 
 // Asks for a face, size, style and colour.
-class TFontDialog : public TCommonDialog {
+class VEX4C_EXPORT TFontDialog : public TCommonDialog {
   VEX_CLASS(TFontDialog)
  public:
   explicit TFontDialog(TComponent* AOwner);
@@ -70,7 +72,7 @@ using TOpenOptions = TSet<TOpenOption>;
 // Asks for a file to open. Filter is the platform's text of pairs, "Bitmap Files|*.BMP|All|*.*";
 // FilterIndex counts its pairs from 1. A file name typed without an extension gets DefaultExt
 // (given without the dot).
-class TOpenDialog : public TCommonDialog {
+class VEX4C_EXPORT TOpenDialog : public TCommonDialog {
   VEX_CLASS(TOpenDialog)
  public:
   using TCommonDialog::TCommonDialog;
@@ -104,7 +106,7 @@ class TOpenDialog : public TCommonDialog {
 };
 
 // Asks for a file to save; with ofOverwritePrompt it asks before an existing file is replaced.
-class TSaveDialog : public TOpenDialog {
+class VEX4C_EXPORT TSaveDialog : public TOpenDialog {
   VEX_CLASS(TSaveDialog)
  public:
   using TOpenDialog::TOpenDialog;
@@ -114,7 +116,7 @@ class TSaveDialog : public TOpenDialog {
 };
 
 // Asks for a picture to open; its filter offers the picture formats the platform reads.
-class TOpenPictureDialog : public TOpenDialog {
+class VEX4C_EXPORT TOpenPictureDialog : public TOpenDialog {
   VEX_CLASS(TOpenPictureDialog)
  public:
   explicit TOpenPictureDialog(TComponent* AOwner);
@@ -138,12 +140,13 @@ using TMsgDlgButtons = TSet<TMsgDlgBtn>;
 
 // Shows Msg with the buttons and returns the modal result of the one pressed (mrCancel, or mrNo
 // when there is no Cancel button, for a box closed otherwise).
-TModalResult MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
-                        int HelpContext = 0);
-void ShowMessage(const std::string& Msg);
+VEX4C_EXPORT TModalResult MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
+                                     int HelpContext = 0);
+VEX4C_EXPORT void ShowMessage(const std::string& Msg);
 // Asks for a line of text, starting with Value; true (and Value changed) when confirmed.
-bool InputQuery(const std::string& Caption, const std::string& Prompt, std::string& Value);
+VEX4C_EXPORT bool InputQuery(const std::string& Caption, const std::string& Prompt, std::string& Value);
 // As InputQuery; returns Default when the user cancels.
-std::string InputBox(const std::string& Caption, const std::string& Prompt, const std::string& Default);
+VEX4C_EXPORT std::string InputBox(const std::string& Caption, const std::string& Prompt,
+                                  const std::string& Default);
 
 }  // namespace vex

@@ -12,13 +12,15 @@
 // thread only.
 #pragma once
 
+#include <vexplot/Vex4CExport.h>
+
 namespace vex {
 
 // Makes sure a Qt GUI application object exists. When the host program has created none, one is
 // created on the offscreen platform (unless a display is available and a platform was chosen).
 // Safe from any thread: the first call does the work, and calls on other threads meanwhile wait
 // for it to finish. An application object made here lives until the process ends.
-void EnsureGuiApplication();
+VEX4C_EXPORT void EnsureGuiApplication();
 
 }  // namespace vex
 
@@ -27,12 +29,12 @@ void EnsureGuiApplication();
 namespace vex {
 
 // Whether the system's primary user-interface language is Japanese.
-bool SystemLanguageIsJapanese();
+VEX4C_EXPORT bool SystemLanguageIsJapanese();
 // The platform's default user-interface font: its face name and its height in pixels (negative:
 // character height) at the screen's resolution.
-std::string DefaultUIFontName();
-int DefaultUIFontHeight();
+VEX4C_EXPORT std::string DefaultUIFontName();
+VEX4C_EXPORT int DefaultUIFontHeight();
 // The screen's vertical resolution in pixels per inch (96 when there is no screen).
-int ScreenPixelsPerInch();
+VEX4C_EXPORT int ScreenPixelsPerInch();
 
 }  // namespace vex

@@ -6,13 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics/Canvas.h"
+#include <vexplot/Vex4CExport.h>
+
+#include "Canvas.h"
 
 namespace vex {
 
 enum TBitmapFormat { bfBMP, bfPNG };
 
-class TBitmap : public TGraphic {
+class VEX4C_EXPORT TBitmap : public TGraphic {
   VEX_CLASS(TBitmap)
  public:
   TBitmap();

@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics/Graphics.h"
-#include "platform/rtl/Types.h"
+#include <vexplot/Vex4CExport.h>
+
+#include "../rtl/Types.h"
+#include "Graphics.h"
 
 namespace vex {
 
@@ -34,7 +36,7 @@ constexpr unsigned TA_VERTMASK = 24;
 // Mapping modes: text (1 logical unit = 1 device pixel) or anisotropic (window and viewport).
 enum TMapMode { mmText, mmAnisotropic };
 
-struct TMapping {
+struct VEX4C_EXPORT TMapping {
   TMapMode Mode = mmText;
   TPoint WindowOrg;
   TSize WindowExt{1, 1};
@@ -44,14 +46,14 @@ struct TMapping {
 };
 
 // The clip region, in device units.
-struct TClipRegion {
+struct VEX4C_EXPORT TClipRegion {
   enum TKind { ckNone, ckRect, ckPolygon } Kind = ckNone;
   TRect Rect;                  // ckRect
   std::vector<TPoint> Points;  // ckPolygon, filled with the alternate rule
   friend bool operator==(const TClipRegion&, const TClipRegion&) = default;
 };
 
-class TCanvas : public TPersistent {
+class VEX4C_EXPORT TCanvas : public TPersistent {
   VEX_CLASS(TCanvas)
  public:
   TCanvas();
@@ -184,7 +186,7 @@ inline bool ThinsColumns(const TCanvas& Canvas) {
 }
 
 // Anything that can be drawn onto a canvas at a size: bitmaps, metafiles, pictures.
-class TGraphic : public TPersistent {
+class VEX4C_EXPORT TGraphic : public TPersistent {
   VEX_CLASS(TGraphic)
  public:
   virtual int Width() const = 0;
@@ -199,7 +201,7 @@ class TGraphic : public TPersistent {
 };
 
 // Raised when a picture cannot be read or written.
-class EInvalidGraphic : public Exception {
+class VEX4C_EXPORT EInvalidGraphic : public Exception {
  public:
   using Exception::Exception;
 };

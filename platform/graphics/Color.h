@@ -7,7 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/classes/TypeInfo.h"
+#include <vexplot/Vex4CExport.h>
+
+#include "../classes/TypeInfo.h"
 
 namespace vex {
 
@@ -84,19 +86,19 @@ constexpr TColor RGB(uint8_t R, uint8_t G, uint8_t B) {
 }
 
 // A system colour becomes the scheme's RGB value; any other value is returned unchanged.
-TColor ColorToRGB(TColor Color);
+VEX4C_EXPORT TColor ColorToRGB(TColor Color);
 // Changes the RGB value of one system colour (index 0 .. 24) in the process-wide scheme.
-void SetSysColor(int Index, TColor RGBValue);
+VEX4C_EXPORT void SetSysColor(int Index, TColor RGBValue);
 
 // The identifier of a named colour ("clRed"), or nothing.
-std::optional<std::string_view> ColorToIdent(TColor Color);
-std::optional<TColor> IdentToColor(std::string_view Ident);
+VEX4C_EXPORT std::optional<std::string_view> ColorToIdent(TColor Color);
+VEX4C_EXPORT std::optional<TColor> IdentToColor(std::string_view Ident);
 // "clRed" for named colours, otherwise "$00BBGGRR".
-std::string ColorToString(TColor Color);
+VEX4C_EXPORT std::string ColorToString(TColor Color);
 // Accepts a colour identifier or an integer (decimal, or hexadecimal with '$'); raises EConvertError.
-TColor StringToColor(std::string_view Text);
+VEX4C_EXPORT TColor StringToColor(std::string_view Text);
 
 // The identifiers of colour properties.
-const TIdentMap& ColorIdents();
+VEX4C_EXPORT const TIdentMap& ColorIdents();
 
 }  // namespace vex

@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/classes/Persistent.h"
-#include "platform/classes/Set.h"
-#include "platform/classes/TypeInfo.h"
-#include "platform/graphics/Color.h"
+#include <vexplot/Vex4CExport.h>
+
+#include "../classes/Persistent.h"
+#include "../classes/Set.h"
+#include "../classes/TypeInfo.h"
+#include "Color.h"
 
 namespace vex {
 
@@ -51,7 +53,7 @@ VEX_DECLARE_ENUM(TFontStyle)
 VEX_DECLARE_ENUM(TFontPitch)
 
 // Plain values of the attributes, as canvases and recorded drawings keep them.
-struct TPenData {
+struct VEX4C_EXPORT TPenData {
   TColor Color = clBlack;
   int Width = 1;  // pixels
   TPenStyle Style = psSolid;
@@ -59,7 +61,7 @@ struct TPenData {
   friend bool operator==(const TPenData&, const TPenData&) = default;
 };
 
-struct TBrushData {
+struct VEX4C_EXPORT TBrushData {
   TColor Color = clWhite;
   TBrushStyle Style = bsSolid;
   friend bool operator==(const TBrushData&, const TBrushData&) = default;
@@ -70,7 +72,7 @@ struct TBrushData {
 constexpr uint8_t OUT_DEFAULT_PRECIS = 0;
 constexpr uint8_t OUT_TT_ONLY_PRECIS = 7;
 
-struct TFontData {
+struct VEX4C_EXPORT TFontData {
   std::string Name = "Arial";
   int Height = -11;  // pixels at PixelsPerInch; negative: character height without internal leading
   TColor Color = clWindowText;
@@ -83,7 +85,7 @@ struct TFontData {
 };
 
 // Base of the drawing attributes: Changed() fires OnChange, which owners use to repaint.
-class TGraphicsObject : public TPersistent {
+class VEX4C_EXPORT TGraphicsObject : public TPersistent {
   VEX_CLASS(TGraphicsObject)
  public:
   TNotifyEvent OnChange;
@@ -92,7 +94,7 @@ class TGraphicsObject : public TPersistent {
   virtual void Changed();
 };
 
-class TPen : public TGraphicsObject {
+class VEX4C_EXPORT TPen : public TGraphicsObject {
   VEX_CLASS(TPen)
  public:
   TPen() = default;
@@ -113,7 +115,7 @@ class TPen : public TGraphicsObject {
   TPenData FData;
 };
 
-class TBrush : public TGraphicsObject {
+class VEX4C_EXPORT TBrush : public TGraphicsObject {
   VEX_CLASS(TBrush)
  public:
   TBrush() = default;
@@ -131,7 +133,7 @@ class TBrush : public TGraphicsObject {
   TBrushData FData;
 };
 
-class TFont : public TGraphicsObject {
+class VEX4C_EXPORT TFont : public TGraphicsObject {
   VEX_CLASS(TFont)
  public:
   TFont() = default;

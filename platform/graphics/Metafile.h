@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics/RecordingCanvas.h"
+#include <vexplot/Vex4CExport.h>
+
+#include "RecordingCanvas.h"
 
 namespace vex {
 
-class TMetafile : public TGraphic {
+class VEX4C_EXPORT TMetafile : public TGraphic {
   VEX_CLASS(TMetafile)
  public:
   TMetafile();
@@ -71,7 +73,7 @@ class TMetafile : public TGraphic {
 // whichever comes first. Drawing after that is ignored. A metafile that has no size yet takes the
 // extent of the drawing, measured from (0, 0). It collects lines (see TRecordingCanvas): a run of
 // LineTo calls is one polyline record, thinned to the picture's pixels where it is drawn unscaled.
-class TMetafileCanvas : public TRecordingCanvas {
+class VEX4C_EXPORT TMetafileCanvas : public TRecordingCanvas {
   VEX_CLASS(TMetafileCanvas)
  public:
   // ReferenceDevice nullptr is the 96-dpi screen. The metafile must outlive the canvas.

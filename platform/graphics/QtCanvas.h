@@ -4,7 +4,9 @@
 
 #include <memory>
 
-#include "platform/graphics/Canvas.h"
+#include <vexplot/Vex4CExport.h>
+
+#include "Canvas.h"
 
 class QPaintDevice;
 class QPainter;
@@ -12,7 +14,7 @@ class QImage;
 
 namespace vex {
 
-class TQtCanvas : public TCanvas {
+class VEX4C_EXPORT TQtCanvas : public TCanvas {
   VEX_CLASS(TQtCanvas)
  public:
   // Paints on Device from now until End() or destruction. Raster devices (images, widgets) draw

@@ -7,7 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/graphics/Canvas.h"
+#include <vexplot/Vex4CExport.h>
+
+#include "Canvas.h"
 
 namespace vex {
 
@@ -27,7 +29,7 @@ enum TRecordKind {
 };
 
 // One drawing call with the attributes in force when it was made.
-struct TCanvasRecord {
+struct VEX4C_EXPORT TCanvasRecord {
   TRecordKind Kind = rkPolyline;
   std::vector<TPoint> Points;  // polyline, polygon; arc and pie: the start and end radial points
   TRect Rect;                  // rectangle, round rect, ellipse, arc and pie box, fill, picture
@@ -46,7 +48,7 @@ struct TCanvasRecord {
   TMapping Mapping;
 };
 
-class TRecordingCanvas : public TCanvas {
+class VEX4C_EXPORT TRecordingCanvas : public TCanvas {
   VEX_CLASS(TRecordingCanvas)
  public:
   // The reference device: its size in pixels and resolution, for callers that ask.
@@ -132,6 +134,6 @@ class TRecordingCanvas : public TCanvas {
 };
 
 // Measures text as a 96-dpi screen would show it, with the installed fonts.
-TSize MeasureTextOnScreen(const TFontData& Font, const std::string& Text);
+VEX4C_EXPORT TSize MeasureTextOnScreen(const TFontData& Font, const std::string& Text);
 
 }  // namespace vex

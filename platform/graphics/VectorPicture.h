@@ -10,7 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/graphics/Canvas.h"
+#include <vexplot/Vex4CExport.h>
+
+#include "Canvas.h"
 
 namespace vex {
 
@@ -20,7 +22,7 @@ enum TVectorFormat { vfSVG, vfPDF };
 
 // What a document says about itself: the SVG title and description, the PDF title and creator.
 // Empty texts are left out.
-struct TVectorDocumentInfo {
+struct VEX4C_EXPORT TVectorDocumentInfo {
   std::string Title;
   std::string Creator;  // the program or library that drew the document
 };
@@ -29,7 +31,7 @@ struct TVectorDocumentInfo {
 // completes the file. The bytes are written through a TReplaceFileStream: a regular file is
 // replaced only by a complete document, and a device, FIFO or socket is written in place. The
 // file is opened when the picture is made, so an unwritable place fails at once.
-class TVectorPicture {
+class VEX4C_EXPORT TVectorPicture {
  public:
   // Raises EStreamError (EFCreateError) with the file and the reason when it cannot be opened.
   TVectorPicture(TVectorFormat Format, const std::string& FileName, int Width, int Height,
@@ -61,6 +63,6 @@ class TBitmap;
 // Draws an SVG document scaled to the bitmap's size (the bitmap keeps its size and is cleared to
 // white first). Raises EInvalidGraphic when the file cannot be read as SVG; the bitmap is then
 // unchanged.
-void RenderSvgFile(const std::string& FileName, TBitmap& Bitmap);
+VEX4C_EXPORT void RenderSvgFile(const std::string& FileName, TBitmap& Bitmap);
 
 }  // namespace vex

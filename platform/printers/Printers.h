@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/classes/TypeInfo.h"
-#include "platform/dialogs/Dialogs.h"
-#include "platform/rtl/SysUtils.h"
+#include <vexplot/Vex4CExport.h>
+
+#include "../classes/TypeInfo.h"
+#include "../dialogs/Dialogs.h"
+#include "../rtl/SysUtils.h"
 
 namespace vex {
 
@@ -24,13 +26,13 @@ VEX_DECLARE_ENUM(TPrinterOrientation)
 
 // Raised for misuse of the printer (a second BeginDoc, EndDoc without a job, a bad index) and for
 // output that cannot be written. The printer stays usable.
-class EPrinter : public Exception {
+class VEX4C_EXPORT EPrinter : public Exception {
  public:
   using Exception::Exception;
 };
 
 // Process-wide settings of the PDF printer.
-struct TPrinterSettings {
+struct VEX4C_EXPORT TPrinterSettings {
   // Where PDF jobs go. Starts as $VEXPLOT_PRINT_PDF when that is set, else "vexplot-print.pdf" in
   // the temporary folder. BeginDoc opens a new file of a random name beside it; EndDoc writes the
   // finished document there and only then puts it in place, so a failed or aborted job leaves the
@@ -43,14 +45,14 @@ struct TPrinterSettings {
   int PdfResolution = 600;
 };
 // The settings as the process starts with them, from the environment as it is now.
-TPrinterSettings DefaultPrinterSettings();
+VEX4C_EXPORT TPrinterSettings DefaultPrinterSettings();
 // The process-wide settings, made from DefaultPrinterSettings on first use.
-TPrinterSettings& PrinterSettings();
+VEX4C_EXPORT TPrinterSettings& PrinterSettings();
 
 // The name of the PDF printer in the printer list.
 inline constexpr const char* kPdfPrinterName = "PDF file";
 
-class TPrinter {
+class VEX4C_EXPORT TPrinter {
  public:
   TPrinter();
   ~TPrinter();  // aborts a job still running
@@ -104,11 +106,11 @@ class TPrinter {
   std::unique_ptr<TImpl> FImpl;
 };
 
-TPrinter& Printer();
+VEX4C_EXPORT TPrinter& Printer();
 
 // The page setup of the current printer (Printer()): its paper and orientation. The printer takes
 // what the user confirmed; a cancelled dialog changes nothing. Raises EPrinter while printing.
-class TPrinterSetupDialog : public TCommonDialog {
+class VEX4C_EXPORT TPrinterSetupDialog : public TCommonDialog {
   VEX_CLASS(TPrinterSetupDialog)
  public:
   using TCommonDialog::TCommonDialog;

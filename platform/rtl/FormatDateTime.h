@@ -1,8 +1,10 @@
 // Dates and times to text through format patterns, in the locale's notation.
 #pragma once
 
-#include "platform/rtl/DateTime.h"
-#include "platform/rtl/FormatSettings.h"
+#include <vexplot/Vex4CExport.h>
+
+#include "DateTime.h"
+#include "FormatSettings.h"
 
 #include <string>
 #include <string_view>
@@ -29,7 +31,8 @@ namespace vex {
 // and tt insert may themselves contain such fields; they expand at most two levels deep, deeper
 // ones show nothing, so settings that refer to each other cannot recurse without end. Values that
 // are not dates (NaN, infinities, outside years 1..9999) raise EConvertError.
-std::string FormatDateTime(std::string_view Format, TDateTime DT);
-std::string FormatDateTime(std::string_view Format, TDateTime DT, const TFormatSettings& Settings);
+VEX4C_EXPORT std::string FormatDateTime(std::string_view Format, TDateTime DT);
+VEX4C_EXPORT std::string FormatDateTime(std::string_view Format, TDateTime DT,
+                                        const TFormatSettings& Settings);
 
 }  // namespace vex

@@ -1,7 +1,9 @@
 // Numbers to text through format patterns, and text back to numbers, in the locale's notation.
 #pragma once
 
-#include "platform/rtl/FormatSettings.h"
+#include <vexplot/Vex4CExport.h>
+
+#include "FormatSettings.h"
 
 #include <string>
 #include <string_view>
@@ -29,22 +31,22 @@ namespace vex {
 // placeholders is shown as text only. An empty pattern or an empty first section gives
 // FloatToStr's general format, as do values of 1e18 and beyond in a fixed-point section. NaN is
 // "NAN", infinities are "INF" and "-INF". Patterns are interpreted here, never passed to printf.
-std::string FormatFloat(std::string_view Format, double Value);
-std::string FormatFloat(std::string_view Format, double Value, const TFormatSettings& Settings);
+VEX4C_EXPORT std::string FormatFloat(std::string_view Format, double Value);
+VEX4C_EXPORT std::string FormatFloat(std::string_view Format, double Value, const TFormatSettings& Settings);
 
 // The general format: at most 15 significant digits, no trailing zeros, fixed notation from 1E-4 to
 // below 1E15 and scientific ("1.5E20", "1E-5") outside that range.
-std::string FloatToStr(double Value);
-std::string FloatToStr(double Value, const TFormatSettings& Settings);
+VEX4C_EXPORT std::string FloatToStr(double Value);
+VEX4C_EXPORT std::string FloatToStr(double Value, const TFormatSettings& Settings);
 
 // Reads a finite decimal number with an optional sign, the locale's decimal separator and an
 // optional exponent ("-1,5E3" in a locale with a decimal comma); surrounding white space is
 // ignored. Thousands separators, "NAN", "INF" and numbers beyond the range of double are rejected.
 // StrToFloat raises EConvertError "'<text>' is not a valid floating point value"; TryStrToFloat
 // returns false and leaves Value unchanged.
-double StrToFloat(std::string_view Text);
-double StrToFloat(std::string_view Text, const TFormatSettings& Settings);
-bool TryStrToFloat(std::string_view Text, double& Value);
-bool TryStrToFloat(std::string_view Text, double& Value, const TFormatSettings& Settings);
+VEX4C_EXPORT double StrToFloat(std::string_view Text);
+VEX4C_EXPORT double StrToFloat(std::string_view Text, const TFormatSettings& Settings);
+VEX4C_EXPORT bool TryStrToFloat(std::string_view Text, double& Value);
+VEX4C_EXPORT bool TryStrToFloat(std::string_view Text, double& Value, const TFormatSettings& Settings);
 
 }  // namespace vex

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include <vexplot/Vex4CExport.h>
+
 namespace vex {
 
 // Separators are UTF-8 strings of one code point, because many locales group digits with a
@@ -12,7 +14,7 @@ namespace vex {
 // the pattern language of FormatDateTime: "/" and ":" in them stand for DateSeparator and
 // TimeSeparator. The member initialisers are the neutral settings used when the system has no
 // locale of its own.
-struct TFormatSettings {
+struct VEX4C_EXPORT TFormatSettings {
   std::string DecimalSeparator = ".";
   std::string ThousandSeparator = ",";
   std::string DateSeparator = "/";
@@ -42,15 +44,15 @@ struct TFormatSettings {
 // The process-wide settings every format routine without an explicit settings argument uses. Read
 // from the system locale on first use; callers may change them (they are not synchronised: change
 // them before other threads format).
-TFormatSettings& FormatSettings();
+VEX4C_EXPORT TFormatSettings& FormatSettings();
 
 // Reads the system locale again into FormatSettings(), dropping any change made by the program.
-void ResetFormatSettingsFromSystem();
+VEX4C_EXPORT void ResetFormatSettingsFromSystem();
 
 // Replaces FormatSettings() for the lifetime of the guard and restores the previous settings on
 // every path out of the scope, exceptions included. The default constructor only saves them, for
 // callers that change single fields of FormatSettings() afterwards.
-class TFormatSettingsOverride {
+class VEX4C_EXPORT TFormatSettingsOverride {
  public:
   TFormatSettingsOverride();
   explicit TFormatSettingsOverride(const TFormatSettings& Settings);
@@ -65,11 +67,11 @@ class TFormatSettingsOverride {
 // Number patterns are stored with "," for grouping and "." for the decimal point; editors show
 // them in the user's notation. Both separators are swapped in one pass, so that a locale whose
 // thousands separator is "." does not turn the replaced "," back into a decimal point.
-std::string ToLocaleSeparators(std::string_view Text);
-std::string ToLocaleSeparators(std::string_view Text, const TFormatSettings& Settings);
+VEX4C_EXPORT std::string ToLocaleSeparators(std::string_view Text);
+VEX4C_EXPORT std::string ToLocaleSeparators(std::string_view Text, const TFormatSettings& Settings);
 // The reverse. Where the locale uses the same text for both separators, it is read as the
 // decimal separator.
-std::string FromLocaleSeparators(std::string_view Text);
-std::string FromLocaleSeparators(std::string_view Text, const TFormatSettings& Settings);
+VEX4C_EXPORT std::string FromLocaleSeparators(std::string_view Text);
+VEX4C_EXPORT std::string FromLocaleSeparators(std::string_view Text, const TFormatSettings& Settings);
 
 }  // namespace vex

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include <vexplot/Vex4CExport.h>
+
 namespace vex {
 
 // The generator is the 32-bit linear congruential generator
@@ -14,14 +16,14 @@ namespace vex {
 // Taking the high bits keeps the poor low bits of an LCG out of the result. The seed starts at 0,
 // so a program that never calls Randomize gets the same numbers on every run. Not for
 // cryptography, and not synchronised: threads that share it must serialise their calls.
-uint32_t& RandSeed();
+VEX4C_EXPORT uint32_t& RandSeed();
 
 // 0 when Range <= 0; the generator still advances, so the numbers that follow do not depend on the
 // ranges asked before.
-int Random(int Range);
-double Random();
+VEX4C_EXPORT int Random(int Range);
+VEX4C_EXPORT double Random();
 
 // Seeds the generator from the clock.
-void Randomize();
+VEX4C_EXPORT void Randomize();
 
 }  // namespace vex

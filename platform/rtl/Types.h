@@ -3,9 +3,11 @@
 
 #include <cstdint>
 
+#include <vexplot/Vex4CExport.h>
+
 namespace vex {
 
-struct TPoint {
+struct VEX4C_EXPORT TPoint {
   int X = 0;  // pixels
   int Y = 0;  // pixels
   constexpr TPoint() = default;
@@ -14,7 +16,7 @@ struct TPoint {
 };
 
 // A rectangle whose right and bottom edges are exclusive, as the drawing device treats them.
-struct TRect {
+struct VEX4C_EXPORT TRect {
   int Left = 0;
   int Top = 0;
   int Right = 0;
@@ -32,7 +34,7 @@ struct TRect {
   friend constexpr bool operator==(const TRect&, const TRect&) = default;
 };
 
-struct TSize {
+struct VEX4C_EXPORT TSize {
   int cx = 0;
   int cy = 0;
   friend constexpr bool operator==(const TSize&, const TSize&) = default;
@@ -48,6 +50,6 @@ constexpr TRect Rect(int L, int T, int R, int B) {
 // Cuts the segment A-B to the rectangle from (Left, Top) to (Right, Bottom), edges included
 // (Liang-Barsky, in double precision so that far-off points cannot overflow); the ends move onto
 // the rectangle's edges. False, with A and B unchanged, when no part of the segment is inside.
-bool ClipSegment(TPoint& A, TPoint& B, int64_t Left, int64_t Top, int64_t Right, int64_t Bottom);
+VEX4C_EXPORT bool ClipSegment(TPoint& A, TPoint& B, int64_t Left, int64_t Top, int64_t Right, int64_t Bottom);
 
 }  // namespace vex
