@@ -75,7 +75,7 @@ void ModernChart(TCustomChart& C) {
   C.SetBevelInner(bvNone);
   C.SetView3D(false);
   C.Gradient()->SetVisible(false);
-  C.BackWall()->Pen()->SetVisible(false);
+  SetPen(*C.Frame(), kRule, 1);
   SetFont(*C.Title()->Font(), 14, kInk, true);
   SetFont(*C.Foot()->Font(), 9, kSoftInk, false);
   TChartLegend& L = *C.Legend();
@@ -103,7 +103,8 @@ void CopyChart(TCustomChart& To, const TCustomChart& From) {
   To.SetBevelInner(From.BevelInner());
   To.SetView3D(From.View3D());
   To.Gradient()->SetVisible(From.Gradient()->Visible());
-  To.BackWall()->Pen()->Assign(From.BackWall()->Pen());
+  // Not whether the frame shows: circled series hide it while they are in the chart.
+  To.Frame()->SetData(From.Frame()->Data());
   To.Title()->Font()->Assign(From.Title()->Font());
   To.Foot()->Font()->Assign(From.Foot()->Font());
   To.Legend()->Frame()->Assign(From.Legend()->Frame());
