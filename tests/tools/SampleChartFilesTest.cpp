@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/graphics/Bitmap.h"
+#include "series/ChartThemes.h"
 #include "storage/ChartFile.h"
 #include "tools/ChartFiles.h"
 #include "tools/Samples.h"
@@ -40,6 +41,12 @@ bool KeptOutsideTheFile(std::string_view Name) {
          Name == "series-wind-rose";
 }
 
+// Samples drawn in the modern theme: a chart file holds its stored values but not the canvas'
+// antialiasing nor the chart's palette, so the loaded chart draws the same once given the theme.
+bool ThemedInCode(std::string_view Name) {
+  return Name.starts_with("modern-");
+}
+
 TEST(SampleChartFiles, EverySampleChartRoundTripsToTheSamePixels) {
   const std::filesystem::path Dir = std::filesystem::path(VEX_TEST_OUTPUT_DIR) / "sample-chart-files";
   std::filesystem::create_directories(Dir);
@@ -72,6 +79,7 @@ TEST(SampleChartFiles, EverySampleChartRoundTripsToTheSamePixels) {
         ASSERT_EQ(B->YValues()->Value(P), A->YValues()->Value(P)) << S.Name << " point " << P;
     }
     if (KeptOutsideTheFile(S.Name)) continue;
+    if (ThemedInCode(S.Name)) ApplyChartTheme(Loaded, ctModern);
     std::string First;
     EXPECT_EQ(DifferentPixels(Original, Loaded, Path, First), 0) << S.Name << ", first at " << First;
   }
