@@ -134,6 +134,8 @@ void ModernSeries(TChartSeries& S) {
     // A line of two pixels reads as a line at a glance; the markers on it get a white rim.
     if (dynamic_cast<TLineSeries*>(L) && !L->Stairs()) L->LinePen()->SetWidth(2);
     SetPen(*L->Pointer()->Pen(), clWhite, 1);
+    // The axes make room for half a marker at each end, so that no marker is cut by the frame.
+    L->Pointer()->SetInflateMargins(true);
   }
   if (auto* B = dynamic_cast<TCustomBarSeries*>(&S)) SetPen(*B->BarPen(), clWhite, 1);
   if (auto* P = dynamic_cast<TPieSeries*>(&S)) SetPen(*P->PiePen(), clWhite, 1);
@@ -152,6 +154,7 @@ void CopySeries(TChartSeries& To, const TChartSeries& From) {
     // Only the width: the line's colour is the series' own.
     L->LinePen()->SetWidth(FL->LinePen()->Width());
     L->Pointer()->Pen()->Assign(FL->Pointer()->Pen());
+    L->Pointer()->SetInflateMargins(FL->Pointer()->InflateMargins());
   }
   auto* B = dynamic_cast<TCustomBarSeries*>(&To);
   auto* FB = dynamic_cast<const TCustomBarSeries*>(&From);

@@ -7,7 +7,8 @@
 // ctModern is a present-day look: a white panel without bevels, no 3D, a light solid grid, thin
 // grey axis lines, a colour-blind-safe palette without white or yellow, a larger title, fewer and
 // wider-spaced axis labels, date-time labels on calendar boundaries, antialiased lines and edges,
-// flat legend and marks, and white outlines between bars and pie slices.
+// room at the axes' ends for the markers of the points there, flat legend and marks, and white
+// outlines between bars and pie slices.
 //
 // A theme sets only the properties of its list; data, titles, ranges, visibility of parts and the
 // other settings stay as they are. Most values are published properties and are saved with the

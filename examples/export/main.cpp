@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
     auto* Sales = new vex::TBarSeries(&Bars);  // the bar series of a chart stand side by side
     Sales->SetParentChart(&Bars);
     Sales->SetTitle(Regions[R]);
+    Sales->Marks()->SetStyle(vex::smsValue);  // each bar's value above it
     for (int Q = 0; Q < 4; ++Q) Sales->Add(Units[R][Q], "Q" + std::to_string(Q + 1));
   }
   vex::ApplyChartTheme(Bars, vex::ctModern);  // white, flat, smooth, colour-blind-safe colours

@@ -126,7 +126,10 @@ TEST(ChartThemes, ModernLookOfTheChartParts) {
   TChart Chart(nullptr);
   Fill(Chart);
   Chart.SetView3D(true);
+  auto* Line = static_cast<TLineSeries*>(Chart.SeriesList()[0]);
+  Line->Pointer()->SetInflateMargins(false);
   ApplyChartTheme(Chart, ctModern);
+  EXPECT_TRUE(Line->Pointer()->InflateMargins()) << "markers at the ends are not cut";
   EXPECT_FALSE(Chart.View3D());
   EXPECT_EQ(Chart.Color(), clWhite);
   EXPECT_TRUE(Chart.Canvas()->Antialias());
