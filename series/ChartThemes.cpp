@@ -132,7 +132,7 @@ void ModernSeries(TChartSeries& S) {
   SetFont(*M.Font(), 8, kInk, false);
   if (auto* L = dynamic_cast<TCustomSeries*>(&S)) {
     // A line of two pixels reads as a line at a glance; the markers on it get a white rim.
-    if (dynamic_cast<TLineSeries*>(L) && !L->Stairs()) L->LinePen()->SetWidth(2);
+    if (dynamic_cast<TLineSeries*>(L)) L->LinePen()->SetWidth(2);
     SetPen(*L->Pointer()->Pen(), clWhite, 1);
     // The axes make room for half a marker at each end, so that no marker is cut by the frame.
     L->Pointer()->SetInflateMargins(true);
@@ -151,8 +151,9 @@ void CopySeries(TChartSeries& To, const TChartSeries& From) {
   auto* L = dynamic_cast<TCustomSeries*>(&To);
   auto* FL = dynamic_cast<const TCustomSeries*>(&From);
   if (L && FL) {
-    // Only the width: the line's colour is the series' own.
-    L->LinePen()->SetWidth(FL->LinePen()->Width());
+    // Only the width, and only of solid lines: the line's colour is the series' own, and a wider
+    // pen is drawn solid, which would lose a dash pattern.
+    if (L->LinePen()->Style() == psSolid) L->LinePen()->SetWidth(FL->LinePen()->Width());
     L->Pointer()->Pen()->Assign(FL->Pointer()->Pen());
     L->Pointer()->SetInflateMargins(FL->Pointer()->InflateMargins());
   }

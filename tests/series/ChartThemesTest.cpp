@@ -128,8 +128,13 @@ TEST(ChartThemes, ModernLookOfTheChartParts) {
   Chart.SetView3D(true);
   auto* Line = static_cast<TLineSeries*>(Chart.SeriesList()[0]);
   Line->Pointer()->SetInflateMargins(false);
+  auto* Dashed = new TLineSeries(nullptr);
+  Dashed->LinePen()->SetStyle(psDash);
+  Dashed->SetParentChart(&Chart);
   ApplyChartTheme(Chart, ctModern);
   EXPECT_TRUE(Line->Pointer()->InflateMargins()) << "markers at the ends are not cut";
+  EXPECT_GT(Line->LinePen()->Width(), 1);
+  EXPECT_EQ(Dashed->LinePen()->Width(), 1) << "a wide pen would draw the dashes solid";
   EXPECT_FALSE(Chart.View3D());
   EXPECT_EQ(Chart.Color(), clWhite);
   EXPECT_TRUE(Chart.Canvas()->Antialias());
