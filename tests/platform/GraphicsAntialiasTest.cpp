@@ -134,8 +134,9 @@ TEST(GraphicsAntialias, ThinnedDenseLinesLookLikeEveryPointDrawn) {
       int Any = 0, Visible = 0;
       for (int Y = 0; Y < H; ++Y)
         for (int X = 0; X < W; ++X) {
-          TColor A = Thinned->Pixel(X, Y), B = Exact->Pixel(X, Y);
-          if (A == B) continue;
+          const TColor PA = Thinned->Pixel(X, Y), PB = Exact->Pixel(X, Y);
+          if (PA == PB) continue;
+          const auto A = static_cast<uint32_t>(PA), B = static_cast<uint32_t>(PB);
           ++Any;
           int D = std::max({std::abs(GetRValue(A) - GetRValue(B)), std::abs(GetGValue(A) - GetGValue(B)),
                             std::abs(GetBValue(A) - GetBValue(B))});

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <set>
 #include <string>
@@ -85,7 +86,8 @@ TEST(ChartThemes, ClassicAfterModernGivesBackAFreshChart) {
 struct THsl {
   double H, S, L;
 };
-THsl Hsl(TColor C) {
+THsl Hsl(TColor Color) {
+  const auto C = static_cast<uint32_t>(Color);
   const double R = GetRValue(C) / 255.0, G = GetGValue(C) / 255.0, B = GetBValue(C) / 255.0;
   const double Max = std::max({R, G, B}), Min = std::min({R, G, B}), L = (Max + Min) / 2;
   if (Max == Min) return {0, 0, L};
