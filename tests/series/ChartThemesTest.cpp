@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "panel/VexProcs.h"
 #include "platform/classes/Filer.h"
 #include "platform/classes/Stream.h"
 #include "platform/graphics/Bitmap.h"
@@ -122,6 +123,30 @@ TEST(ChartThemes, ModernColoursAreDistinctAndNeitherWhiteNorYellow) {
   auto* Later = new TLineSeries(nullptr);
   Later->SetParentChart(&Chart);
   EXPECT_EQ(Later->SeriesColor(), Palette[4]);
+}
+
+TEST(ChartThemes, SeriesColouringEachPointDrawWithTheChartsPalette) {
+  // The line series' fast pass (many points) and its point by point drawing take the same colours.
+  const TColor Own[] = {RGB(10, 20, 30), RGB(40, 50, 60), RGB(70, 80, 90)};
+  for (int Points : {4, 400}) {
+    SCOPED_TRACE(std::to_string(Points) + " points");
+    TChart Chart(nullptr);
+    Chart.SetBounds(0, 0, kBounds.Right, kBounds.Bottom);
+    Chart.SetView3D(false);
+    Chart.SetColorPalette({Own[0], Own[1], Own[2]});
+    auto* Line = new TLineSeries(nullptr);
+    Line->SetSeriesColor(RGB(200, 0, 0));
+    Line->SetColorEachPoint(true);
+    for (int I = 0; I < Points; ++I) Line->AddXY(I, I % 5);
+    Line->SetParentChart(&Chart);
+    TRecordingCanvas Rec(kBounds.Right, kBounds.Bottom);
+    Chart.SetUseBuffer(false);
+    Chart.Draw(&Rec, kBounds);
+    std::set<TColor> Pens;
+    for (const TCanvasRecord* R : Rec.RecordsOf(rkPolyline)) Pens.insert(R->Pen.Color);
+    for (TColor C : Own) EXPECT_TRUE(Pens.count(C)) << ColorToString(C);
+    for (int I : {0, 1, 2}) EXPECT_FALSE(Pens.count(PaletteColor(I))) << "classic colour " << I;
+  }
 }
 
 TEST(ChartThemes, ModernLookOfTheChartParts) {
