@@ -1,5 +1,5 @@
-// Device canvas throughput: the one-pixel polyline that fast line series draw, wide polylines, and
-// polygon fills, on a bitmap. Figures are points (or shapes) per second.
+// Device canvas throughput: the one-pixel polyline that fast line series draw, aliased and
+// antialiased, wide polylines, and polygon fills, on a bitmap. Figures are points (or shapes) per second.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -58,6 +58,29 @@ BENCHMARK(BM_ThinLineTo)
     ->Args({100000, 1})
     ->Args({1000000, 0})
     ->Args({1000000, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// The noisy line drawn antialiased, thinned column by column (second argument 1) or stroked
+// through every point, as a scaled picture draws it (0): what the thinning saves smooth lines.
+void BM_AntialiasedPolyline(benchmark::State& State) {
+  TBitmap B(1000, 600);
+  TCanvas* C = B.Canvas();
+  C->SetAntialias(true);
+  // A mapping of one unit to one pixel draws the same line without thinning it.
+  if (State.range(1) == 0) C->SetMapping({mmAnisotropic, {0, 0}, {1, 1}, {0, 0}, {1, 1}});
+  auto Pts = NoisyPolyline(static_cast<int>(State.range(0)), 1000, 600);
+  for (auto _ : State) {
+    C->Polyline(Pts);
+    C->Flush();
+  }
+  State.SetItemsProcessed(State.iterations() * State.range(0));
+}
+BENCHMARK(BM_AntialiasedPolyline)
+    ->Args({10000, 1})
+    ->Args({100000, 1})
+    ->Args({100000, 0})
+    ->Args({1000000, 1})
+    ->Args({1000000, 0})
     ->Unit(benchmark::kMillisecond);
 
 void BM_WidePolyline(benchmark::State& State) {

@@ -186,6 +186,12 @@ void TVexCanvas3D::SetMonochrome(bool Value) {
   if (View3DOptions) View3DOptions->Repaint();
 }
 
+void TVexCanvas3D::SetAntialias(bool Value) {
+  if (!SetField(FAntialias, Value)) return;
+  Dirty = true;
+  if (View3DOptions) View3DOptions->Repaint();
+}
+
 void TVexCanvas3D::SetBufferedDisplay(bool Value) {
   FUseBuffer = Value;
   if (!Value && FBitmap) {
@@ -391,6 +397,7 @@ TRect TVexCanvas3D::BeginDrawing(TCanvas* ACanvas, TView3DOptions* Options, bool
   }
   if (!FUseBuffer) {
     AttachCanvas(ACanvas);
+    TakeDeviceAntialias();
     return ABounds;
   }
   int W = std::max(0, ABounds.Width()), H = std::max(0, ABounds.Height());
@@ -401,7 +408,14 @@ TRect TVexCanvas3D::BeginDrawing(TCanvas* ACanvas, TView3DOptions* Options, bool
     FBitmap->SetMonochrome(FMonochrome);
   }
   AttachCanvas(FBitmap->Canvas());
+  TakeDeviceAntialias();
   return {0, 0, W, H};
+}
+
+void TVexCanvas3D::TakeDeviceAntialias() {
+  if (!FCanvas) return;
+  FDeviceAntialias = FCanvas->Antialias();
+  FCanvas->SetAntialias(FAntialias);
 }
 
 void TVexCanvas3D::AssignCanvas(const TCanvas3D& Other) {
@@ -428,6 +442,7 @@ void TVexCanvas3D::PlaceProjection(int MaxDepth, const TRect&, const TRect& Char
 }
 
 void TVexCanvas3D::EndDrawing(TCanvas* Target, TCanvas* DefaultCanvas, const TRect& TargetRect) {
+  if (FCanvas) FCanvas->SetAntialias(FDeviceAntialias);
   if (FUseBuffer && FBitmap && Target) {
     Target->Draw(TargetRect.Left, TargetRect.Top, *FBitmap);
     // The buffer holds the control's picture only when it was drawn for the control; a picture

@@ -170,6 +170,11 @@ class VEX4C_EXPORT TVexCanvas3D : public TCanvas3D {
   TBitmap* Bitmap() const { return FBitmap.get(); }
   bool UseBuffer() const { return FUseBuffer; }
   bool Monochrome() const { return FMonochrome; }
+  // Smooth lines and edges on the device each drawing goes to (TCanvas::SetAntialias); off by
+  // default, which keeps the aliased pixels. The device gets the setting for the drawing and has
+  // its own back when the drawing ends.
+  bool Antialias() const { return FAntialias; }
+  void SetAntialias(bool Value);
 
   TColor GetBackColor() const override;
   int GetBackMode() const override;
@@ -258,10 +263,14 @@ class VEX4C_EXPORT TVexCanvas3D : public TCanvas3D {
   void DarkenFace(TColor Face, int Quantity);
   void FillPolygon3D(std::span<const TPoint> Points);
   void TextBackgroundFromBrush();
+  // Hands the device just attached this canvas' antialiasing, keeping the device's own.
+  void TakeDeviceAntialias();
 
   std::unique_ptr<TBitmap> FBitmap;
   bool FUseBuffer = true;
   bool FMonochrome = false;
+  bool FAntialias = false;
+  bool FDeviceAntialias = false;  // the device's own setting while a drawing runs
 };
 
 }  // namespace vex

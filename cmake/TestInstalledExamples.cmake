@@ -63,7 +63,7 @@ endfunction()
 set(out ${WORK_DIR}/pictures)
 file(MAKE_DIRECTORY ${out})
 example(export export_charts ARGS ${out}
-  EXPECT ${out}/pie-3d.png ${out}/pie-3d.svg ${out}/pie-3d.pdf ${out}/line.png ${out}/line.svg ${out}/line.pdf)
+  EXPECT ${out}/pie-3d.png ${out}/pie-3d.svg ${out}/pie-3d.pdf ${out}/bars.png ${out}/bars.svg ${out}/bars.pdf)
 example(functions function_series ARGS ${out}/functions.png EXPECT ${out}/functions.png
   OUTPUT "90 daily points, [1-9][0-9]* averages")
 # The window runs offscreen for a moment, receives points from its timer, and quits.

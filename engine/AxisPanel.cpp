@@ -1,6 +1,7 @@
 #include "engine/AxisPanel.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <unordered_map>
 
 #include "engine/ChartErrors.h"
@@ -108,9 +109,22 @@ void TCustomAxisPanel::Notification(TComponent* AComponent, TOperation Operation
 }
 
 TColor TCustomAxisPanel::PickUnusedColor(bool CheckBackground) {
-  for (int I = 0; I < 16; ++I)
-    if (IsUnusedSeriesColor(PaletteColor(I), CheckBackground)) return PaletteColor(I);
-  return PaletteColor(16);
+  const int N = FColorPalette.empty() ? 16 : static_cast<int>(FColorPalette.size());
+  for (int I = 0; I < N; ++I)
+    if (IsUnusedSeriesColor(SeriesPaletteColor(I), CheckBackground)) return SeriesPaletteColor(I);
+  return SeriesPaletteColor(N);
+}
+
+void TCustomAxisPanel::SetColorPalette(std::vector<TColor> Colors) {
+  if (Colors == FColorPalette) return;
+  FColorPalette = std::move(Colors);
+  Invalidate();
+}
+
+TColor TCustomAxisPanel::SeriesPaletteColor(int Index) const {
+  if (FColorPalette.empty()) return PaletteColor(Index);
+  const long long I = std::llabs(static_cast<long long>(Index));
+  return FColorPalette[static_cast<size_t>(I % static_cast<long long>(FColorPalette.size()))];
 }
 
 bool TCustomAxisPanel::AcceptsDataSource(const TChartSeries* Series, const TComponent* Source) const {

@@ -45,8 +45,16 @@ class VEX4C_EXPORT TCustomAxisPanel : public TCustomVexPanel {
   void RemoveSeries(TChartSeries* Series);
   // Frees every series, the first first.
   void DestroyAllSeries();
-  // The first palette colour IsUnusedSeriesColor accepts; after 16 refusals the 17th pick.
+  // The first palette colour IsUnusedSeriesColor accepts; after as many refusals as the palette
+  // has colours, the pick after them.
   TColor PickUnusedColor(bool CheckBackground);
+  // The colours new series take in turn, and that series colouring each point give their points:
+  // empty (the default) for the library's ChartPalette, else the chart's own, which a theme sets.
+  // Setting it repaints; series keep the colours they already have.
+  const std::vector<TColor>& ColorPalette() const { return FColorPalette; }
+  void SetColorPalette(std::vector<TColor> Colors);
+  // Entry Index of the palette in use, counted round it (a negative index by its absolute value).
+  TColor SeriesPaletteColor(int Index) const;
   virtual bool IsUnusedSeriesColor(TColor Color, bool CheckBackground) const = 0;
   // Another series that Series accepts as source.
   virtual bool AcceptsDataSource(const TChartSeries* Series, const TComponent* Source) const;
@@ -194,6 +202,7 @@ class VEX4C_EXPORT TCustomAxisPanel : public TCustomVexPanel {
   // The measures of the drawing that runs, none outside a drawing.
   std::unique_ptr<TMarkMeasures> FMarkMeasures;
   unsigned FDrawingCount = 0;
+  std::vector<TColor> FColorPalette;
   std::vector<TChartSeries*> FSeriesList;
   std::vector<TCustomChartAxis*> FAllAxes;
   std::unique_ptr<TChartAxis> FBottomAxis, FTopAxis, FLeftAxis, FRightAxis;

@@ -234,7 +234,8 @@ TColor TChartSeries::GetValueColor(int ValueIndex) const {
   if (ValueIndex < 0 || ValueIndex >= Length) return FSeriesColor;
   TColor C = PointColor(ValueIndex);
   if (C != clDefaultColor) return C;
-  if (FColorEachPoint) return PaletteColor(ValueIndex);
+  if (FColorEachPoint)
+    return FParentChart ? FParentChart->SeriesPaletteColor(ValueIndex) : PaletteColor(ValueIndex);
   return FSeriesColor;
 }
 

@@ -30,7 +30,9 @@ TColor DirectLineColour(const TDirectLineStyle& Style, int Index) {
   if (!Colors.empty() && Index >= static_cast<int>(Colors.size())) return Style.SeriesColor;
   const TColor C = Colors.empty() ? clDefaultColor : Colors[static_cast<size_t>(Index)];
   if (C != clDefaultColor) return C;
-  return Style.ColorEachPoint ? PaletteColor(Index) : Style.SeriesColor;
+  if (!Style.ColorEachPoint) return Style.SeriesColor;
+  if (Style.Palette.empty()) return PaletteColor(Index);
+  return Style.Palette[static_cast<size_t>(Index) % Style.Palette.size()];
 }
 
 namespace {

@@ -63,6 +63,8 @@ struct VEX4C_EXPORT TDirectLineStyle {
   bool ByPointColour = false;
   std::span<const TColor> PointColors;
   bool ColorEachPoint = false;
+  // The colours ColorEachPoint takes: the chart's palette, or the library's when empty.
+  std::span<const TColor> Palette;
   TColor SeriesColor = clBlack;
   TLineSteps Steps = lsStraight;
   // Sets the canvas up for the segments of a colour, before the first of them reaches the device

@@ -447,6 +447,7 @@ bool TCustomSeries::DrawAllValuesDirect() {
   Style.ByPointColour = true;
   Style.PointColors = PointColors();
   Style.ColorEachPoint = ColorEachPoint();
+  if (ParentChart()) Style.Palette = ParentChart()->ColorPalette();
   Style.SeriesColor = SeriesColor();
   Style.Steps = !FData.Stairs ? lsStraight : FData.InvertedStairs ? lsInvertedStairs : lsStairs;
   Style.PrepareColour = [this, Canvas](TColor Color) {

@@ -60,7 +60,9 @@ std::unique_ptr<TChartSeries> CreateArea() {
   return std::make_unique<TAreaSeries>(nullptr);
 }
 std::unique_ptr<TChartSeries> CreatePie() {
-  return std::make_unique<TPieSeries>(nullptr);
+  auto S = std::make_unique<TPieSeries>(nullptr);
+  S->SetCircled(true);
+  return S;
 }
 std::unique_ptr<TChartSeries> CreateFastLine() {
   return std::make_unique<TFastLineSeries>(nullptr);
@@ -90,6 +92,14 @@ std::unique_ptr<TChartSeries> CreateWindRose() {
 }
 std::unique_ptr<TChartSeries> CreateClock() {
   return std::make_unique<TClockSeries>(nullptr);
+}
+
+// "classic and modern", for messages.
+std::string ThemeNames() {
+  std::string Names;
+  for (TChartTheme T : ChartThemes())
+    Names += (Names.empty() ? "" : " and ") + std::string(ChartThemeName(T));
+  return Names;
 }
 
 // The shape styles a "shape:" line may name, in the order of the styles.
@@ -349,6 +359,7 @@ class TParser {
   };
   static std::span<const TKeyRule> Rules() {
     static constexpr TKeyRule Table[] = {
+        {"theme", kpChartOnce, &TParser::ReadTheme},
         {"title", kpChartLines, &TParser::ReadTitle},
         {"foot", kpChartLines, &TParser::ReadFoot},
         {"view3d", kpChartOnce, &TParser::ReadView3D},
@@ -361,6 +372,7 @@ class TParser {
         {"y-range", kpChartOnce, &TParser::ReadYRange},
         {"series", kpNewSeries, &TParser::ReadSeries},
         {"color", kpSeriesOnce, &TParser::ReadColor},
+        {"circled", kpSeriesOnce, &TParser::ReadCircled},
         {"point", kpSeriesLines, &TParser::ReadPoint},
         {"sample-values", kpSeriesOnce, &TParser::ReadSampleValues},
         {"function", kpSeriesOnce, &TParser::ReadFunction},
@@ -404,6 +416,19 @@ class TParser {
   void ReadXTitle(std::string_view Value) { FOut.XTitle = Text(Value); }
   void ReadYTitle(std::string_view Value) { FOut.YTitle = Text(Value); }
   void ReadColor(std::string_view Value) { FOut.Series.back().Color = Color(Value); }
+
+  void ReadTheme(std::string_view Value) {
+    FOut.Theme = FindChartTheme(Value);
+    if (!FOut.Theme) Fail("the themes are " + ThemeNames() + "; found " + Quoted(Value));
+  }
+
+  // Only the kinds drawn in a circle have the setting.
+  void ReadCircled(std::string_view Value) {
+    TDescribedSeries& S = FOut.Series.back();
+    if (S.Kind != "pie" && S.Kind != "wind-rose" && S.Kind != "clock")
+      Fail("circled: belongs to pie, wind-rose and clock series, not to " + S.Kind);
+    S.Circled = Boolean(Value);
+  }
 
   void TextLine(std::vector<std::string>& Lines, const char* What, std::string_view Value) {
     if (static_cast<int>(Lines.size()) >= MaxTextLines)
@@ -1072,6 +1097,7 @@ TChartDescription LoadChartDescription(const std::string& Path) {
 }
 
 void BuildChart(const TChartDescription& D, TChart& Chart, const std::string& Name) {
+  if (D.Theme) ApplyChartTheme(Chart, *D.Theme);
   Chart.SetView3D(D.View3D);
   Chart.Title()->SetText(D.Title);
   Chart.Foot()->SetText(D.Foot);
@@ -1097,9 +1123,12 @@ void BuildChart(const TChartDescription& D, TChart& Chart, const std::string& Na
     TChartSeries* S = Owned.get();
     S->SetTitle(DS.Title);
     if (DS.Color) S->SetSeriesColor(*DS.Color);
+    // Before the chart has it: in a chart the setting would pass to every series of its kind.
+    if (auto* Round = dynamic_cast<TCircledSeries*>(S); Round && DS.Circled) Round->SetCircled(*DS.Circled);
     S->SetParentChart(&Chart);
     Owned.release();  // the chart frees it from here on
     S->XValues()->SetDateTime(DS.DateTimeX);
+    if (D.Theme) ApplySeriesTheme(*S, *D.Theme);
     if (DS.SampleValues > 0)
       AddGeneratedValues(*S, DS.SampleValues, static_cast<uint32_t>(&DS - D.Series.data()) + 1);
     // Points given after sample-values follow the generated ones.

@@ -3,6 +3,8 @@
 //
 //   vexplot-chart: 1                   the first line that is not blank or a comment
 //   # a comment                        blank lines and lines starting with '#' are skipped
+//   theme: modern                      classic (the library's look, the default) or modern; the
+//                                      description's other keys override what the theme sets
 //   title: Quarterly sales             one line of the title each time it is given
 //   foot: Thousands of units           one line of the foot each time it is given
 //   view3d: no                         yes or no (default no)
@@ -19,6 +21,8 @@
 //                                      chart stand side by side, and a horiz-bar point's x is its
 //                                      bar's length, y its row
 //   color: #4670BE                     the series' colour (default: the next free palette colour)
+//   circled: no                        pie, wind-rose, clock: round whatever the chart's proportions
+//                                      (yes; the default for pie and wind-rose) or stretched to fit
 //   point: 1 42 "Q1"                   x, y and an optional label; x may be a date 2026-03-01 or
 //                                      2026-03-01T12:30, and then every x of the series must be one
 //   sample-values: 20                  that many generated points (the same on every run), before
@@ -53,6 +57,7 @@
 #include <vector>
 
 #include "chart/Chart.h"
+#include "series/ChartThemes.h"
 #include "tools/Output.h"
 
 namespace vex::tool {
@@ -102,7 +107,8 @@ struct TDescribedSeries {
   std::string Kind;
   std::string Title;
   std::optional<TColor> Color;
-  bool DateTimeX = false;  // the points' X values are dates
+  std::optional<bool> Circled;  // pie, wind-rose, clock; none: the kind's own (pie and wind rose round)
+  bool DateTimeX = false;       // the points' X values are dates
   std::vector<TDescribedPoint> Points;
   int SampleValues = 0;
   std::optional<TDescribedFunction> Function;
@@ -112,6 +118,7 @@ struct TDescribedSeries {
 };
 
 struct TChartDescription {
+  std::optional<TChartTheme> Theme;  // none: the chart's own look, which is the classic one
   std::vector<std::string> Title, Foot;
   bool View3D = false;
   bool LegendVisible = true;
@@ -152,8 +159,9 @@ TChartDescription LoadChartDescription(const std::string& Path);
 // UTF-8 character as \xNN, so that text quoted from a description cannot act on a terminal.
 std::string PrintableText(std::string_view S);
 
-// Fills an empty chart. Raises EDescriptionError for a series kind it does not know (the parser
-// lets none through) and for function sources that would feed each other in a loop.
+// Fills an empty chart: the theme first, then the description's settings over it, the series (given
+// the theme's look) and their functions. Raises EDescriptionError for a series kind it does not know (the
+// parser lets none through) and for function sources that would feed each other in a loop.
 void BuildChart(const TChartDescription& Description, TChart& Chart, const std::string& Name);
 
 }  // namespace vex::tool

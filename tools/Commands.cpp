@@ -42,7 +42,7 @@ const char* const MainHelp =
     "commands:\n"
     "  samples --out DIR [--format F] [--scale 1|2]   write the sample gallery into DIR\n"
     "  samples --list                                  list the samples\n"
-    "  render FILE --out OUT [--size WxH] [--format F] [--scale 1|2]\n"
+    "  render FILE --out OUT [--size WxH] [--format F] [--scale 1|2] [--theme T]\n"
     "                                                  draw a chart description into OUT\n"
     "                                                  (FILE - reads it from standard input)\n"
     "  print FILE --pdf OUT [--margins L,T,R,B] [--portrait|--landscape]\n"
@@ -66,10 +66,12 @@ const char* const SamplesHelp =
     "--list prints the samples' names and what each shows.\n";
 
 const char* const RenderHelp =
-    "usage: vexplot render FILE --out OUT [--size WxH] [--format F] [--scale 1|2]\n"
+    "usage: vexplot render FILE --out OUT [--size WxH] [--format F] [--scale 1|2] [--theme T]\n"
     "\n"
     "Draws the chart described in FILE (- for standard input) into OUT, WxH pixels (default 800x500,\n"
     "each side 16 to 8192, at most 64 million pixels with the scale).\n"
+    "--theme T draws it in the theme T, classic or modern, in place of the one FILE names (the\n"
+    "description's own keys still win over what the theme sets; a chart file takes the whole theme).\n"
     "The format is F, or else the one OUT's extension names (png, svg, pdf, emf, wmf, bmp).\n"
     "An existing OUT is replaced only by a complete picture; a device or FIFO is written into.\n"
     "FILE is a chart file (.vex in either form, as saved by the library, vexplot samples or vexplot\n"
@@ -77,6 +79,8 @@ const char* const RenderHelp =
     "'key: value' lines:\n"
     "\n"
     "  vexplot-chart: 1            the first line that is not blank or a comment (#)\n"
+    "  theme: modern               classic (the default) or modern: white, flat, a light grid,\n"
+    "                              a colour-blind-safe palette, smooth lines\n"
     "  title: Quarterly sales      a line of the title, each time it is given (foot: the same below)\n"
     "  view3d: no                  yes or no (default no)\n"
     "  legend: right               left, right, top, bottom or none\n"
@@ -89,6 +93,8 @@ const char* const RenderHelp =
     "                              fast-line, gantt, arrow, bubble, shape, wind-rose (point: angle\n"
     "                              radius), clock (horiz-bar: x is the bar's length, y its row)\n"
     "  color: #4670BE              the series' colour (#RRGGBB or a name: red, navy, silver, ...)\n"
+    "  circled: no                 pie, wind-rose, clock: round (default for pie and wind-rose) or\n"
+    "                              stretched to the chart's proportions\n"
     "  point: 1 42 \"Q1\"            x, y and an optional label; x may be a date 2026-03-01[T12:30]\n"
     "  sample-values: 20           that many generated points, the same on every run\n"
     "  function: average 5 \"A\"     the series is computed from the series titled A (and any\n"
@@ -268,7 +274,7 @@ int Render(const std::vector<std::string>& Args) {
     std::fputs(RenderHelp, stdout);
     return 0;
   }
-  TArgs A = ParseArgs(Args, "render", {"--out", "--format", "--scale", "--size"}, {});
+  TArgs A = ParseArgs(Args, "render", {"--out", "--format", "--scale", "--size", "--theme"}, {});
   if (A.Positional.empty())
     throw EUsageError("render needs the chart description to draw: vexplot render FILE --out OUT");
   if (A.Positional.size() > 1)
@@ -296,12 +302,20 @@ int Render(const std::vector<std::string>& Args) {
                       " picture is more than " + std::to_string(MaxPixels / (1024 * 1024)) +
                       " million pixels; choose a smaller --size or --scale");
 
+  std::optional<TChartTheme> Theme;
+  if (A.Has("--theme")) {
+    Theme = FindChartTheme(A.Values.at("--theme"));
+    if (!Theme) throw EUsageError("--theme is classic or modern, not '" + A.Values.at("--theme") + "'");
+  }
+
   TChart Chart{nullptr};
   if (In != StandardInputName && IsChartFile(In)) {
     RenderChartFile(In, Chart, A.Has("--size") ? &Size : nullptr, Scale);
     CheckOutputFile(Out);
+    if (Theme) ApplyChartTheme(Chart, *Theme);
   } else {
     TChartDescription D = LoadChartDescription(In);
+    if (Theme) D.Theme = Theme;
     CheckOutputFile(Out);
     Chart.SetBounds(0, 0, Size.cx, Size.cy);
     BuildChart(D, Chart, In == StandardInputName ? "<stdin>" : In);

@@ -13,6 +13,7 @@
 #include "series/ArrowSeries.h"
 #include "series/BarSeries.h"
 #include "series/BubbleSeries.h"
+#include "series/ChartThemes.h"
 #include "series/FastLineSeries.h"
 #include "series/GanttSeries.h"
 #include "series/LineSeries.h"
@@ -773,6 +774,49 @@ void Clock(TChart& Chart) {
   Dial->OnGetTime = [](TClockSeries*, TDateTime& Time) { Time = EncodeTime(10, 9, 35, 0); };
 }
 
+// ---- the modern theme -----------------------------------------------------------------------------
+
+// Two series over a year of weekly dates, markers on the points; the theme after the data, as a
+// host would apply it, so that the axes showing dates get calendar labels.
+void ModernLineDates(TChart& Chart) {
+  Chart.Title()->SetText({"Weekly visitors, 2026"});
+  Chart.Legend()->SetAlignment(laTop);
+  Chart.LeftAxis()->Title()->SetCaption("Visitors (thousands)");
+  const char* Titles[] = {"Web shop", "Help pages"};
+  TDateTime Start = EncodeDate(2026, 1, 5);
+  for (int S = 0; S < 2; ++S) {
+    auto* L = AddSeries<TLineSeries>(Chart, Titles[S]);
+    L->Pointer()->SetVisible(true);
+    L->Pointer()->SetStyle(S == 0 ? psCircle : psDiamond);
+    L->XValues()->SetDateTime(true);
+    std::vector<double> Days, Visitors;
+    for (int W = 0; W < 52; ++W) {
+      Days.push_back(Start + 7 * W);
+      double Season = S == 0 ? 18 + 9 * std::sin((W - 10) / 8.3) + 0.12 * W : 9 + 2.5 * std::cos(W / 5.0);
+      Visitors.push_back(Season + 1.5 * std::sin(W * 1.7 + S));
+    }
+    L->AddXY(Days, Visitors);
+  }
+  ApplyChartTheme(Chart, ctModern);
+}
+
+// Three series of bars by quarter, labelled, with the modern theme.
+void ModernBars(TChart& Chart) {
+  Chart.Title()->SetText({"Revenue by quarter"});
+  Chart.Legend()->SetAlignment(laTop);
+  Chart.LeftAxis()->Title()->SetCaption("Millions");
+  const char* Titles[] = {"Europe", "Americas", "Asia"};
+  const double Values[3][8] = {{4.2, 4.8, 5.1, 6.3, 5.0, 5.6, 6.1, 7.2},
+                               {3.1, 3.6, 3.4, 4.4, 3.9, 4.5, 4.7, 5.6},
+                               {1.8, 2.3, 2.9, 3.5, 3.2, 3.9, 4.6, 5.3}};
+  for (int S = 0; S < 3; ++S) {
+    auto* Bar = AddBars<TBarSeries>(Chart, Titles[S]);
+    for (int Q = 0; Q < 8; ++Q)
+      Bar->AddXY(Q, Values[S][Q], "Q" + std::to_string(Q % 4 + 1) + " " + std::to_string(2025 + Q / 4));
+  }
+  ApplyChartTheme(Chart, ctModern);
+}
+
 void CanvasPicture(TCanvas& C) {
   PaintCanvasPicture(C);
 }
@@ -833,6 +877,10 @@ const std::array SampleTable{
     TSample{"series-shape", "every shape style, each with its name as text", ChartSize, Shapes},
     TSample{"series-wind-rose", "a wind rose with compass labels and value circles", ChartSize, WindRose},
     TSample{"series-clock", "a clock dial at a fixed time", ChartSize, Clock},
+    TSample{"modern-line-dates", "the modern theme: two marked lines over a year of weekly dates", ChartSize,
+            ModernLineDates},
+    TSample{"modern-bar", "the modern theme: three bar series side by side, by quarter", ChartSize,
+            ModernBars},
 };
 
 }  // namespace

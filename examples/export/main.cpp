@@ -1,11 +1,12 @@
 // Draws two charts without a window and saves each as PNG, SVG and PDF: a 3D pie of market shares
-// and a line chart of monthly temperatures.
+// and a bar chart of quarterly sales in the modern theme.
 // Run: export_charts [OUTPUT_FOLDER]
 #include <cstdio>
 #include <string>
 
 #include <vexplot/chart/Chart.h>
-#include <vexplot/series/LineSeries.h>
+#include <vexplot/series/BarSeries.h>
+#include <vexplot/series/ChartThemes.h>
 #include <vexplot/series/PieSeries.h>
 
 namespace {
@@ -34,17 +35,20 @@ int main(int argc, char** argv) {
   Shares->SetExplodeBiggest(15);
   Save(Pie, Out + "/pie-3d");
 
-  vex::TChart Line(nullptr);
-  Line.SetBounds(0, 0, 640, 400);
-  Line.SetView3D(false);
-  Line.Title()->SetTextString("Mean temperature");
-  Line.LeftAxis()->Title()->SetCaption("degrees C");
-  auto* Temperature = new vex::TLineSeries(&Line);
-  Temperature->SetParentChart(&Line);
-  Temperature->SetTitle("2025");
-  const double Means[] = {1.5, 2.4, 5.8, 9.6, 14.1, 17.3, 19.2, 18.8, 15.0, 10.4, 5.6, 2.3};
-  const char* Months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  for (int M = 0; M < 12; ++M) Temperature->AddXY(M + 1, Means[M], Months[M]);
-  Save(Line, Out + "/line");
+  vex::TChart Bars(nullptr);
+  Bars.SetBounds(0, 0, 640, 400);
+  Bars.Title()->SetTextString("Sales by quarter");
+  Bars.LeftAxis()->Title()->SetCaption("thousand units");
+  const double Units[2][4] = {{42, 51, 47, 63}, {30, 36, 44, 41}};
+  const char* Regions[] = {"Online", "Shops"};
+  for (int R = 0; R < 2; ++R) {
+    auto* Sales = new vex::TBarSeries(&Bars);  // the bar series of a chart stand side by side
+    Sales->SetParentChart(&Bars);
+    Sales->SetTitle(Regions[R]);
+    Sales->Marks()->SetStyle(vex::smsValue);  // each bar's value above it
+    for (int Q = 0; Q < 4; ++Q) Sales->Add(Units[R][Q], "Q" + std::to_string(Q + 1));
+  }
+  vex::ApplyChartTheme(Bars, vex::ctModern);  // white, flat, smooth, colour-blind-safe colours
+  Save(Bars, Out + "/bars");
   return 0;
 }

@@ -24,6 +24,13 @@ void TCanvas::DoLineTo(TPoint From, TPoint To) {
   DoPolyline(Pts);
 }
 
+void TCanvas::SetAntialias(bool Value) {
+  if (FAntialias == Value) return;
+  // Lines held back were made under the old setting and are drawn by it.
+  Flush();
+  FAntialias = Value;
+}
+
 void TCanvas::PolylineTo(std::span<const TPoint> Points) {
   for (TPoint P : Points) LineTo(P.X, P.Y);
 }

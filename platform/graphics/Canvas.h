@@ -144,6 +144,15 @@ class VEX4C_EXPORT TCanvas : public TPersistent {
   // call as it comes.
   virtual bool ThinsColumns() const { return false; }
 
+  // Smooth drawing, off by default. Off, raster devices set exactly the pixels of the platform's
+  // aliased rules. On, they blend the edges of lines, outlines and ellipses, arcs, pies and
+  // polygons drawn in a copying pen mode (the combining modes, such as the xor of a zoom frame,
+  // stay aliased); text is smooth either way, and axis-aligned rectangle fills are the same
+  // pixels. Dense lines are still thinned column by column, by the rule vector devices use.
+  // Vector devices and recording canvases ignore it. Whatever is held back is drawn first.
+  bool Antialias() const { return FAntialias; }
+  void SetAntialias(bool Value);
+
  protected:
   // The device primitives. Each reads the current pen, brush, font, background, alignment, clip and
   // mapping from this canvas.
@@ -173,6 +182,7 @@ class VEX4C_EXPORT TCanvas : public TPersistent {
   TColor FBackColor = clWhite;
   int FBackMode = OPAQUE;
   unsigned FTextAlign = TA_LEFT | TA_TOP;
+  bool FAntialias = false;
   TClipRegion FClip;
   TMapping FMapping;
 };

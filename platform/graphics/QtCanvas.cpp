@@ -142,6 +142,15 @@ TRop RopFor(TPenMode Mode, bool Raster) {
   return R;
 }
 
+// Whether the canvas draws smoothly with a pen in Mode: antialiasing asked for, on a raster device
+// (vector devices have no pixels to blend), and a mode that paints over what is below. A blended
+// edge pixel means nothing to the modes that combine with the device, so they stay aliased.
+bool Smooth(const TCanvas& C, bool Raster, TPenMode Mode) {
+  if (!C.Antialias() || !Raster) return false;
+  TRop R = RopFor(Mode, true);
+  return !R.Skip && R.Mode == QPainter::CompositionMode_SourceOver;
+}
+
 // The pixels of a one-pixel line from A towards B, without B itself (integer Bresenham).
 template <class Emit>
 void StepLine(TPoint A, TPoint B, Emit&& Out) {
@@ -400,7 +409,8 @@ struct TQtCanvas::TImpl {
   std::optional<bool> BatchChoice;  // set by SetBatchLines; otherwise by the kind of device
   bool Batch = false;
   lines::TLineCollector Lines;
-  int LinesWidth = 1;  // device pixels
+  int LinesWidth = 1;        // device pixels
+  bool LinesSmooth = false;  // drawn antialiased, as vector devices draw them
   void FlushLines();
   // A solid or dashed line in device units on a vector device, clipped by geometry where the
   // device cannot clip: runs of segments inside the clip go to the device as one polyline, each
@@ -416,7 +426,8 @@ void TQtCanvas::TImpl::FlushLines() {
   QColor Color = Rop.Color.value_or(ToQColor(Lines.Pen().Color));
   TPainterGuard Guard(*Painter);
   Painter->setCompositionMode(Rop.Mode);
-  if (!Raster) {
+  if (!Raster || LinesSmooth) {
+    if (LinesSmooth) Painter->setRenderHint(QPainter::Antialiasing, true);
     VectorLine(Dev, Color, LinesWidth, {});
     return;
   }
@@ -453,7 +464,14 @@ void TQtCanvas::TImpl::VectorLine(std::vector<TPoint>& Dev, const QColor& Color,
   // at a mitred join of a thin line.
   const double Reach = Wide ? Width / 2.0 : 1.0;
   QPolygonF Run;
+  // Smooth outlines of closed figures are joined all round, so that no corner shows two line ends.
+  const bool Joined = P.testRenderHint(QPainter::Antialiasing);
   auto DrawRun = [&] {
+    if (Joined && Run.size() > 3 && Run.size() <= Piece && Run.front() == Run.back()) {
+      P.drawPolygon(Run.constData(), static_cast<int>(Run.size() - 1));
+      Run.clear();
+      return;
+    }
     for (qsizetype First = 0; First + 1 < Run.size(); First += Piece) {
       qsizetype Count = std::min<qsizetype>(Piece + 1, Run.size() - First);
       P.drawPolyline(Run.constData() + First, static_cast<int>(Count));
@@ -655,7 +673,14 @@ void TQtCanvas::DoPolyline(std::span<const TPoint> Points) {
   for (size_t i = 0; i < Points.size(); ++i) Dev[i] = LPtoDP(Points[i]);
 
   std::span<const int> Pattern = DashPattern(Pen()->Style());
-  if (!FImpl->Raster || FImpl->Clipping()) {
+  // Smooth dashes have no gaps to paint: dashed lines in the opaque mode stay aliased.
+  const bool Soft = Smooth(*this, FImpl->Raster, Pen()->Mode()) && (Pattern.empty() || BackMode() != OPAQUE);
+  if (Soft) {
+    // Drawn as on a vector device, antialiased; a dense solid line is thinned as collected lines are.
+    P->setRenderHint(QPainter::Antialiasing, true);
+    if (Pattern.empty() && Mapping().Mode == mmText) lines::ReduceColumns(Dev);
+  }
+  if (!FImpl->Raster || FImpl->Clipping() || Soft) {
     // Vector output: true lines centred on the pixels they stand for.
     FImpl->VectorLine(Dev, PenColor, W, Pattern);
     return;
@@ -706,25 +731,29 @@ void TQtCanvas::HoldLinesFrom(TPoint DeviceStart) {
   I.FlushLines();
   I.Lines.Start(DeviceStart, PD, ThinsLines());
   I.LinesWidth = DevicePenWidth(*this);
+  I.LinesSmooth = Smooth(*this, I.Raster, PD.Mode);
 }
 
 bool TQtCanvas::CollectsLines() const {
   // Only where one polyline draws what separate lines do: lines without dashes (each LineTo call
   // starts its dash pattern afresh). On raster devices only one-pixel lines, without emulated
   // clipping: wide ones are stroked by Qt, whose pixels along a joined line differ from those of
-  // separate pieces. On vector devices wide lines too: round ends and round joins cover the same.
+  // separate pieces. On vector devices wide lines too: round ends and round joins cover the same;
+  // and so on raster devices drawing smoothly, which stroke lines as vector devices do.
   const TPenData& PD = Pen()->Data();
   if (!FImpl->Batch || !FImpl->Painter || PD.Style == psClear || PD.Mode == pmNop ||
       !DashPattern(PD.Style).empty())
     return false;
-  return !FImpl->Raster || (!FImpl->Clipping() && PD.Width <= 1);
+  return !FImpl->Raster || Smooth(*this, true, PD.Mode) || (!FImpl->Clipping() && PD.Width <= 1);
 }
 
 bool TQtCanvas::ThinsLines() const {
   // On raster devices only where a pixel drawn twice looks as drawn once, in device pixels whatever
   // the mapping. On vector devices the points of a column cover one strip of it, which the thinned
-  // points cover as well; but a picture drawn scaled keeps its exact path.
-  return FImpl->Raster ? lines::Idempotent(Pen()->Mode()) : Mapping().Mode == mmText;
+  // points cover as well; but a picture drawn scaled keeps its exact path. Smooth lines on raster
+  // devices follow the vector rule.
+  if (FImpl->Raster && !Smooth(*this, true, Pen()->Mode())) return lines::Idempotent(Pen()->Mode());
+  return Mapping().Mode == mmText;
 }
 
 bool TQtCanvas::ThinsColumns() const {
@@ -746,6 +775,14 @@ void TQtCanvas::PolylineTo(std::span<const TPoint> Points) {
 }
 
 namespace {
+
+// The box Qt draws an ellipse, arc, pie or rounded rectangle in for the device rectangle D, which
+// excludes its right and bottom edge. Aliased, Qt sets the pixels on its edges; smooth, its outline
+// runs through those pixels' centres.
+QRectF SmoothBox(const TRect& D, bool Soft) {
+  const double Centre = Soft ? 0.5 : 0.0;
+  return QRectF(D.Left + Centre, D.Top + Centre, D.Width() - 1, D.Height() - 1);
+}
 
 // Applies brush and pen for a closed figure. Returns false when the pen mode draws nothing.
 struct TFigureStyle {
@@ -813,36 +850,43 @@ void TQtCanvas::DoPolygon(std::span<const TPoint> Points) {
   if (!P) return;
   TFigureStyle S = FigureStyle(*this, FImpl->Raster);
   if (S.Rop.Skip) return;
+  // A smooth fill runs through the pixel centres, where its smooth outline runs.
+  const bool Soft = Smooth(*this, FImpl->Raster, Pen()->Mode());
+  const double Centre = Soft ? 0.5 : 0.0;
+  // Aliased fills keep Qt's integer polygon, whose pixels are the platform's.
   QPolygon Poly;
+  QPolygonF SoftPoly;
   Poly.reserve(static_cast<int>(Points.size()));
   for (TPoint Pt : Points) {
     TPoint D = LPtoDP(Pt);
     Poly << QPoint(D.X, D.Y);
+    if (Soft) SoftPoly << QPointF(D.X + Centre, D.Y + Centre);
   }
   {
     TPainterGuard Guard(*P);
     P->setCompositionMode(S.Rop.Mode);
+    P->setRenderHint(QPainter::Antialiasing, Soft);
     P->setPen(Qt::NoPen);
     bool Outside = false;
-    QPolygonF Area(Poly);
+    QPolygonF Area = Soft ? SoftPoly : QPolygonF(Poly);
     const QPainterPath* Clip = FImpl->ClipFor(Area.boundingRect(), Outside);
     if (Outside) {
       // Only the outline may still reach into the clip.
     } else if (Clip) {
       QPainterPath Shape;
       Shape.setFillRule(Qt::OddEvenFill);
-      Shape.addPolygon(Poly);
+      Shape.addPolygon(Area);
       Shape.closeSubpath();
       if (S.FillBackground) FillShape(*P, Clip, Shape, S.Background);
       if (S.Fill) FillShape(*P, Clip, Shape, S.Brush);
     } else {
       if (S.FillBackground) {
         P->setBrush(S.Background);
-        P->drawPolygon(Poly, Qt::OddEvenFill);
+        Soft ? P->drawPolygon(SoftPoly, Qt::OddEvenFill) : P->drawPolygon(Poly, Qt::OddEvenFill);
       }
       if (S.Fill) {
         P->setBrush(S.Brush);
-        P->drawPolygon(Poly, Qt::OddEvenFill);
+        Soft ? P->drawPolygon(SoftPoly, Qt::OddEvenFill) : P->drawPolygon(Poly, Qt::OddEvenFill);
       }
     }
   }
@@ -929,13 +973,15 @@ void TQtCanvas::DoRoundRect(const TRect& R, int CornerWidth, int CornerHeight) {
   if (D.IsEmpty()) return;
   TDeviceState Sc = ScalesOf(Mapping());
   double RX = std::fabs(CornerWidth * Sc.ScaleX) / 2.0, RY = std::fabs(CornerHeight * Sc.ScaleY) / 2.0;
-  QRectF Box(D.Left, D.Top, D.Width() - 1, D.Height() - 1);
+  const bool Soft = Smooth(*this, FImpl->Raster, Pen()->Mode());
+  QRectF Box = SmoothBox(D, Soft);
   bool Outside = false;
   const double Reach = S.Outline ? std::max(S.Pen.widthF(), 1.0) / 2 : 0.0;
   const QPainterPath* Clip = FImpl->ClipFor(QRectF(Box).adjusted(-Reach, -Reach, Reach, Reach), Outside);
   if (Outside) return;
   TPainterGuard Guard(*P);
   P->setCompositionMode(S.Rop.Mode);
+  P->setRenderHint(QPainter::Antialiasing, Soft);
   PaintFigure(
       *P, S, Clip, true,
       [&] {
@@ -954,21 +1000,23 @@ void TQtCanvas::DoEllipse(const TRect& R) {
   if (S.Rop.Skip) return;
   TRect D = DeviceRect(*this, R);
   if (D.IsEmpty()) return;
-  QRect Box(D.Left, D.Top, D.Width() - 1, D.Height() - 1);
+  const bool Soft = Smooth(*this, FImpl->Raster, Pen()->Mode());
+  QRectF Box = SmoothBox(D, Soft);
   bool Outside = false;
   const double Reach = S.Outline ? std::max(S.Pen.widthF(), 1.0) / 2 : 0.0;
   const QPainterPath* Clip = FImpl->ClipFor(QRectF(Box).adjusted(-Reach, -Reach, Reach, Reach), Outside);
   if (Outside) return;
   TPainterGuard Guard(*P);
   P->setCompositionMode(S.Rop.Mode);
+  P->setRenderHint(QPainter::Antialiasing, Soft);
   PaintFigure(
       *P, S, Clip, true,
       [&] {
         QPainterPath Shape;
-        Shape.addEllipse(QRectF(Box));
+        Shape.addEllipse(Box);
         return Shape;
       },
-      [&] { P->drawEllipse(Box); });
+      [&] { Soft ? P->drawEllipse(Box) : P->drawEllipse(Box.toRect()); });
 }
 
 void TQtCanvas::DoArc(const TRect& R, TPoint Start, TPoint End, bool Pie) {
@@ -979,7 +1027,8 @@ void TQtCanvas::DoArc(const TRect& R, TPoint Start, TPoint End, bool Pie) {
   if (S.Rop.Skip) return;
   TRect D = DeviceRect(*this, R);
   if (D.Width() < 2 || D.Height() < 2) return;
-  QRectF Box(D.Left, D.Top, D.Width() - 1, D.Height() - 1);
+  const bool Soft = Smooth(*this, FImpl->Raster, Pen()->Mode());
+  QRectF Box = SmoothBox(D, Soft);
   double CX = Box.center().x(), CY = Box.center().y();
   double A = Box.width() / 2.0, B = Box.height() / 2.0;
   TPoint S0 = LPtoDP(Start), E0 = LPtoDP(End);
@@ -1000,6 +1049,7 @@ void TQtCanvas::DoArc(const TRect& R, TPoint Start, TPoint End, bool Pie) {
   if (Outside) return;
   TPainterGuard Guard(*P);
   P->setCompositionMode(S.Rop.Mode);
+  P->setRenderHint(QPainter::Antialiasing, Soft);
   if (!Pie && !S.Outline) return;
   PaintFigure(
       *P, S, Clip, Pie,

@@ -13,15 +13,17 @@
 #include <thread>
 #include <vector>
 
+#include "platform/classes/Filer.h"
 #include "platform/graphics/Bitmap.h"
 // guide: includes
-#include "chart/Chart.h"                    // TChart, its axes, legend and titles
-#include "engine/Functions.h"               // series computed by functions
-#include "platform/graphics/Application.h"  // EnsureGuiApplication
-#include "platform/printers/Printers.h"     // the printer and its PDF settings
-#include "platform/rtl/DateTime.h"          // EncodeDate, EncodeTime
-#include "series/StandardSeries.h"          // every series type
-#include "storage/ChartFile.h"              // SaveChartFile, LoadChartFile (VexPlot::VexUI4C)
+#include <vexplot/chart/Chart.h>                    // TChart, its axes, legend and titles
+#include <vexplot/engine/Functions.h>               // series computed by functions
+#include <vexplot/platform/graphics/Application.h>  // EnsureGuiApplication
+#include <vexplot/platform/printers/Printers.h>     // the printer and its PDF settings
+#include <vexplot/platform/rtl/DateTime.h>          // EncodeDate, EncodeTime
+#include <vexplot/series/ChartThemes.h>             // ApplyChartTheme
+#include <vexplot/series/StandardSeries.h>          // every series type
+#include <vexplot/storage/ChartFile.h>              // SaveChartFile, LoadChartFile (VexPlot::VexUI4C)
 // guide end
 
 namespace vex {
@@ -264,6 +266,30 @@ TEST(GuideSnippets, ExportWritesEveryFormat) {
   EXPECT_EQ(Twice.Height(), 600);
 }
 
+TEST(GuideSnippets, ThemesChangeTheLookAndClassicPutsItBack) {
+  const std::string Dir = OutputFolder("themes");
+  vex::TChart Chart(nullptr);
+  Chart.SetBounds(0, 0, 500, 300);
+  auto* Line = new vex::TLineSeries(&Chart);
+  Line->SetParentChart(&Chart);
+  Line->FillSampleValues(20);
+  TMemoryStream Before;
+  WriteComponent(Before, Chart);
+
+  // guide: themes
+  vex::ApplyChartTheme(Chart, vex::ctModern);  // white, flat, antialiased, a colour-blind-safe palette
+  Chart.SaveChartToBitmapFile(Dir + "/modern.png");
+  vex::ApplyChartTheme(Chart, vex::ctClassic);  // the library's defaults again
+  Chart.Canvas()->SetAntialias(true);           // smooth lines alone, in any look
+  // guide end
+  EXPECT_EQ(Head(Dir + "/modern.png", 8), PngSignature);
+  EXPECT_TRUE(Chart.Canvas()->Antialias());
+  Chart.Canvas()->SetAntialias(false);
+  TMemoryStream After;
+  WriteComponent(After, Chart);
+  EXPECT_TRUE(Before.Bytes() == After.Bytes());
+}
+
 TEST(GuideSnippets, PrintingToThePdfPrinter) {
   const std::string Dir = OutputFolder("print");
   const vex::TPrinterSettings Saved = vex::PrinterSettings();
@@ -298,6 +324,11 @@ TEST(GuideSnippets, ChartFilesRoundTripAndRefuseBadFiles) {
 
   vex::TChart Copy(nullptr);
   vex::LoadChartFile(&Copy, Dir + "/level.vex");  // Copy now holds the same series and points
+  // guide end
+
+  // guide: chart-file-text
+  vex::SaveChartFile(&Chart, Dir + "/level.text.vex", vex::cfText);  // readable, for diffs and reviews
+  vex::LoadChartFile(&Copy, Dir + "/level.text.vex");                // either form loads
   // guide end
   ASSERT_EQ(Copy.SeriesCount(), 1);
   EXPECT_EQ(Copy.GetSeries(0)->Title(), "Level");

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/graphics/Bitmap.h"
+#include "series/ChartThemes.h"
 #include "storage/ChartFile.h"
 #include "tools/ChartFiles.h"
 #include "tools/Samples.h"
@@ -39,6 +40,12 @@ int DifferentPixels(TChart& A, TChart& B, const std::string& Path, std::string& 
 bool KeptOutsideTheFile(std::string_view Name) {
   return Name == "axis-logarithmic" || Name == "series-pie-patterns" || Name == "series-clock" ||
          Name == "series-wind-rose";
+}
+
+// Samples drawn in the modern theme: a chart file holds its stored values but not the canvas'
+// antialiasing nor the chart's palette, so the loaded chart draws the same once given the theme.
+bool ThemedInCode(std::string_view Name) {
+  return Name.starts_with("modern-");
 }
 
 TEST(SampleChartFiles, EverySampleChartRoundTripsToTheSamePixels) {
@@ -91,6 +98,7 @@ TEST(SampleChartFiles, EverySampleChartRoundTripsToTheSamePixels) {
         EXPECT_TRUE(Again.Bytes() == Direct.Bytes()) << S.Name;
       }
       if (KeptOutsideTheFile(S.Name)) continue;
+      if (ThemedInCode(S.Name)) ApplyChartTheme(Loaded, ctModern);
       std::string First;
       EXPECT_EQ(DifferentPixels(Original, Loaded, Path, First), 0) << S.Name << ", first at " << First;
     }
