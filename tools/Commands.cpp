@@ -43,7 +43,7 @@ const char* const MainHelp =
     "  samples --out DIR [--format F] [--scale 1|2]   write the sample gallery into DIR\n"
     "  samples --list                                  list the samples\n"
     "  render FILE --out OUT [--size WxH] [--format F] [--scale 1|2] [--theme T]\n"
-    "                                                  draw a chart description into OUT\n"
+    "                                                  draw a chart description or chart file into OUT\n"
     "                                                  (FILE - reads it from standard input)\n"
     "  print FILE --pdf OUT [--margins L,T,R,B] [--portrait|--landscape]\n"
     "                                                  print a chart onto a page of the PDF OUT\n"
