@@ -199,10 +199,11 @@ TInk InkOfPpm(const std::string& Bytes) {
   TInk Ink{W, H, -1, -1, W, H};
   if (Magic != "P6" || Max != 255) return Ink;
   std::string Pixels(std::istreambuf_iterator<char>(In), {});
-  if (Pixels.size() < size_t(W) * H * 3) return Ink;
+  if (W <= 0 || H <= 0 || Pixels.size() < size_t(W) * size_t(H) * 3) return Ink;
   for (int Y = 0; Y < H; ++Y)
     for (int X = 0; X < W; ++X) {
-      const auto* P = reinterpret_cast<const unsigned char*>(&Pixels[(size_t(Y) * W + X) * 3]);
+      const auto* P =
+          reinterpret_cast<const unsigned char*>(&Pixels[(size_t(Y) * size_t(W) + size_t(X)) * 3]);
       if (P[0] > 235 && P[1] > 235 && P[2] > 235) continue;
       Ink.Left = std::min(Ink.Left, X);
       Ink.Top = std::min(Ink.Top, Y);
