@@ -11,6 +11,7 @@
 #include "series/LineSeries.h"
 #include "series/PieSeries.h"
 #include "tools/ChartDescription.h"
+#include "tools/DescriptionTestSupport.h"
 
 namespace vex::tool {
 namespace {
@@ -21,12 +22,7 @@ TChartDescription Parse(const std::string& Text) {
 
 // The message of the error a text raises, or "" when it parses.
 std::string ErrorOf(const std::string& Text) {
-  try {
-    Parse(Text);
-  } catch (const EDescriptionError& E) {
-    return E.what();
-  }
-  return "";
+  return test::DescriptionError(Text, "t.vexplot", false);
 }
 
 const char* const Full = R"(# leading comment
@@ -107,7 +103,7 @@ struct TBadCase {
 };
 
 std::string Head(const std::string& Rest) {
-  return "vexplot-chart: 1\n" + Rest;
+  return test::Described(Rest);
 }
 
 TEST(ChartDescription, BadInputIsReportedWithItsLine) {

@@ -7,23 +7,17 @@
 
 #include "engine/Functions.h"
 #include "tools/ChartDescription.h"
+#include "tools/DescriptionTestSupport.h"
 
 namespace vex::tool {
 namespace {
 
 std::string Head(const std::string& Rest) {
-  return "vexplot-chart: 1\n" + Rest;
+  return test::Described(Rest);
 }
 
 std::string ErrorOf(const std::string& Text) {
-  try {
-    TChartDescription D = ParseChartDescription(Text, "f.vexplot");
-    TChart Chart{nullptr};
-    BuildChart(D, Chart, "f.vexplot");
-  } catch (const EDescriptionError& E) {
-    return E.what();
-  }
-  return "";
+  return test::DescriptionError(Text, "f.vexplot", true);
 }
 
 std::vector<double> Column(const TChartValueList* L) {

@@ -13,19 +13,13 @@
 #include "series/RoseSeries.h"
 #include "series/ShapeSeries.h"
 #include "tools/ChartDescription.h"
+#include "tools/DescriptionTestSupport.h"
 
 namespace vex::tool {
 namespace {
 
 std::string ErrorOf(const std::string& Rest) {
-  try {
-    TChartDescription D = ParseChartDescription("vexplot-chart: 1\n" + Rest, "m.vexplot");
-    TChart Chart{nullptr};
-    BuildChart(D, Chart, "m.vexplot");
-  } catch (const EDescriptionError& E) {
-    return E.what();
-  }
-  return "";
+  return test::DescriptionError(test::Described(Rest), "m.vexplot", true);
 }
 
 const char* const Text = R"(vexplot-chart: 1

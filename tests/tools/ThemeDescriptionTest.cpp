@@ -13,21 +13,17 @@
 #include "series/RoseSeries.h"
 #include "tools/ChartDescription.h"
 #include "tools/Commands.h"
+#include "tools/DescriptionTestSupport.h"
 
 namespace vex::tool {
 namespace {
 
 std::string Head(const std::string& Rest) {
-  return "vexplot-chart: 1\n" + Rest;
+  return test::Described(Rest);
 }
 
 std::string ErrorOf(const std::string& Text) {
-  try {
-    ParseChartDescription(Text, "t.vexplot");
-  } catch (const EDescriptionError& E) {
-    return E.what();
-  }
-  return "";
+  return test::DescriptionError(Text, "t.vexplot", false);
 }
 
 TEST(ThemeDescription, BadThemeAndCircledLinesAreReportedWithTheirLine) {
