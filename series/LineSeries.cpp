@@ -340,7 +340,7 @@ void TCustomSeries::DrawSegmentShape(int ValueIndex, int X, int Y, TColor Color)
     C.Brush()->SetStyle(FData.LineBrush);
     if (Stairs) {
       // Each leg of the step is a face through the depth, from its outer end to the corner. The
-      // previous point's leg goes first: the current one's face covers the edge they share.
+      // previous point's leg goes first; the order decides which face covers the edge they share.
       auto Leg = [&](int LX, int LY, bool Level) {
         if (Level)
           C.HorizFace(LX, LY, Corner.X, Z0, Z1);
