@@ -305,6 +305,16 @@ void TCustomSeries::DrawPointerAt(int X, int Y, TColor Color, int ValueIndex) {
   DrawPointer(X, Y, Color, ValueIndex);
 }
 
+namespace {
+
+// Where a stair step between the previous point and this one turns: it runs level first and then
+// upright, or upright first when the stairs are inverted.
+TPoint StairCorner(TPoint Prev, TPoint Cur, bool Inverted) {
+  return Inverted ? TPoint{Prev.X, Cur.Y} : TPoint{Cur.X, Prev.Y};
+}
+
+}  // namespace
+
 void TCustomSeries::DrawSegmentShape(int ValueIndex, int X, int Y, TColor Color) {
   TCustomAxisPanel* Ch = ParentChart();
   TVexCanvas3D& C = *Ch->Canvas();
@@ -317,24 +327,28 @@ void TCustomSeries::DrawSegmentShape(int ValueIndex, int X, int Y, TColor Color)
     // its direction instead of vanishing or bridging the gap.
     if (!ClipToSafeRange(PX, PY, CX, CY)) return;
   } else if (!InSafeRange(PX, PY) || !InSafeRange(CX, CY)) {
-    PX = ClampSafe(PX), PY = ClampSafe(PY), CX = ClampSafe(CX), CY = ClampSafe(CY);
-    Origin = ClampSafe(Origin), OldOrigin = ClampSafe(OldOrigin);
+    for (int* V : {&PX, &PY, &CX, &CY, &Origin, &OldOrigin}) *V = ClampSafe(*V);
   }
   bool Last = ValueIndex == LastVisibleIndex;
+  bool Stairs = FData.Stairs, Inverted = FData.InvertedStairs;
+  TPoint Corner = StairCorner({PX, PY}, {CX, CY}, Inverted);
 
   if (Is3D && (FData.DrawArea || (FData.DrawLine && FData.LineBrush != bsClear))) {
     C.Brush()->SetColor(AreaColorOf(Color));
     C.AssignVisiblePen(*FLinePen);
     if (FLinePen->Visible()) Ch->AdjustPenForPrinter(*C.Pen());
     C.Brush()->SetStyle(FData.LineBrush);
-    if (FData.Stairs) {
-      if (FData.InvertedStairs) {
-        C.SideFace(PX, PY, CY, Z0, Z1);
-        C.HorizFace(CX, CY, PX, Z0, Z1);
-      } else {
-        C.HorizFace(PX, PY, CX, Z0, Z1);
-        C.SideFace(CX, CY, PY, Z0, Z1);
-      }
+    if (Stairs) {
+      // Each leg of the step is a face through the depth, from its outer end to the corner. The
+      // previous point's leg goes first; the order decides which face covers the edge they share.
+      auto Leg = [&](int LX, int LY, bool Level) {
+        if (Level)
+          C.HorizFace(LX, LY, Corner.X, Z0, Z1);
+        else
+          C.SideFace(LX, LY, Corner.Y, Z0, Z1);
+      };
+      Leg(PX, PY, !Inverted);
+      Leg(CX, CY, Inverted);
     } else {
       // A ribbon rising more steeply than the depth shows its underside: darker.
       if (FData.Dark3D && CX != PX && FDarkSlope != 0 &&
@@ -354,21 +368,21 @@ void TCustomSeries::DrawSegmentShape(int ValueIndex, int X, int Y, TColor Color)
     if (FAreaLinesPen->Color() == clDefaultColor || !FAreaLinesPen->Visible()) C.Pen()->SetColor(Color);
     Ch->SetFillBrush(Fill, FData.AreaBrush, SeriesColor());
     if (Is3D && Last) C.SideFace(CX, CY, Origin, Z0, Z1);
-    if (FData.Stairs)
-      C.RectAtDepth(TRect{PX, Origin, CX + 1, FData.InvertedStairs ? CY : PY}, Z0);
+    if (Stairs)
+      C.RectAtDepth(TRect{PX, Origin, CX + 1, Corner.Y}, Z0);
     else
       C.QuadAtDepth({PX, OldOrigin}, {PX, PY}, {CX, CY}, {CX, Origin}, Z0);
   } else if (!Is3D && FData.DrawLine) {
     PrepareLineCanvas(Color);
-    if (FData.Stairs) {
-      if (FData.InvertedStairs)
-        C.VertLine2D(PX, PY, CY);
-      else
-        C.HorizLine2D(PX, CX, PY);
-      C.LineTo(CX, CY);
-    } else {
+    if (!Stairs) {
       C.Line(PX, PY, CX, CY);
+      return;
     }
+    if (Inverted)
+      C.VertLine2D(PX, PY, Corner.Y);
+    else
+      C.HorizLine2D(PX, Corner.X, PY);
+    C.LineTo(CX, CY);
   }
 }
 

@@ -22,15 +22,29 @@ TComponent::TComponent(TComponent* AOwner) {
 
 TComponent::~TComponent() {
   Destroying();
+  // A destructor has nobody to pass an exception to (it would end the program). A component whose
+  // notification fails (a handler of its own, or no memory for its copy of the list) misses the
+  // rest of its answer; the others are still told, and every list forgets this component, so no
+  // pointer to it is left behind.
+  auto Tell = [this](TComponent* Other) noexcept {
+    try {
+      Other->Notification(this, opRemove);
+    } catch (...) {
+    }
+  };
   // Tell every linked component, newest link first; each answer may drop further links.
   while (!FFreeNotifies.empty()) {
     TComponent* Other = FFreeNotifies.back();
     FFreeNotifies.pop_back();
     Other->RemoveFreeNotifier(this);
-    Other->Notification(this, opRemove);
+    Tell(Other);
   }
   DestroyComponents();
-  if (FOwner) FOwner->RemoveComponent(this);
+  // RemoveComponent's way out of the owner, without its check: the owner is this one's own.
+  if (FOwner) {
+    Tell(FOwner);
+    FOwner->RemoveFromList(this);
+  }
 }
 
 TComponent* TComponent::Components(int Index) const {

@@ -184,7 +184,10 @@ void TControl::PublishProperties(TPropertyBuilder<TControl>& P) {
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {}
 
 TControl::~TControl() {
-  SetParent(nullptr);
+  // Leaving the parent lays out and repaints the controls that stay, which may fail; a destructor
+  // cannot pass that on, so it goes to the application's handler. The parent's list drops this
+  // control before any of that runs, so it keeps no pointer to it either way.
+  CallFromEventLoop([&] { SetParent(nullptr); });
 }
 
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
@@ -503,8 +506,17 @@ void TControlHost::closeEvent(QCloseEvent* Event) {
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner), FImpl(std::make_unique<TImpl>()) {}
 
 TWinControl::~TWinControl() {
-  while (!FControls.empty()) FControls.back()->SetParent(nullptr);
-  DestroyWidget();
+  // The children may outlive this control (their owner frees them). Each one's leaving lays out
+  // the rest again; should that fail, the error goes to the application's handler and the child is
+  // let go all the same, so that it does not point at a freed parent.
+  while (!FControls.empty()) {
+    TControl* C = FControls.back();
+    CallFromEventLoop([&] { C->SetParent(nullptr); });
+    if (C->FParent == this) C->FParent = nullptr;
+    if (!FControls.empty() && FControls.back() == C) FControls.pop_back();
+  }
+  // Only Qt's calls can fail here, when memory runs out.
+  CallFromEventLoop([&] { DestroyWidget(); });
 }
 
 TControl* TWinControl::Controls(int Index) const {

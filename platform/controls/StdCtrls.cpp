@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -181,6 +182,30 @@ void TLabel::ShowCaption() {
 
 // ---- TButton ------------------------------------------------------------------------------------
 
+namespace {
+
+// The widget of a TButton. Qt makes the push buttons of a dialog "auto default": with no default
+// button the dialog gives Enter and the default frame to its first push button, and a focused one
+// takes both while it has the keyboard. Here Enter reaches the form's Default button alone (Qt's
+// dialog clicks it, and nothing when there is none), so no auto default; a button that has the
+// keyboard still clicks on Enter, as Space clicks it, without taking the frame.
+class TPushButtonWidget : public QPushButton {
+ public:
+  explicit TPushButtonWidget(QWidget* Parent) : QPushButton(Parent) { setAutoDefault(false); }
+
+ protected:
+  void keyPressEvent(QKeyEvent* Event) override {
+    bool Enter = Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter;
+    if (Enter && (Event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+      click();
+      return;
+    }
+    QPushButton::keyPressEvent(Event);
+  }
+};
+
+}  // namespace
+
 TButton::TButton(TComponent* AOwner) : TWidgetControl(AOwner) {
   SetBounds(0, 0, 75, 25);
 }
@@ -214,7 +239,7 @@ int TButton::ColorRole() const {
 }
 
 QWidget* TButton::NewWidget(QWidget* ParentWidget) {
-  return new QPushButton(ParentWidget);
+  return new TPushButtonWidget(ParentWidget);
 }
 
 void TButton::BindWidget(QWidget* Widget, QObject* Context) {

@@ -71,9 +71,16 @@ TDateTime JoinDateTime(int64_t Day, double TimeFraction) {
   return Day >= 0 ? static_cast<double>(Day) + TimeFraction : static_cast<double>(Day) - TimeFraction;
 }
 
+// The length of a month already checked to lie in 1..12; it cannot raise, which the Try forms
+// (noexcept) rely on.
+int DaysInValidMonth(int Year, int Month) noexcept {
+  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return Month == 2 && IsLeapYear(Year) ? 29 : kDays[Month - 1];
+}
+
 bool IsValidDate(int Year, int Month, int Day) noexcept {
   return Year >= 1 && Year <= 9999 && Month >= 1 && Month <= 12 && Day >= 1 &&
-         Day <= DaysInMonth(Year, Month);
+         Day <= DaysInValidMonth(Year, Month);
 }
 
 }  // namespace
@@ -83,9 +90,8 @@ bool IsLeapYear(int Year) noexcept {
 }
 
 int DaysInMonth(int Year, int Month) {
-  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   if (Month < 1 || Month > 12) throw EConvertError(FmtStr("Invalid month %d (1 to 12)", {IntToStr(Month)}));
-  return Month == 2 && IsLeapYear(Year) ? 29 : kDays[Month - 1];
+  return DaysInValidMonth(Year, Month);
 }
 
 bool TryEncodeDate(int Year, int Month, int Day, TDateTime& Date) noexcept {

@@ -48,10 +48,12 @@ class TLogComponent : public TComponent {
   }
 
   TEventLog* Log = nullptr;
+  bool FailRemoval = false;  // a notification of a removal raises, once logged
 
  protected:
   void Notification(TComponent* AComponent, TOperation Operation) override {
     if (Log) Log->Notes.push_back({this, AComponent, Operation, AComponent && AComponent->IsDestroying()});
+    if (FailRemoval && Operation == opRemove) throw EComponentError("notification failed");
     TComponent::Notification(AComponent, Operation);
   }
 };
@@ -369,6 +371,28 @@ TEST(ClassesNotificationLinks, RemovalFromAnOwnerKeepsFreeNotificationLinks) {
       EXPECT_EQ(Log.Count(Target, Listener, opRemove), 2);  // removed, then freed
       delete Target;
     }
+  }
+}
+
+// A destructor cannot pass an exception on: a notification that fails while a component is freed
+// keeps neither the other listeners from hearing nor the owner from forgetting it.
+TEST(ClassesNotificationLinks, ANotificationThatFailsWhileFreeingStopsNothingElse) {
+  for (bool OwnerFails : {false, true}) {
+    SCOPED_TRACE(OwnerFails ? "the owner fails" : "a listener fails");
+    TEventLog Log;
+    TLogComponent Form(nullptr, &Log, "Form");
+    TLogComponent Early(nullptr, &Log, "Early"), Late(nullptr, &Log, "Late");
+    auto* Target = new TLogComponent(&Form, &Log, "Target");
+    Target->FreeNotification(&Early);
+    // The newest link is told first: a failing one there comes before the others.
+    Target->FreeNotification(&Late);
+    (OwnerFails ? Form : Late).FailRemoval = true;
+    const TComponent* Freed = Target;
+    delete Target;
+    for (const TLogComponent* Heard : {&Early, &Late, &Form})
+      EXPECT_EQ(Log.Count(Heard, Freed, opRemove), 1) << Heard->Name();
+    EXPECT_EQ(Form.ComponentCount(), 0);
+    Form.FailRemoval = false;
   }
 }
 

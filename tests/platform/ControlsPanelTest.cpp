@@ -8,6 +8,7 @@
 #include "ControlsProbe.h"
 #include "platform/classes/Properties.h"
 #include "platform/controls/Controls.h"
+#include "platform/controls/EventErrors.h"
 #include "platform/graphics/Bitmap.h"
 
 namespace vex {
@@ -437,6 +438,59 @@ TEST(ControlsChildren, FreeingAParentSetsItsChildrenFreeAndFreeingAChildLeavesTh
   EXPECT_EQ(Parent->ControlCount(), 1);
   delete Parent;
   EXPECT_EQ(Kept.Parent(), nullptr);
+}
+
+// A panel whose layout fails once Fail is set: each change of its bounds raises.
+class TFailingPanel : public TCustomPanel {
+ public:
+  using TCustomPanel::TCustomPanel;
+  bool Fail = false;
+
+ protected:
+  void BoundsChanged() override {
+    TCustomPanel::BoundsChanged();
+    if (Fail) throw EInvalidOperation("layout failed");
+  }
+};
+
+// A control's leaving lays out the rest again. When that fails while a child or a parent is being
+// freed, the error reaches the application's handler instead of ending the program, and the link
+// between parent and child goes all the same.
+TEST(ControlsChildren, ALayoutThatFailsWhileFreeingReachesTheHandlerAndTheLinkGoes) {
+  std::vector<std::string> Errors;
+  TEventExceptionHandler Old =
+      SetEventExceptionHandler([&](const std::exception& E) { Errors.push_back(E.what()); });
+  for (bool FreeParent : {false, true}) {
+    SCOPED_TRACE(FreeParent ? "freeing the parent" : "freeing a child");
+    Errors.clear();
+    auto* Parent = new TCustomPanel(nullptr);
+    Parent->SetBounds(0, 0, 200, 100);
+    // The filling child first, so that the top one leaves first and the filling one grows.
+    TFailingPanel Rest(nullptr);
+    Rest.SetAlign(alClient);
+    Rest.SetParent(Parent);
+    auto* Top = new TCustomPanel(nullptr);
+    Top->SetBounds(0, 0, 200, 30);
+    Top->SetAlign(alTop);
+    Top->SetParent(Parent);
+    ASSERT_EQ(Rest.Top(), Top->Top() + Top->Height()) << "the filling child lies below the top one";
+    Rest.Fail = true;
+    if (FreeParent) {
+      delete Parent;
+      EXPECT_EQ(Top->Parent(), nullptr);
+      EXPECT_EQ(Rest.Parent(), nullptr);
+      delete Top;
+    } else {
+      delete Top;
+      EXPECT_EQ(Parent->ControlCount(), 1);
+      EXPECT_EQ(Parent->Controls(0), &Rest);
+      Rest.Fail = false;
+      delete Parent;
+      EXPECT_EQ(Rest.Parent(), nullptr);
+    }
+    EXPECT_EQ(Errors, (std::vector<std::string>{"layout failed"}));
+  }
+  SetEventExceptionHandler(Old);
 }
 
 TEST(ControlsChildren, ClientPointsMapThroughTheParents) {

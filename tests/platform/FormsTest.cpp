@@ -277,6 +277,62 @@ TEST(FormsKeyboard, KeyPreviewLetsTheFormSeeAndKeepKeysBeforeItsControls) {
   EXPECT_EQ(D.Edit->Text(), "abb") << "the form kept the A";
 }
 
+// Enter in a control that has no use for it (a radio group) clicks the form's Default button, and
+// no button when the form has none; only the Default button wears the default frame. Qt's dialogs
+// would otherwise hand both to their first push button.
+TEST(FormsKeyboard, EnterInARadioGroupClicksOnlyTheDefaultButton) {
+  EnsureGuiApplication();
+  struct TCase {
+    int DefaultIndex;  // -1: no Default button
+    TModalResult Result;
+    std::vector<std::string> Clicked;
+  };
+  const TCase Cases[] = {
+      {-1, mrCancel, {}},
+      {0, mrOk, {"first"}},
+      {1, mrYes, {"second"}},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.DefaultIndex);
+    TForm F(nullptr);
+    F.SetBorderStyle(bsDialog);
+    F.SetClientWidth(240);
+    F.SetClientHeight(100);
+    auto* Group = new TRadioGroup(&F);
+    Group->SetParent(&F);
+    Group->SetBounds(10, 10, 120, 80);
+    for (const char* S : {"PNG", "SVG"}) Group->Items().Add(S);
+    Group->SetItemIndex(0);
+    std::vector<std::string> Log;
+    const char* Names[] = {"first", "second"};
+    const TModalResult Results[] = {mrOk, mrYes};
+    TButton* Buttons[2];
+    for (int i = 0; i < 2; ++i) {
+      TButton* B = Buttons[i] = new TButton(&F);
+      B->SetParent(&F);
+      B->SetBounds(150, 10 + 35 * i, 75, 25);
+      B->SetCaption(Names[i]);
+      B->SetModalResult(Results[i]);
+      B->SetDefault(i == C.DefaultIndex);
+      B->OnClick = [&Log, Name = Names[i]](TObject*) { Log.push_back(Name); };
+    }
+    F.AfterConstruction();
+    WhenShown([&] {
+      for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(static_cast<QPushButton*>(WidgetOf(Buttons[i]))->isDefault(), i == C.DefaultIndex)
+            << Names[i] << " button's default frame";
+      QAbstractButton* Item = test::ItemButton(Group, 0);
+      ASSERT_NE(Item, nullptr);
+      Item->setFocus();
+      QTest::keyClick(Item, Qt::Key_Return);
+      if (F.ModalResult() == mrNone) F.Close();
+    });
+    EXPECT_EQ(F.ShowModal(), C.Result);
+    EXPECT_EQ(Log, C.Clicked);
+    EXPECT_EQ(Group->ItemIndex(), 0) << "Enter chose no other item";
+  }
+}
+
 TEST(FormsEmbedded, APageFormShowsAndHidesWithItsPageAndFillsIt) {
   EnsureGuiApplication();
   TForm Host(nullptr);

@@ -339,6 +339,9 @@ TEST_F(Gallery, ChangeModeWithEveryTypeOffChoosesNothing) {
     EXPECT_EQ(G.ChartGalleryPanel->SelectedChart(), nullptr);
     G.ChartGalleryPanel->ShowSelectedChart();
     EXPECT_EQ(G.ChartGalleryPanel->SelectedChart(), nullptr) << "a disabled sample is never the selection";
+    // The sample that had the keyboard is gone: Enter goes to OK, which has it when the gallery
+    // opens (OK is no Default button, so with nothing focused Enter would click nothing).
+    G.SetActiveControl(G.BOk);
     Key(Qt::Key_Return);
   }});
   EXPECT_EQ(ChangeSeriesTypeFromGallery(nullptr, Series), nullptr);
