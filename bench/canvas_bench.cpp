@@ -60,13 +60,13 @@ BENCHMARK(BM_ThinLineTo)
     ->Args({1000000, 1})
     ->Unit(benchmark::kMillisecond);
 
-// The noisy line drawn antialiased, thinned column by column (second argument 1) or stroked
-// through every point, as a scaled picture draws it (0): what the thinning saves smooth lines.
+// The noisy line drawn antialiased and thinned column by column, in logical units that are the
+// device's pixels (second argument 1) or through a mapping of one unit to one pixel (0), which
+// maps every point before the device thins them: what a mapping costs a smooth dense line.
 void BM_AntialiasedPolyline(benchmark::State& State) {
   TBitmap B(1000, 600);
   TCanvas* C = B.Canvas();
   C->SetAntialias(true);
-  // A mapping of one unit to one pixel draws the same line without thinning it.
   if (State.range(1) == 0) C->SetMapping({mmAnisotropic, {0, 0}, {1, 1}, {0, 0}, {1, 1}});
   auto Pts = NoisyPolyline(static_cast<int>(State.range(0)), 1000, 600);
   for (auto _ : State) {

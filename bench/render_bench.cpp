@@ -1,7 +1,8 @@
 // Chart rendering: a full repaint of a 1000 x 600 chart (axes, title, default ticks) with one fast
 // line of 1e3 .. 1e7 points into a bitmap, appending points that draw their own segment
 // (AutoRepaint off), appending with repaint requests, the visible-range search, the axis label
-// layout of a drawn chart and the chart frame alone. Figures are points per second; the render
+// layout of a drawn chart and the chart frame alone; and the fast line antialiased, at the
+// bitmap's own scale and at twice its pixels. Figures are points per second; the render
 // also reports the time per point.
 #include <benchmark/benchmark.h>
 
@@ -31,6 +32,28 @@ void BM_FastLineRender(benchmark::State& State) {
 BENCHMARK(BM_FastLineRender)
     ->ArgsProduct({{1'000, 10'000, 100'000, 1'000'000, 10'000'000}, {0}})
     ->ArgsProduct({{100'000, 1'000'000, 10'000'000}, {1}})
+    ->Unit(benchmark::kMillisecond);
+
+// The fast line drawn antialiased, as the modern look draws it: argument 1 is the scale, 1 for the
+// chart drawn straight into its bitmap and 2 for the bitmap of twice the pixels that a high-density
+// export makes (the chart's layout mapped onto the larger device). Both go through the reduction
+// of dense pixel columns; the time per point should stay close between the two.
+void BM_AntialiasedFastLineRender(benchmark::State& State) {
+  const int N = static_cast<int>(State.range(0));
+  const int Scale = static_cast<int>(State.range(1));
+  TRenderChart R;
+  R.Chart.Canvas()->SetAntialias(true);
+  R.Fill(N);
+  for (auto _ : State) {
+    if (Scale == 1)
+      R.Render();
+    else
+      benchmark::DoNotOptimize(R.Chart.CreateChartBitmap(Scale));
+  }
+  State.SetItemsProcessed(State.iterations() * N);
+}
+BENCHMARK(BM_AntialiasedFastLineRender)
+    ->ArgsProduct({{100'000, 1'000'000}, {1, 2}})
     ->Unit(benchmark::kMillisecond);
 
 // The floor a render's pass over its points can reach: reading the same X and Y values once, at

@@ -353,6 +353,68 @@ void TCustomChartAxis::SetMinMax(double AMin, double AMax) {
   Repaint();
 }
 
+namespace {
+
+// The least room the headroom leaves past the data, as a share of the data's span: a few pixels
+// on an axis of a few hundred, enough to see that a bar ends below the frame.
+constexpr double kHeadroomShare = 0.03;
+// The label step grows with the range it labels, so the ends are found again with the step of the
+// range found last; they settle within a pass or two.
+constexpr int kHeadroomPasses = 4;
+
+// The first multiple of Step at or above V, such that a label started from it by the truncated
+// quotient (as the value labels start) is that multiple and not the one below it.
+double StepAtOrAbove(double V, double Step) {
+  const double N = std::ceil(V / Step);
+  double At = N * Step;
+  for (int I = 0; I < 4 && std::trunc(At / Step) < N; ++I) At = std::nextafter(At, HUGE_VAL);
+  return At;
+}
+
+}  // namespace
+
+void TCustomChartAxis::SetAutoHeadroom(bool Value) {
+  if (SetField(FAutoHeadroom, Value)) Repaint();
+}
+
+bool TCustomChartAxis::ApplyHeadroom() {
+  if (!FAutoHeadroom || !FParentChart || FDepth || FLogarithmic || SeriesAreDateTime()) return false;
+  // Only the axis of a series' values: the one along its index or X values keeps the data's ends.
+  const TChartSeries* S = FParentChart->AxisSeries(this);
+  if (!S || (FHorizontal ? S->IsYMandatory() : !S->IsYMandatory())) return false;
+  const double Lo = MinValue, Hi = MaxValue;
+  if (!std::isfinite(Lo) || !std::isfinite(Hi) || !(Hi > Lo)) return false;
+  const bool Up = (FData.Automatic || FData.AutomaticMaximum) && Hi > 0;
+  const bool Down = (FData.Automatic || FData.AutomaticMinimum) && Lo < 0;
+  if (!Up && !Down) return false;
+  const double Gap = kHeadroomShare * (Hi - Lo);
+  const double PlainLo = Down ? Lo - Gap : Lo, PlainHi = Up ? Hi + Gap : Hi;
+  auto Take = [this](double A, double B) {
+    MinValue = A;
+    MaxValue = B;
+    ValueRange = B - A;
+  };
+  double NewLo = PlainLo, NewHi = PlainHi;
+  for (int Pass = 0; Pass < kHeadroomPasses; ++Pass) {
+    Take(NewLo, NewHi);
+    const double Step = LabelsIncrement();
+    double L = Down ? -StepAtOrAbove(-PlainLo, Step) : Lo;
+    double H = Up ? StepAtOrAbove(PlainHi, Step) : Hi;
+    // A step as long as the data's span would about double the range: the plain room then.
+    if (!(Step < Hi - Lo) || !std::isfinite(L) || !std::isfinite(H)) {
+      L = PlainLo;
+      H = PlainHi;
+    }
+    if (L == NewLo && H == NewHi) break;
+    NewLo = L;
+    NewHi = H;
+  }
+  Take(NewLo, NewHi);
+  if (Down) FData.Minimum = NewLo;
+  if (Up) FData.Maximum = NewHi;
+  return true;
+}
+
 void TCustomChartAxis::CalcPixelRange() {
   if (!FParentChart) return;
   const TCustomAxisPanel& P = *FParentChart;

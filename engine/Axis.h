@@ -239,6 +239,19 @@ class VEX4C_EXPORT TCustomChartAxis : public TPersistent {
   bool Visible() const { return FData.Visible; }
   void SetVisible(bool Value);
 
+  // ---- room past the data (not stored, not copied by Assign) ----
+  // Off by default; a theme turns it on. On, each automatic end of a value axis that lies away
+  // from zero (the maximum of values above zero, the minimum of values below it) moves a little
+  // past the data and on to the next label step, so that the tallest bar or the highest point
+  // stands clear of the frame and the axis ends on a label. Axes along the index or X values,
+  // logarithmic and date-time axes keep the data's ends. A repaint when it changes.
+  bool AutoHeadroom() const { return FAutoHeadroom; }
+  void SetAutoHeadroom(bool Value);
+  // Widens the working range (and the automatic limits written into Minimum and Maximum) by the
+  // headroom, with label steps measured at the axis' current length; true when it changed. The
+  // layout calls it once the axes have their lengths.
+  bool ApplyHeadroom();
+
   // ---- range ----
   // Replaces AMin and AMax by the data range of the panel where the automatic flags allow.
   void CalcMinMax(double& AMin, double& AMax) const;
@@ -381,6 +394,7 @@ class VEX4C_EXPORT TCustomChartAxis : public TPersistent {
   std::unique_ptr<TFont> FLabelsFont;
   bool FLabelsMultiLine = false;
   bool FLogarithmic = false;
+  bool FAutoHeadroom = false;
   std::unique_ptr<TDarkGrayPen> FMinorTicks;
   std::unique_ptr<TDarkGrayPen> FTicks;
   std::unique_ptr<TDarkGrayPen> FTicksInner;

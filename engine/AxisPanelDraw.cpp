@@ -87,6 +87,11 @@ void TCustomAxisPanel::LayoutAxes(int BackWallSize) {
   for (TCustomChartAxis* A : FAllAxes) A->CalcPixelRange();
   Reserve();
   Reserve();
+  // Headroom is counted in label steps, which need the axes' lengths; the labels of a widened
+  // range may be wider, so their room is reserved once more.
+  bool Widened = false;
+  for (TCustomChartAxis* A : FAllAxes) Widened = A->ApplyHeadroom() || Widened;
+  if (Widened) Reserve();
 }
 
 void TCustomAxisPanel::PlaceSeriesSlots() {

@@ -67,6 +67,8 @@ void ModernAxis(TChartAxis& A) {
   SetFont(*A.LabelsFont(), 9, kSoftInk, false);
   SetFont(*A.Title()->Font(), 9, kSoftInk, false);
   A.SetLabelsSeparation(A.IsHorizontal() ? kHorizontalSeparation : kVerticalSeparation);
+  // Automatic value ranges end a label step past the data, clear of the frame.
+  A.SetAutoHeadroom(true);
 }
 
 void ModernChart(TCustomChart& C) {
@@ -95,6 +97,7 @@ void CopyAxis(TChartAxis& To, const TChartAxis& From) {
   To.LabelsFont()->Assign(From.LabelsFont());
   To.Title()->Font()->Assign(From.Title()->Font());
   To.SetLabelsSeparation(From.LabelsSeparation());
+  To.SetAutoHeadroom(From.AutoHeadroom());
 }
 
 void CopyChart(TCustomChart& To, const TCustomChart& From) {

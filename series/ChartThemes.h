@@ -7,13 +7,15 @@
 // ctModern is a present-day look: a white panel without bevels, no 3D, a light solid grid, thin
 // grey axis lines, a colour-blind-safe palette without white or yellow, a larger title, fewer and
 // wider-spaced axis labels, date-time labels on calendar boundaries, antialiased lines and edges,
-// room at the axes' ends for the markers of the points there, flat legend and marks, and white
+// room at the axes' ends for the markers of the points there, automatic value ranges that end a
+// label step past the data (TCustomChartAxis::AutoHeadroom), flat legend and marks, and white
 // outlines between bars and pie slices.
 //
 // A theme sets only the properties of its list; data, titles, ranges, visibility of parts and the
 // other settings stay as they are. Most values are published properties and are saved with the
-// chart; the palette and antialiasing are not, so a saved modern chart reloads with the classic
-// palette and aliased drawing until the theme is applied again.
+// chart; the palette, antialiasing and the headroom of value axes are not, so a saved modern
+// chart reloads with the classic palette, aliased drawing and ranges that end at the data until
+// the theme is applied again.
 #pragma once
 
 #include <optional>

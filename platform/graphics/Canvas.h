@@ -137,18 +137,19 @@ class VEX4C_EXPORT TCanvas : public TPersistent {
   // run of LineTo calls draws, in one call. Canvases that collect lines take the whole run at once;
   // the others get one LineTo per point, so that what they record is what separate calls record.
   virtual void PolylineTo(std::span<const TPoint> Points);
-  // Whether LineTo calls with the current pen are collected and thinned column by column, the
-  // canvas' logical pixels being its device pixels. Then a caller may give every pixel column the
-  // line passes, but the one it ends in, as the column's first point, its two extremes in either
-  // order and its last point, for the same picture. False for canvases that draw or record every
-  // call as it comes.
+  // Whether LineTo calls with the current pen are collected and thinned column by column: where
+  // the canvas' logical pixels are its device pixels, or for smooth lines on a raster device under
+  // any mapping (they are thinned again in device pixels). Then a caller may give every logical
+  // pixel column the line passes, but the one it ends in, as the column's first point, its two
+  // extremes in either order and its last point, for the same picture (for smooth lines, one that
+  // looks the same). False for canvases that draw or record every call as it comes.
   virtual bool ThinsColumns() const { return false; }
 
   // Smooth drawing, off by default. Off, raster devices set exactly the pixels of the platform's
   // aliased rules. On, they blend the edges of lines, outlines and ellipses, arcs, pies and
   // polygons drawn in a copying pen mode (the combining modes, such as the xor of a zoom frame,
   // stay aliased); text is smooth either way, and axis-aligned rectangle fills are the same
-  // pixels. Dense lines are still thinned column by column, by the rule vector devices use.
+  // pixels. Dense lines are still thinned by the device's pixel columns, under any mapping.
   // Vector devices and recording canvases ignore it. Whatever is held back is drawn first.
   bool Antialias() const { return FAntialias; }
   void SetAntialias(bool Value);

@@ -676,9 +676,10 @@ void TQtCanvas::DoPolyline(std::span<const TPoint> Points) {
   // Smooth dashes have no gaps to paint: dashed lines in the opaque mode stay aliased.
   const bool Soft = Smooth(*this, FImpl->Raster, Pen()->Mode()) && (Pattern.empty() || BackMode() != OPAQUE);
   if (Soft) {
-    // Drawn as on a vector device, antialiased; a dense solid line is thinned as collected lines are.
+    // Drawn as on a vector device, antialiased; a dense solid line is thinned as collected lines
+    // are, in device pixels whatever the mapping.
     P->setRenderHint(QPainter::Antialiasing, true);
-    if (Pattern.empty() && Mapping().Mode == mmText) lines::ReduceColumns(Dev);
+    if (Pattern.empty()) lines::ReduceColumns(Dev);
   }
   if (!FImpl->Raster || FImpl->Clipping() || Soft) {
     // Vector output: true lines centred on the pixels they stand for.
@@ -749,15 +750,23 @@ bool TQtCanvas::CollectsLines() const {
 
 bool TQtCanvas::ThinsLines() const {
   // On raster devices only where a pixel drawn twice looks as drawn once, in device pixels whatever
-  // the mapping. On vector devices the points of a column cover one strip of it, which the thinned
-  // points cover as well; but a picture drawn scaled keeps its exact path. Smooth lines on raster
-  // devices follow the vector rule.
-  if (FImpl->Raster && !Smooth(*this, true, Pen()->Mode())) return lines::Idempotent(Pen()->Mode());
+  // the mapping. Smooth lines on raster devices are stroked as on a vector device, where the points
+  // of a column cover one strip of it, which the thinned points cover as well; the strip is one of
+  // the bitmap's own pixel columns whatever the mapping, so a scaled picture is thinned too (a
+  // bitmap of twice the pixels would otherwise stroke every point of a dense line, many times
+  // slower). Vector devices keep the exact path of a picture drawn scaled: their device
+  // units are no pixels a reader sees.
+  if (FImpl->Raster) return Smooth(*this, true, Pen()->Mode()) || lines::Idempotent(Pen()->Mode());
   return Mapping().Mode == mmText;
 }
 
 bool TQtCanvas::ThinsColumns() const {
-  return CollectsLines() && ThinsLines() && Mapping().Mode == mmText;
+  // Logical columns thinned by the caller are device columns, or parts of one, once mapped: for
+  // smooth lines on raster devices, which thin again in device pixels, the caller's thinning keeps
+  // what the device keeps. The aliased device promises exact pixels, which holds for logical
+  // pixels that are device pixels only.
+  if (!CollectsLines() || !ThinsLines()) return false;
+  return Mapping().Mode == mmText || (FImpl->Raster && Smooth(*this, true, Pen()->Mode()));
 }
 
 void TQtCanvas::PolylineTo(std::span<const TPoint> Points) {

@@ -39,9 +39,11 @@ class VEX4C_EXPORT TQtCanvas : public TCanvas {
   // each call at once; on vector devices (SVG, PDF, printers: pens of any width) the document gets
   // one path per run instead of one per call, and where logical units are device pixels the points
   // of each pixel column are thinned to the few that shape it (the same covered strip), while a
-  // scaled picture keeps every point. It is on for widgets, images (a bitmap draws what its canvas
-  // holds back before its pixels are read) and vector devices, and off for pixmaps, whose pixels can
-  // be read around the canvas: whoever turns it on there must call Flush before reading them.
+  // scaled picture keeps every point. Smooth lines on raster devices are stroked as on vector
+  // devices and thinned by the bitmap's pixel columns, scaled or not. It is on for widgets, images (a bitmap
+  // draws what its canvas holds back before its pixels are read) and vector devices, and off for pixmaps,
+  // whose pixels can be read around the canvas: whoever turns it on there must call Flush before reading
+  // them.
   bool BatchLines() const;
   void SetBatchLines(bool Value);
   void Flush() override;

@@ -2,6 +2,10 @@
 // and dense lines thinned column by column with the same look as drawn point by point.
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QPainter>
+#include <QPen>
+#include <QPolygonF>
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -105,23 +109,52 @@ std::vector<TPoint> DenseWalk(int Count, int W, int H) {
   return P;
 }
 
+// The line through every one of Device's points (device pixels), stroked as the smooth canvas
+// strokes one-pixel lines, through the pixels' centres, but straight onto the bitmap's painter:
+// nothing is thinned.
+void StrokeEveryPoint(TBitmap& B, const std::vector<TPoint>& Device) {
+  QPainter& P = *dynamic_cast<TQtCanvas&>(*B.Canvas()).Painter();
+  P.save();
+  P.setRenderHint(QPainter::Antialiasing, true);
+  const auto Ink = static_cast<uint32_t>(kInk);
+  P.setPen(QPen(QColor(GetRValue(Ink), GetGValue(Ink), GetBValue(Ink)), 1, Qt::SolidLine, Qt::FlatCap,
+                Qt::MiterJoin));
+  QPolygonF Line;
+  for (TPoint D : Device) Line << QPointF(D.X + 0.5, D.Y + 0.5);
+  P.drawPolyline(Line);
+  P.restore();
+}
+
 TEST(GraphicsAntialias, ThinnedDenseLinesLookLikeEveryPointDrawn) {
   constexpr int W = 600, H = 300;
-  for (int Count : {100000, 1000000}) {
-    SCOPED_TRACE(std::to_string(Count) + " points");
-    const std::vector<TPoint> Walk = DenseWalk(Count, W, H);
-    // The same line as LineTo calls and as one polyline, thinned where logical units are device
-    // pixels; a mapping of one unit to one pixel keeps every point.
-    for (bool AsPolyline : {false, true}) {
-      auto Thinned = Paper(W, H), Exact = Paper(W, H);
-      for (TBitmap* B : {Thinned.get(), Exact.get()}) {
-        TCanvas& C = *B->Canvas();
+  // Thinned where logical units are device pixels, and under a mapping: one unit to one pixel,
+  // and the chart's layout onto a bitmap of twice the pixels, as high-density exports draw.
+  struct TCase {
+    const char* Name;
+    bool Mapped;
+    int Scale;
+  };
+  const TCase Cases[] = {{"unmapped", false, 1}, {"mapped one to one", true, 1}, {"scaled twice", true, 2}};
+  for (int Count : {100000, 1000000})
+    for (const TCase& K : Cases) {
+      SCOPED_TRACE(std::to_string(Count) + " points, " + K.Name);
+      const std::vector<TPoint> Walk = DenseWalk(Count, W, H);
+      const int DW = W * K.Scale, DH = H * K.Scale;
+      const TMapping Mapping{mmAnisotropic, {0, 0}, {W, H}, {0, 0}, {DW, DH}};
+      auto Exact = Paper(DW, DH);
+      std::vector<TPoint> Device(Walk.size());
+      Exact->Canvas()->SetMapping(Mapping);
+      for (size_t I = 0; I < Walk.size(); ++I) Device[I] = Exact->Canvas()->LPtoDP(Walk[I]);
+      Exact->Canvas()->SetMapping({});
+      StrokeEveryPoint(*Exact, Device);
+      // The same line as LineTo calls and as one polyline.
+      for (bool AsPolyline : {false, true}) {
+        auto Thinned = Paper(DW, DH);
+        TCanvas& C = *Thinned->Canvas();
         C.SetAntialias(true);
         C.Pen()->SetColor(kInk);
-        if (B == Exact.get()) C.SetMapping({mmAnisotropic, {0, 0}, {1, 1}, {0, 0}, {1, 1}});
-        if (B == Thinned.get()) {
-          EXPECT_TRUE(C.ThinsColumns());
-        }
+        if (K.Mapped) C.SetMapping(Mapping);
+        EXPECT_TRUE(C.ThinsColumns());
         if (AsPolyline) {
           C.Polyline(Walk);
         } else {
@@ -129,23 +162,22 @@ TEST(GraphicsAntialias, ThinnedDenseLinesLookLikeEveryPointDrawn) {
           C.PolylineTo(std::span(Walk).subspan(1));
         }
         C.Flush();
+        // Pixels that differ at all, and by more than a faint shade.
+        int Any = 0, Visible = 0;
+        for (int Y = 0; Y < DH; ++Y)
+          for (int X = 0; X < DW; ++X) {
+            const TColor PA = Thinned->Pixel(X, Y), PB = Exact->Pixel(X, Y);
+            if (PA == PB) continue;
+            const auto A = static_cast<uint32_t>(PA), B = static_cast<uint32_t>(PB);
+            ++Any;
+            int D = std::max({std::abs(GetRValue(A) - GetRValue(B)), std::abs(GetGValue(A) - GetGValue(B)),
+                              std::abs(GetBValue(A) - GetBValue(B))});
+            Visible += D > 64;
+          }
+        EXPECT_LT(Any, DW * DH / 50) << (AsPolyline ? "polyline" : "LineTo");
+        EXPECT_LT(Visible, DW * DH / 1000) << (AsPolyline ? "polyline" : "LineTo");
       }
-      // Pixels that differ at all, and by more than a faint shade.
-      int Any = 0, Visible = 0;
-      for (int Y = 0; Y < H; ++Y)
-        for (int X = 0; X < W; ++X) {
-          const TColor PA = Thinned->Pixel(X, Y), PB = Exact->Pixel(X, Y);
-          if (PA == PB) continue;
-          const auto A = static_cast<uint32_t>(PA), B = static_cast<uint32_t>(PB);
-          ++Any;
-          int D = std::max({std::abs(GetRValue(A) - GetRValue(B)), std::abs(GetGValue(A) - GetGValue(B)),
-                            std::abs(GetBValue(A) - GetBValue(B))});
-          Visible += D > 64;
-        }
-      EXPECT_LT(Any, W * H / 50) << (AsPolyline ? "polyline" : "LineTo");
-      EXPECT_LT(Visible, W * H / 1000) << (AsPolyline ? "polyline" : "LineTo");
     }
-  }
 }
 
 }  // namespace

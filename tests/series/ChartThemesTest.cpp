@@ -79,6 +79,8 @@ TEST(ChartThemes, ClassicAfterModernGivesBackAFreshChart) {
   EXPECT_FALSE(Themed.Canvas()->Antialias());
   EXPECT_TRUE(Themed.ColorPalette().empty());
   for (TChartAxis* A : {Themed.BottomAxis(), Themed.LeftAxis()}) EXPECT_EQ(A->Increment(), 0.0);
+  for (TChartAxis* A : {Themed.BottomAxis(), Themed.LeftAxis(), Themed.TopAxis(), Themed.RightAxis()})
+    EXPECT_FALSE(A->AutoHeadroom());
   // The same pixels, to the last one: aliased drawing and the classic colours are back.
   EXPECT_EQ(test::DifferingPixels(*Picture(Themed), *Picture(Fresh)), 0);
 }
@@ -239,6 +241,95 @@ TEST(ChartThemes, ModernAxesShowFiveToTenLabelsOnCalendarBoundaries) {
     for (const std::string& T : M.Bottom) EXPECT_EQ(T.substr(8), "01") << T;
     EXPECT_TRUE(std::any_of(C.Bottom.begin(), C.Bottom.end(),
                             [](const std::string& T) { return T.substr(8) != "01"; }));
+  }
+}
+
+// The value axis of a modern chart ends on a label a little past the data, away from zero, so
+// that the tallest bar or highest point stands clear of the frame; the classic axis ends at the
+// data, and so do the axis along the categories, a fixed end and an axis without data.
+TEST(ChartThemes, ModernValueAxesLeaveRoomPastTheData) {
+  struct TCase {
+    std::string Name;
+    std::function<void(TChart&)> Fill;
+    bool Horizontal;   // the values run along the bottom axis
+    double Lo, Hi;     // the data's range on the value axis
+    bool Top, Bottom;  // which ends get room
+  };
+  auto Bars = [](std::vector<double> Values, bool Horizontal = false) {
+    return [Values, Horizontal](TChart& C) {
+      TChartSeries* S = Horizontal ? static_cast<TChartSeries*>(new THorizBarSeries(nullptr))
+                                   : static_cast<TChartSeries*>(new TBarSeries(nullptr));
+      for (size_t I = 0; I < Values.size(); ++I) S->Add(Values[I], "Q" + std::to_string(I + 1));
+      S->SetParentChart(&C);
+    };
+  };
+  const TCase Cases[] = {
+      {"bars up to 7.2", Bars({4.2, 7.2, 5.1, 6.3}), false, 0, 7.2, true, false},
+      {"bars above and below zero", Bars({-5.5, 3, 2.2, -1}), false, -5.5, 3, true, true},
+      {"bars below zero", Bars({-5.5, -3, -2.2}), false, -5.5, 0, false, true},
+      {"horizontal bars", Bars({4.2, 7.2, 5.1}, true), true, 0, 7.2, true, false},
+      {"a line between 50 and 80",
+       [](TChart& C) {
+         auto* L = new TLineSeries(nullptr);
+         for (int I = 0; I <= 30; ++I) L->AddXY(I, 50 + I);
+         L->SetParentChart(&C);
+       },
+       false, 50, 80, true, false},
+      {"a fixed maximum",
+       [&](TChart& C) {
+         Bars({4.2, 7.2})(C);
+         C.LeftAxis()->SetAutomaticMaximum(false);
+         C.LeftAxis()->SetMaximum(7.5);
+       },
+       false, 0, 7.5, false, false},
+      {"no points", Bars({}), false, 0, 0, false, false},
+  };
+  for (const TCase& K : Cases) {
+    SCOPED_TRACE(K.Name);
+    TChart Classic(nullptr), Modern(nullptr);
+    for (TChart* C : {&Classic, &Modern}) {
+      C->SetBounds(0, 0, kBounds.Right, kBounds.Bottom);
+      K.Fill(*C);
+    }
+    ApplyChartTheme(Modern, ctModern);
+    const TLabels ML = DrawnLabels(Modern);
+    DrawnLabels(Classic);
+    TChartAxis* Values = K.Horizontal ? Modern.BottomAxis() : Modern.LeftAxis();
+    TChartAxis* Other = K.Horizontal ? Modern.LeftAxis() : Modern.BottomAxis();
+    TChartAxis* ClassicValues = K.Horizontal ? Classic.BottomAxis() : Classic.LeftAxis();
+    TChartAxis* ClassicOther = K.Horizontal ? Classic.LeftAxis() : Classic.BottomAxis();
+    EXPECT_DOUBLE_EQ(ClassicValues->Minimum(), K.Lo);
+    EXPECT_DOUBLE_EQ(ClassicValues->Maximum(), K.Hi);
+    EXPECT_EQ(Other->Minimum(), ClassicOther->Minimum());
+    EXPECT_EQ(Other->Maximum(), ClassicOther->Maximum());
+    if (!K.Top) {
+      EXPECT_DOUBLE_EQ(Values->Maximum(), K.Hi);
+    }
+    if (!K.Bottom) {
+      EXPECT_DOUBLE_EQ(Values->Minimum(), K.Lo);
+    }
+    if (!K.Top && !K.Bottom) continue;
+    // The labels run from the maximum down; the step is the distance between two of them.
+    const std::vector<std::string>& Texts = K.Horizontal ? ML.Bottom : ML.Left;
+    ASSERT_GE(Texts.size(), 3u);
+    std::vector<double> Labels;
+    for (const std::string& T : Texts) Labels.push_back(std::stod(T));
+    const double Step = Labels[0] - Labels[1];
+    ASSERT_GT(Step, 0);
+    // Room of a few pixels at least, and at most about a step, ending on a label.
+    const auto Room = [Values](double Data, double End) {
+      return std::abs(Values->CalcPosValue(End) - Values->CalcPosValue(Data));
+    };
+    if (K.Top) {
+      EXPECT_DOUBLE_EQ(Labels.front(), Values->Maximum());
+      EXPECT_GE(Room(K.Hi, Values->Maximum()), 4);
+      EXPECT_LE(Values->Maximum() - K.Hi, 1.1 * Step);
+    }
+    if (K.Bottom) {
+      EXPECT_DOUBLE_EQ(Labels.back(), Values->Minimum());
+      EXPECT_GE(Room(K.Lo, Values->Minimum()), 4);
+      EXPECT_LE(K.Lo - Values->Minimum(), 1.1 * Step);
+    }
   }
 }
 

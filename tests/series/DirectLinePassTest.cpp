@@ -7,10 +7,13 @@
 // the pass, and the events around it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -274,6 +277,61 @@ TEST(FastLineDirectPassDataSets, DrawAndRecordWhatThePointByPointPassDoes) {
     size_t Lines = 0;
     EXPECT_EQ(RecordDifference(Direct, General, clRed, Lines), "");
     EXPECT_GT(Lines, 10u);
+  }
+}
+
+// ---- smooth lines under a mapping ----
+
+// The pixels in which two pictures of one size differ at all, and by more than a faint shade.
+struct TShadeDifference {
+  int Any = 0, Visible = 0;
+};
+TShadeDifference ShadeDifference(const TBitmap& A, const TBitmap& B) {
+  TShadeDifference D;
+  for (int Y = 0; Y < A.Height(); ++Y)
+    for (int X = 0; X < A.Width(); ++X) {
+      const auto P = static_cast<uint32_t>(A.Pixel(X, Y)), Q = static_cast<uint32_t>(B.Pixel(X, Y));
+      if (P == Q) continue;
+      ++D.Any;
+      D.Visible += std::max({std::abs(GetRValue(P) - GetRValue(Q)), std::abs(GetGValue(P) - GetGValue(Q)),
+                             std::abs(GetBValue(P) - GetBValue(Q))}) > 64;
+    }
+  return D;
+}
+
+// Antialiased charts drawn onto a bitmap of twice the pixels, as high-density exports draw them:
+// the device thins smooth lines under the mapping too, so the pass gives it a dense line's pixel
+// columns by their ends and extremes, and the picture looks as the point-by-point drawing's does.
+TEST(DirectPassAntialiased, ScaledPicturesLookAsDrawnPointByPoint) {
+  const std::set<std::string> Chosen = {
+      "dense noise",    "null points",     "values that are not numbers",
+      "inverted axes",  "logarithmic",     "far outside, last of each column",
+      "X out of order", "runs of colours", "wide pen"};
+  for (const TDataSet& D : kDataSets) {
+    if (!Chosen.count(D.Name)) continue;
+    for (bool Fast : {false, true}) {
+      if (Fast && D.Series) continue;
+      SCOPED_TRACE(std::string(D.Name) + (Fast ? ", fast line" : ", line series"));
+      TChart Direct(nullptr), General(nullptr);
+      if (Fast) {
+        Fill<TFastLineSeries>(Direct, D);
+        Fill<TPointByPointFastLine>(General, D);
+      } else {
+        FillLine<TLineSeries>(Direct, D, lsStraight);
+        FillLine<TPointByPointLine>(General, D, lsStraight);
+      }
+      Direct.Canvas()->SetAntialias(true);
+      General.Canvas()->SetAntialias(true);
+      const long Before = DirectLinePasses();
+      const std::unique_ptr<TBitmap> A = Direct.CreateChartBitmap(2), B = General.CreateChartBitmap(2);
+      EXPECT_EQ(DirectLinePasses(), Before + 1);
+      const TShadeDifference Diff = ShadeDifference(*A, *B);
+      const int Pixels = A->Width() * A->Height();
+      // A few edge pixels at most: a wide smooth line goes to the device in short overlapping
+      // pieces, which begin elsewhere along a thinned line, and blend twice where they overlap.
+      EXPECT_LT(Diff.Any, Pixels / 1000) << Diff.Any << " of " << Pixels;
+      EXPECT_LT(Diff.Visible, Pixels / 2000) << Diff.Visible << " of " << Pixels;
+    }
   }
 }
 
