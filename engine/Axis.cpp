@@ -382,6 +382,11 @@ bool TCustomChartAxis::ApplyHeadroom() {
   // Only the axis of a series' values: the one along its index or X values keeps the data's ends.
   const TChartSeries* S = FParentChart->AxisSeries(this);
   if (!S || (FHorizontal ? S->IsYMandatory() : !S->IsYMandatory())) return false;
+  // A percentage scale ends at 100: room past it would show shares no series can reach.
+  for (int I = 0; I < FParentChart->SeriesCount(); ++I) {
+    const TChartSeries* Other = FParentChart->GetSeries(I);
+    if (Other->Active() && Other->AssociatedToAxis(this) && Other->ValuesInPercent()) return false;
+  }
   const double Lo = MinValue, Hi = MaxValue;
   if (!std::isfinite(Lo) || !std::isfinite(Hi) || !(Hi > Lo)) return false;
   const bool Up = (FData.Automatic || FData.AutomaticMaximum) && Hi > 0;

@@ -214,6 +214,9 @@ class VEX4C_EXPORT TChartSeries : public TComponent {
   virtual double MinXValue() const { return FXValues->MinValue(); }
   virtual double MinYValue() const { return FYValues->MinValue(); }
   virtual double MinZValue() const { return ZOrder; }
+  // True when the values are drawn as shares of 100 (stacked to 100 %): their axis then spans 0
+  // to 100 and gets no room past the data.
+  virtual bool ValuesInPercent() const { return false; }
   // Settings with side effects. SetActive shows (true) or hides the series; its points stay.
   virtual void SetActive(bool Value);
   virtual void SetColorEachPoint(bool Value);

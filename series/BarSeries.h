@@ -55,6 +55,7 @@ class VEX4C_EXPORT TCustomBarSeries : public TChartSeries {
   // Shared by the chart's bar series of this kind: setting it on one sets it on all of them.
   TMultiBar MultiBar() const { return FMultiBar; }
   void SetMultiBar(TMultiBar Value);
+  bool ValuesInPercent() const override { return FMultiBar == mbStacked100; }
   // Moves the bars sideways by this share (percent) of their thickness: a positive share moves
   // vertical bars right and horizontal ones down the screen. Raises BarException outside
   // -100 .. 100 and keeps the old value.

@@ -233,6 +233,7 @@ class VEX4C_EXPORT TAreaSeries : public TCustomSeries {
   TMultiArea MultiArea() const { return FMultiArea; }
   // Stacking is a property of the chart's area series together: every one of them follows.
   void SetMultiArea(TMultiArea Value);
+  bool ValuesInPercent() const override { return FMultiArea == maStacked100; }
 
   void Assign(const TPersistent* Source) override;
   void CalcZOrder() override;

@@ -283,6 +283,13 @@ TEST(ChartThemes, ModernValueAxesLeaveRoomPastTheData) {
        },
        false, 0, 7.5, false, false},
       {"no points", Bars({}), false, 0, 0, false, false},
+      {"bars stacked to 100 %",
+       [&](TChart& C) {
+         Bars({4.2, 7.2, 5.1})(C);
+         Bars({1.5, 2.5, 3.5})(C);
+         static_cast<TBarSeries*>(C.GetSeries(0))->SetMultiBar(mbStacked100);
+       },
+       false, 0, 100, false, false},
   };
   for (const TCase& K : Cases) {
     SCOPED_TRACE(K.Name);
