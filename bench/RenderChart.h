@@ -2,6 +2,8 @@
 // draws: 1000 x 600 pixels, 2D, a title, the axes with their default labels and ticks, no legend.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -20,6 +22,13 @@ inline double NoisyValue(int Index, int Count, uint32_t& Seed) {
   Seed = Seed * 134775813u + 1;
   double Noise = (Seed >> 8) * (1.0 / (1u << 24)) - 0.5;
   return 500 + 400 * std::sin(Index * (10 * std::numbers::pi / Count)) + 80 * Noise;
+}
+
+// Points a second and time per point for a benchmark that handles N points an iteration.
+inline void CountPerPoint(benchmark::State& State, int N) {
+  State.SetItemsProcessed(State.iterations() * N);
+  State.counters["per_point"] = benchmark::Counter(
+      static_cast<double>(N), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // Calls Add(X, Y) for Count points of the noisy measurement, X = 0, 1, 2, ...

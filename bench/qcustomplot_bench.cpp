@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "QCustomPlotFrame.h"
 #include "QtBenchMain.h"
 #include "RenderChart.h"
 #include "series/LineSeries.h"
@@ -34,44 +35,12 @@ using namespace vex::bench;
 // The render benchmarks' chart with a line series in place of the fast line.
 using TLineSeriesChart = TRenderChartOf<TLineSeries>;
 
-void CountPoints(benchmark::State& State, int N) {
-  State.SetItemsProcessed(State.iterations() * N);
-  State.counters["per_point"] = benchmark::Counter(
-      static_cast<double>(N), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
 template <class TFrame>
 void VexPlotFrame(benchmark::State& State, int N) {
   TFrame Frame;
   Frame.Fill(N);
   for (auto _ : State) Frame.Render();
-  CountPoints(State, N);
-}
-
-void QCustomPlotFrame(benchmark::State& State, int N, bool Antialiased) {
-  QCustomPlot Plot;
-  Plot.resize(kWidth, kHeight);
-  Plot.plotLayout()->insertRow(0);
-  Plot.plotLayout()->addElement(0, 0, new QCPTextElement(&Plot, "Fast line"));
-  QCPGraph* Graph = Plot.addGraph();
-  Graph->setAdaptiveSampling(true);
-  Graph->setAntialiased(Antialiased);
-  QVector<double> Keys, Values;
-  Keys.reserve(N);
-  Values.reserve(N);
-  ForEachNoisyPoint(N, [&](double X, double Y) {
-    Keys.push_back(X);
-    Values.push_back(Y);
-  });
-  Graph->setData(Keys, Values, true);
-  Plot.rescaleAxes();
-  QImage Image(kWidth, kHeight, QImage::Format_ARGB32);
-  for (auto _ : State) {
-    QCPPainter Painter(&Image);
-    Plot.toPainter(&Painter, kWidth, kHeight);
-    Painter.end();
-  }
-  CountPoints(State, N);
+  CountPerPoint(State, N);
 }
 
 // The rows of the comparison, in the order they are reported.
@@ -103,11 +72,13 @@ void Register() {
     else
       Timed(benchmark::RegisterBenchmark(BenchName(Row, "VexPlot").c_str(),
                                          [N](benchmark::State& S) { VexPlotFrame<TRenderChart>(S, N); }));
-    Timed(benchmark::RegisterBenchmark(BenchName(Row, "QCustomPlot").c_str(),
-                                       [N](benchmark::State& S) { QCustomPlotFrame(S, N, false); }));
+    Timed(benchmark::RegisterBenchmark(BenchName(Row, "QCustomPlot").c_str(), [N](benchmark::State& S) {
+      RenderQCustomPlotFrame(S, N, "Fast line", false);
+    }));
     if (!Row.LineSeries)
-      Timed(benchmark::RegisterBenchmark(BenchName(Row, "QCustomPlotAntialiased").c_str(),
-                                         [N](benchmark::State& S) { QCustomPlotFrame(S, N, true); }));
+      Timed(benchmark::RegisterBenchmark(
+          BenchName(Row, "QCustomPlotAntialiased").c_str(),
+          [N](benchmark::State& S) { RenderQCustomPlotFrame(S, N, "Fast line", true); }));
   }
 }
 

@@ -34,12 +34,6 @@ struct TPoints {
   }
 };
 
-void Counters(benchmark::State& State, int N) {
-  State.SetItemsProcessed(State.iterations() * N);
-  State.counters["per_point"] = benchmark::Counter(
-      static_cast<double>(N), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
 // A QCustomPlot with one graph; Renew gives it a new empty graph, so that its data starts without
 // the room an earlier run left (QCustomPlot's clear keeps it, our Clear gives it back).
 struct TQCustomPlotChart {
@@ -63,7 +57,7 @@ void BM_QCustomPlotSetData(benchmark::State& State) {
     State.ResumeTiming();
     Q.Graph->setData(Keys, Values, true);
   }
-  Counters(State, N);
+  CountPerPoint(State, N);
 }
 
 void BM_VexPlotLoadBulk(benchmark::State& State) {
@@ -76,7 +70,7 @@ void BM_VexPlotLoadBulk(benchmark::State& State) {
     State.ResumeTiming();
     R.Series->AddXY(P.X, P.Y);
   }
-  Counters(State, N);
+  CountPerPoint(State, N);
 }
 
 void BM_VexPlotLoadOneByOne(benchmark::State& State) {
@@ -91,7 +85,7 @@ void BM_VexPlotLoadOneByOne(benchmark::State& State) {
     R.Series->YValues()->Reserve(N);
     for (size_t I = 0; I < P.X.size(); ++I) R.Series->AddXY(P.X[I], P.Y[I]);
   }
-  Counters(State, N);
+  CountPerPoint(State, N);
 }
 
 void BM_QCustomPlotAddData(benchmark::State& State) {
@@ -104,7 +98,7 @@ void BM_QCustomPlotAddData(benchmark::State& State) {
     State.ResumeTiming();
     for (size_t I = 0; I < P.X.size(); ++I) Q.Graph->addData(P.X[I], P.Y[I]);
   }
-  Counters(State, N);
+  CountPerPoint(State, N);
 }
 
 void BM_VexPlotAppend(benchmark::State& State) {
@@ -117,7 +111,7 @@ void BM_VexPlotAppend(benchmark::State& State) {
     State.ResumeTiming();
     for (size_t I = 0; I < P.X.size(); ++I) R.Series->AddXY(P.X[I], P.Y[I]);
   }
-  Counters(State, N);
+  CountPerPoint(State, N);
 }
 
 // The same appends into the room the last run left: QCustomPlot's clear keeps it; ours keeps it
@@ -132,7 +126,7 @@ void BM_QCustomPlotAddDataRoomKept(benchmark::State& State) {
     State.ResumeTiming();
     for (size_t I = 0; I < P.X.size(); ++I) Q.Graph->addData(P.X[I], P.Y[I]);
   }
-  Counters(State, N);
+  CountPerPoint(State, N);
 }
 
 void BM_VexPlotAppendRoomKept(benchmark::State& State) {
@@ -147,7 +141,7 @@ void BM_VexPlotAppendRoomKept(benchmark::State& State) {
     for (size_t I = 0; I < P.X.size(); ++I) R.Series->AddXY(P.X[I], P.Y[I]);
   }
   vex::TChartValueList::DefaultCapacity() = Saved;
-  Counters(State, N);
+  CountPerPoint(State, N);
 }
 
 void Register() {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "QCustomPlotFrame.h"
 #include "QtBenchMain.h"
 #include "RenderChart.h"
 #include "series/LineSeries.h"
@@ -79,44 +80,15 @@ struct TLineRender {
   }
 };
 
-void PerPoint(benchmark::State& State, int N) {
-  State.SetItemsProcessed(State.iterations() * N);
-  State.counters["per_point"] = benchmark::Counter(
-      static_cast<double>(N), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
 void BM_VexPlotLine(benchmark::State& State, TLineKind Kind) {
   const int N = static_cast<int>(State.range(0));
   TLineRender R(Kind, N);
   for (auto _ : State) R.Render();
-  PerPoint(State, N);
+  CountPerPoint(State, N);
 }
 
 void BM_QCustomPlotLine(benchmark::State& State) {
-  const int N = static_cast<int>(State.range(0));
-  QCustomPlot Plot;
-  Plot.resize(kWidth, kHeight);
-  Plot.plotLayout()->insertRow(0);
-  Plot.plotLayout()->addElement(0, 0, new QCPTextElement(&Plot, "Line"));
-  QCPGraph* Graph = Plot.addGraph();
-  Graph->setAdaptiveSampling(true);
-  Graph->setAntialiased(false);
-  QVector<double> Keys, Values;
-  Keys.reserve(N);
-  Values.reserve(N);
-  ForEachNoisyPoint(N, [&](double X, double Y) {
-    Keys.push_back(X);
-    Values.push_back(Y);
-  });
-  Graph->setData(Keys, Values, true);
-  Plot.rescaleAxes();
-  QImage Image(kWidth, kHeight, QImage::Format_ARGB32);
-  for (auto _ : State) {
-    QCPPainter Painter(&Image);
-    Plot.toPainter(&Painter, kWidth, kHeight);
-    Painter.end();
-  }
-  PerPoint(State, N);
+  RenderQCustomPlotFrame(State, static_cast<int>(State.range(0)), "Line", false);
 }
 
 void Register() {

@@ -25,9 +25,7 @@ void BM_FastLineRender(benchmark::State& State) {
   TRenderChart R(State.range(1) != 0);
   R.Fill(N);
   for (auto _ : State) R.Render();
-  State.SetItemsProcessed(State.iterations() * N);
-  State.counters["per_point"] = benchmark::Counter(
-      static_cast<double>(N), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  CountPerPoint(State, N);
 }
 BENCHMARK(BM_FastLineRender)
     ->ArgsProduct({{1'000, 10'000, 100'000, 1'000'000, 10'000'000}, {0}})
@@ -75,10 +73,8 @@ void BM_ReadPoints(benchmark::State& State) {
     __m128d M = _mm_max_pd(_mm_max_pd(A, B), _mm_max_pd(C, D));
     benchmark::DoNotOptimize(M);
   }
-  State.SetItemsProcessed(State.iterations() * N);
+  CountPerPoint(State, N);
   State.SetBytesProcessed(State.iterations() * N * 2 * static_cast<int64_t>(sizeof(double)));
-  State.counters["per_point"] = benchmark::Counter(
-      static_cast<double>(N), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ReadPoints)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
 
