@@ -58,7 +58,9 @@ class TFlagScope {
   bool FWas;
 };
 
-std::optional<TMouseButton> ButtonOf(Qt::MouseButton B) {
+}  // namespace
+
+std::optional<TMouseButton> MouseButtonOf(Qt::MouseButton B) {
   switch (B) {
     case Qt::LeftButton:
       return mbLeft;
@@ -70,8 +72,6 @@ std::optional<TMouseButton> ButtonOf(Qt::MouseButton B) {
       return std::nullopt;
   }
 }
-
-}  // namespace
 
 std::optional<TKeyCode> KeyCodeOf(int Key) {
   if (Key >= Qt::Key_A && Key <= Qt::Key_Z) return static_cast<TKeyCode>('A' + (Key - Qt::Key_A));
@@ -428,7 +428,7 @@ void TControlHost::moveEvent(QMoveEvent*) {
 }
 
 void TControlHost::mousePressEvent(QMouseEvent* Event) {
-  std::optional<TMouseButton> B = ButtonOf(Event->button());
+  std::optional<TMouseButton> B = MouseButtonOf(Event->button());
   if (!B) return QWidget::mousePressEvent(Event);
   TShiftState S = ShiftStateOf(Event->modifiers(), Event->buttons());
   QPoint P = Event->position().toPoint();
@@ -436,7 +436,7 @@ void TControlHost::mousePressEvent(QMouseEvent* Event) {
 }
 
 void TControlHost::mouseDoubleClickEvent(QMouseEvent* Event) {
-  std::optional<TMouseButton> B = ButtonOf(Event->button());
+  std::optional<TMouseButton> B = MouseButtonOf(Event->button());
   if (!B) return QWidget::mouseDoubleClickEvent(Event);
   TShiftState S = ShiftStateOf(Event->modifiers(), Event->buttons());
   QPoint P = Event->position().toPoint();
@@ -450,7 +450,7 @@ void TControlHost::mouseMoveEvent(QMouseEvent* Event) {
 }
 
 void TControlHost::mouseReleaseEvent(QMouseEvent* Event) {
-  std::optional<TMouseButton> B = ButtonOf(Event->button());
+  std::optional<TMouseButton> B = MouseButtonOf(Event->button());
   if (!B) return QWidget::mouseReleaseEvent(Event);
   TShiftState S = ShiftStateOf(Event->modifiers(), Event->buttons());
   QPoint P = Event->position().toPoint();

@@ -11,6 +11,8 @@ namespace vex {
 
 // The shift state of a mouse event: keyboard modifiers and the buttons held after the event.
 TShiftState ShiftStateOf(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Buttons);
+// The mouse button of a Qt button; none for buttons the platform does not pass on.
+std::optional<TMouseButton> MouseButtonOf(Qt::MouseButton B);
 // The virtual-key code of a Qt key; none for keys the platform does not pass on.
 std::optional<TKeyCode> KeyCodeOf(int Key);
 // The control whose widget is Widget or holds it (within one window), or nullptr. Exported for the

@@ -205,23 +205,6 @@ void TFontHolder::InheritFont() {
 
 // ---- the link -----------------------------------------------------------------------------------
 
-namespace {
-
-std::optional<TMouseButton> MouseButtonOf(Qt::MouseButton B) {
-  switch (B) {
-    case Qt::LeftButton:
-      return mbLeft;
-    case Qt::RightButton:
-      return mbRight;
-    case Qt::MiddleButton:
-      return mbMiddle;
-    default:
-      return std::nullopt;
-  }
-}
-
-}  // namespace
-
 TWidgetLink::TWidgetLink(TWidgetControl* Control, QWidget* Widget, QWidget* MouseWidget)
     : FControl(Control), FWidget(Widget), FMouseWidget(MouseWidget) {
   Widget->installEventFilter(this);
